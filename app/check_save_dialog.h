@@ -1,0 +1,8 @@
+#pragma once
+// Asked at Quit while the table has unsaved edits.
+
+#include <memory>
+
+#include "app/ui/console_dialog.h"
+
+std::unique_ptr<ConsoleDialog> checkSaveDialog();

@@ -1,0 +1,172 @@
+#include "app/console_app.h"
+
+#include <cstring>
+
+#include "app/check_save_dialog.h"
+#include "app/commands.h"
+#include "app/console_reporter.h"
+#include "app/desktop.h"
+#include "app/fixed_label.h"
+#include "app/menus.h"
+#include "app/mouse_filter.h"
+#include "app/port_selection.h"
+#include "app/themes.h"
+#include "app/title_text.h"
+#include "app/ui/exec_dialog.h"
+#include "data/config_file.h"
+#include "data/file_state.h"
+#include "data/motor_settings.h"
+#include "data/program_defaults.h"
+#include "data/settings_file.h"
+#include "serial/device_commands.h"
+#include "serial/exchange_reporter.h"
+#include "serial/port_table.h"
+#include "serial/serial_port.h"
+
+namespace {
+
+TConsoleApp* theApp = nullptr;
+ConsoleReporter reporter;
+
+bool isMetaLetter(finalcut::FKey key) {
+    return (key >= finalcut::FKey::Meta_a && key <= finalcut::FKey::Meta_z) ||
+           (key >= finalcut::FKey::Meta_A && key <= finalcut::FKey::Meta_A + 25);
+}
+
+bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
+    if (!window) return false;
+    for (const auto& accelerator : window->getAcceleratorList())
+        if (accelerator.key == key) return true;
+    return false;
+}
+
+}  // namespace
+
+TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, argv) {
+    theApp = this;
+    // 1. The screen: widgets take their colours when they are built, so the theme comes first.
+    initTerminal();
+    installTheme();
+    installMouseFilter();
+    desktop_ = new Desktop(this);
+    setMainWidget(desktop_);
+    desktop_->setGeometry(finalcut::FPoint{1, 1},
+                          finalcut::FSize{getDesktopWidth(), getDesktopHeight() - 2});  // between the two bars
+    const CommandSink sink = [this](int cm) { command(cm); };
+    menus_ = std::make_unique<ConsoleMenus>(desktop_, sink);
+    titleLabel_ = new FixedLabel(desktop_, 15);
+    portLabel_ = new FixedLabel(desktop_, 4);
+    placeFixedLabels();
+    desktop_->show();
+    setExchangeReporter(&reporter);
+    setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
+
+    // 2. The COM ports this machine has.
+    installDiscoveredPorts();
+    // 3. The title.
+    setTitleText();
+    titleLabel_->setText(titleText);
+    titleLabel_->show();
+    portLabel_->show();
+    // 4.-6. Program data, the settings, the current project from the motion mode.
+    fillProgramDefaults();
+    readSettingsFile();
+    std::strcpy(projectPath, lastEditedFile[motorSettings.motionMode == DifferentTime ? 1 : 0]);
+    // 7. The configuration, or the operator's choice of port when there is none.
+    if (readConfigFile() == 1) selectPort();
+    // 8. The line; nothing is sent to the controller.
+    initUart();
+    reportPortProblem();
+    // 9. The greeting opens the File menu once the loop runs.
+}
+
+TConsoleApp::~TConsoleApp() {
+    setExchangeReporter(nullptr);
+    setPortLabelSink(nullptr);
+    closeUart();
+    menus_.reset();  // before the desktop that holds them
+    theApp = nullptr;
+}
+
+TConsoleApp& TConsoleApp::instance() { return *theApp; }
+
+bool TConsoleApp::modalDialogOpen() const { return getModalDialogCounter() > 0; }
+
+void TConsoleApp::updateScreen() { forceTerminalUpdate(); }
+
+void TConsoleApp::command(int cm) {
+    // The filter: what acts at once, whichever view is running.
+    if (cm == cmStop) sendByte(DEV_STOP);
+    if (cm == cmHelp) return;  // no help window yet
+    // The dispatcher only serves the main loop; a modal dialog ignores its commands.
+    if (modalDialogOpen()) return;
+    posted_.push_back(cm);
+}
+
+void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
+    const finalcut::FKey key = event->key();
+    if (const int cm = statusKeyCommand(key)) {
+        // The status line's keys are live everywhere and must not reach the menu bar (F10).
+        event->accept();
+        command(cm);
+        return;
+    }
+    // Behind a modal dialog the menu bar does not open; the dialog's own hot keys still work.
+    if (modalDialogOpen() && isMetaLetter(key) && !windowTakesKey(getActiveWindow(), key))
+        event->accept();
+}
+
+void TConsoleApp::processExternalUserEvent() {
+    if (!greeted_) greet();
+    while (!posted_.empty() && !modalDialogOpen()) {
+        const int cm = posted_.front();
+        posted_.pop_front();
+        if (auto* bar = getMenuBar(); bar && getOpenMenu()) {
+            bar->resetMenu();  // a command given from an open drop-down closes it first
+            bar->redraw();
+        }
+        handleCommand(cm);
+    }
+}
+
+void TConsoleApp::greet() {
+    greeted_ = true;
+    finalcut::FAccelEvent open(finalcut::Event::Accelerator, getFocusWidget());
+    sendEvent(menus_->fileMenu()->getItem(), &open);
+}
+
+void TConsoleApp::handleCommand(int cm) {
+    switch (cm) {
+    case cmQuit:
+        quit();
+        break;
+    case cmQuitApp:
+        quitApp();
+        break;
+    case cmSelectPort:
+        selectPort();
+        reportPortProblem();
+        break;
+    case cmGoZero:
+        sendByte(DEV_GO_ZERO);
+        break;
+    case cmStop:
+        sendByte(DEV_STOP);
+        break;
+    default:
+        break;
+    }
+}
+
+void TConsoleApp::quitApp() {
+    if (fileEdited == 1) execDialog(checkSaveDialog(), nullptr);
+    dropDtr();
+    posted_.push_back(cmQuit);
+}
+
+void TConsoleApp::placeFixedLabels() {
+    // Three rows above the bottom, at the two ends; on 80x25 columns 1 and 74 of row 22.
+    const int row = int(getDesktopHeight()) - 3;
+    titleLabel_->place(2, row);
+    portLabel_->place(int(getDesktopWidth()) - 5, row);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The application: start-up, the event filter in front of every view, the command
+// dispatcher of the main loop, and Quit.
+
+#include <final/final.h>
+
+#include <deque>
+#include <memory>
+
+#include "app/menus.h"
+
+class Desktop;
+class FixedLabel;
+
+class TConsoleApp final : public finalcut::FApplication {
+public:
+    TConsoleApp(int argc, char* argv[]);
+    ~TConsoleApp() override;
+
+    static TConsoleApp& instance();
+
+    // Every menu item, status-line key and function key arrives here. The filter acts on
+    // it at once; the dispatcher runs it from the main loop, and ignores it while a modal
+    // dialog is open.
+    void command(int command);
+
+    bool modalDialogOpen() const;
+    // Puts what was drawn on the terminal now, for views shown while the program blocks.
+    void updateScreen();
+
+private:
+    void onKeyDown(finalcut::FKeyEvent* event) override;
+    void processExternalUserEvent() override;
+
+    void handleCommand(int command);  // the dispatcher
+    void quitApp();
+    void placeFixedLabels();
+    void greet();
+
+    Desktop* desktop_ = nullptr;
+    FixedLabel* titleLabel_ = nullptr;
+    FixedLabel* portLabel_ = nullptr;
+    std::unique_ptr<ConsoleMenus> menus_;
+    std::deque<int> posted_;  // commands waiting for the main loop
+    bool greeted_ = false;
+};

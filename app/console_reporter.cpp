@@ -1,0 +1,7 @@
+#include "app/console_reporter.h"
+
+#include "app/ui/message_box.h"
+
+void ConsoleReporter::error(const std::string& lines) { showError(lines); }
+
+void ConsoleReporter::confirmation(const std::string& lines) { showConfirmation(lines); }

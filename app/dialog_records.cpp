@@ -1,0 +1,5 @@
+#include "app/dialog_records.h"
+
+PortSelectionRecord PortSelection;
+ListSelectionRecord ListSelection;
+MotorSetupRecord MotorSetupData;

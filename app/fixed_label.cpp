@@ -1,0 +1,19 @@
+#include "app/fixed_label.h"
+
+FixedLabel::FixedLabel(finalcut::FWidget* parent, int width)
+    : finalcut::FWindow(parent), label_(this) {
+    setAlwaysOnTop();
+    unsetFocusable();
+    unsetShadow();
+    setSize(finalcut::FSize{std::size_t(width), 1}, false);
+    label_.setGeometry(finalcut::FPoint{1, 1}, finalcut::FSize{std::size_t(width), 1});
+}
+
+void FixedLabel::place(int x, int y) {
+    setPos(finalcut::FPoint{x, y}, false);
+}
+
+void FixedLabel::setText(const std::string& text) {
+    label_.setText(finalcut::FString{text});
+    label_.redraw();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Which COM port the controller is on: offered when more than one is present.
+
+#include <memory>
+
+#include "app/ui/console_dialog.h"
+
+void selectPort();
+std::unique_ptr<ConsoleDialog> serialPortDialog(int count);
+
+// Tells the operator when the port just set up cannot be used, and why; the exchanges
+// would otherwise only fail later.
+void reportPortProblem();

@@ -1,0 +1,122 @@
+#include "app/themes.h"
+
+#include <final/final.h>
+
+#include <cstdlib>
+
+namespace {
+
+using finalcut::FColor;
+
+// The handful of colours a palette is made of; every widget colour is one of them.
+struct Palette {
+    FColor desktopFg, desktopBg;          // the shade of the desktop
+    FColor barFg, barBg, barHotkey;       // menu bar, drop-downs, status line
+    FColor barSelectedFg, barSelectedBg;
+    FColor dialogFg, dialogBg, titleFg;   // dialog body, frame and title
+    FColor hotkey;                        // hot letters of labels inside dialogs
+    FColor buttonFg, buttonBg, buttonFocusFg, buttonHotkey;
+    FColor inputFg, inputBg, inputFocusFg, inputFocusBg;
+    FColor shadowFg, shadowBg;
+};
+
+void apply(finalcut::FWidgetColors& c, const Palette& p) {
+    c.term_fg = p.desktopFg;
+    c.term_bg = p.desktopBg;
+    c.list_fg = c.label_fg = c.dialog_fg = c.dialog_emphasis_fg = c.error_box_fg = p.dialogFg;
+    c.list_bg = c.label_bg = c.dialog_bg = c.error_box_bg = c.label_inactive_bg = p.dialogBg;
+    c.error_box_emphasis_fg = p.titleFg;
+    c.dialog_resize_fg = p.titleFg;
+    c.label_inactive_fg = p.dialogFg;
+    c.label_hotkey_fg = p.hotkey;
+    c.label_hotkey_bg = p.dialogBg;
+    c.label_emphasis_fg = p.titleFg;
+    c.label_ellipsis_fg = p.dialogFg;
+    c.selected_list_fg = c.current_element_focus_fg = c.selected_current_element_focus_fg = p.inputFocusFg;
+    c.selected_list_bg = c.current_element_focus_bg = c.selected_current_element_focus_bg = p.inputFocusBg;
+    c.current_element_fg = c.selected_current_element_fg = c.current_inc_search_element_fg = p.inputFg;
+    c.current_element_bg = c.selected_current_element_bg = p.inputBg;
+    c.inputfield_active_focus_fg = p.inputFocusFg;
+    c.inputfield_active_focus_bg = p.inputFocusBg;
+    c.inputfield_active_fg = p.inputFg;
+    c.inputfield_active_bg = p.inputBg;
+    c.inputfield_inactive_fg = p.dialogFg;
+    c.inputfield_inactive_bg = p.dialogBg;
+    c.tooltip_fg = p.barFg;
+    c.tooltip_bg = p.barBg;
+    c.shadow_fg = p.shadowFg;
+    c.shadow_bg = p.shadowBg;
+    c.toggle_button_active_focus_fg = p.titleFg;
+    c.toggle_button_active_fg = p.dialogFg;
+    c.toggle_button_active_focus_bg = c.toggle_button_active_bg = p.dialogBg;
+    c.toggle_button_inactive_fg = p.dialogFg;
+    c.toggle_button_inactive_bg = p.dialogBg;
+    c.button_active_focus_fg = p.buttonFocusFg;
+    c.button_active_focus_bg = c.button_active_bg = p.buttonBg;
+    c.button_active_fg = p.buttonFg;
+    c.button_inactive_fg = p.dialogFg;
+    c.button_inactive_bg = p.dialogBg;
+    c.button_hotkey_fg = p.buttonHotkey;
+    c.titlebar_active_fg = c.titlebar_inactive_fg = p.titleFg;
+    c.titlebar_active_bg = c.titlebar_inactive_bg = p.dialogBg;
+    c.titlebar_button_fg = c.titlebar_button_focus_fg = p.titleFg;
+    c.titlebar_button_bg = c.titlebar_button_focus_bg = p.dialogBg;
+    c.menu_active_fg = c.menu_inactive_fg = c.statusbar_fg = c.statusbar_separator_fg = p.barFg;
+    c.menu_active_bg = c.menu_inactive_bg = c.statusbar_bg = p.barBg;
+    c.menu_hotkey_fg = c.statusbar_hotkey_fg = p.barHotkey;
+    c.menu_hotkey_bg = c.statusbar_hotkey_bg = p.barBg;
+    c.menu_active_focus_fg = c.statusbar_active_fg = c.statusbar_active_hotkey_fg = p.barSelectedFg;
+    c.menu_active_focus_bg = c.statusbar_active_bg = c.statusbar_active_hotkey_bg = p.barSelectedBg;
+    c.scrollbar_fg = c.scrollbar_button_fg = c.scrollbar_button_inactive_fg = p.inputFg;
+    c.scrollbar_bg = c.scrollbar_button_bg = c.scrollbar_button_inactive_bg = p.inputBg;
+    c.progressbar_fg = p.inputFg;
+    c.progressbar_bg = p.inputBg;
+}
+
+const Palette colour{
+    FColor::Blue, FColor::LightGray,
+    FColor::Black, FColor::LightGray, FColor::Red, FColor::Black, FColor::Green,
+    FColor::Black, FColor::LightGray, FColor::White,
+    FColor::Yellow,
+    FColor::Black, FColor::Green, FColor::White, FColor::Yellow,
+    FColor::White, FColor::Blue, FColor::White, FColor::Green,
+    FColor::DarkGray, FColor::Black,
+};
+
+const Palette blackAndWhite{
+    FColor::Black, FColor::LightGray,
+    FColor::Black, FColor::LightGray, FColor::White, FColor::LightGray, FColor::Black,
+    FColor::Black, FColor::LightGray, FColor::White,
+    FColor::White,
+    FColor::LightGray, FColor::Black, FColor::White, FColor::White,
+    FColor::LightGray, FColor::Black, FColor::White, FColor::Black,
+    FColor::DarkGray, FColor::Black,
+};
+
+const Palette monochrome{
+    FColor::LightGray, FColor::Black,
+    FColor::Black, FColor::LightGray, FColor::White, FColor::LightGray, FColor::Black,
+    FColor::LightGray, FColor::Black, FColor::White,
+    FColor::White,
+    FColor::Black, FColor::LightGray, FColor::White, FColor::White,
+    FColor::Black, FColor::LightGray, FColor::White, FColor::Black,
+    FColor::LightGray, FColor::Black,
+};
+
+template <const Palette& P>
+class Theme final : public finalcut::FWidgetColors {
+public:
+    Theme() { Theme::setColorTheme(); }
+    void setColorTheme() override { apply(*this, P); }
+};
+
+}  // namespace
+
+void installTheme() {
+    if (finalcut::FVTerm::getFOutput()->isMonochron())
+        finalcut::FWidget::setColorTheme<Theme<monochrome>>();
+    else if (std::getenv("NO_COLOR") && *std::getenv("NO_COLOR"))
+        finalcut::FWidget::setColorTheme<Theme<blackAndWhite>>();
+    else
+        finalcut::FWidget::setColorTheme<Theme<colour>>();
+}

@@ -1,0 +1,162 @@
+#include "app/ui/console_dialog.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "app/commands.h"
+#include "app/ui/hot_key_text.h"
+#include "app/ui/radio_cluster.h"
+
+namespace {
+
+finalcut::FPoint origin(TRect r) { return finalcut::FPoint{r.ax, r.ay}; }
+
+finalcut::FSize size(int width, int height) {
+    return finalcut::FSize{std::size_t(width > 0 ? width : 1), std::size_t(height > 0 ? height : 1)};
+}
+
+bool isEndingCommand(int command) {
+    return command == cmOK || command == cmCancel || command == cmYes || command == cmNo;
+}
+
+}  // namespace
+
+ConsoleDialog::ConsoleDialog(const std::string& title, TRect bounds)
+    : finalcut::FDialog(finalcut::FString{title}, finalcut::FWidget::getMainWidget()),
+      result_(cmCancel) {
+    unsetTitlebarButtonVisibility();
+    setResizeable(false);
+    setMinimizable(false);
+    // The title is a row of its own above the frame, so the frame's rows keep their numbers.
+    setSize(size(bounds.width(), bounds.height() + 1), false);
+}
+
+finalcut::FButton* ConsoleDialog::addButton(const std::string& text, TRect bounds, int command,
+                                            bool isDefault) {
+    auto* button = new finalcut::FButton(finalcut::FString{hotKeyText(text)}, this);
+    // One text row plus the button's own shadow fill the two rows of the layout.
+    button->setGeometry(origin(bounds), size(bounds.width() - 1, 1));
+    button->addCallback("clicked", [this, command] { handleCommand(command); });
+    if (isDefault) defaultButton_ = button;
+    return button;
+}
+
+finalcut::FLineEdit* ConsoleDialog::addInputLine(TRect bounds, int length) {
+    auto* line = new finalcut::FLineEdit(this);
+    line->setGeometry(origin(bounds), size(bounds.width(), 1));
+    line->setMaxLength(std::size_t(length - 1));
+    line->unsetShadow();
+    data_.push_back({line, length, nullptr});
+    return line;
+}
+
+finalcut::FLabel* ConsoleDialog::addLabel(const std::string& text, TRect bounds,
+                                          finalcut::FWidget* link) {
+    auto* label = new finalcut::FLabel(finalcut::FString{hotKeyText(text)}, this);
+    label->setGeometry(origin(bounds), size(bounds.width(), bounds.height()));
+    label->setAccelWidget(link);
+    return label;
+}
+
+finalcut::FLabel* ConsoleDialog::addStaticText(const std::string& text, TRect bounds) {
+    auto* label = new finalcut::FLabel(finalcut::FString{text}, this);
+    label->setGeometry(origin(bounds), size(bounds.width(), bounds.height()));
+    return label;
+}
+
+RadioCluster* ConsoleDialog::addRadioButtons(TRect bounds, const std::vector<std::string>& items) {
+    auto* cluster = new RadioCluster(this, RadioCluster::Kind::Radio, bounds, items);
+    data_.push_back({nullptr, 0, cluster});
+    return cluster;
+}
+
+RadioCluster* ConsoleDialog::addCheckBoxes(TRect bounds, const std::vector<std::string>& items) {
+    auto* cluster = new RadioCluster(this, RadioCluster::Kind::Check, bounds, items);
+    data_.push_back({nullptr, 0, cluster});
+    return cluster;
+}
+
+void ConsoleDialog::selectNext() { focusFirstChild(); }
+
+std::size_t ConsoleDialog::dataSize() const {
+    std::size_t total = 0;
+    for (const auto& control : data_) total += control.line ? std::size_t(control.length) : 2;
+    return total;
+}
+
+void ConsoleDialog::setData(const void* record) {
+    const auto* bytes = static_cast<const char*>(record);
+    for (const auto& control : data_) {
+        if (control.line) {
+            // Up to length-1 characters; a record without its zero byte is cut there.
+            control.line->setText(finalcut::FString{std::string(bytes, strnlen(bytes, control.length - 1))});
+            bytes += control.length;
+        } else {
+            uint16_t word;
+            std::memcpy(&word, bytes, sizeof word);
+            control.cluster->setValue(word);
+            bytes += sizeof word;
+        }
+    }
+}
+
+void ConsoleDialog::getData(void* record) const {
+    auto* bytes = static_cast<char*>(record);
+    for (const auto& control : data_) {
+        if (control.line) {
+            const std::string text = control.line->getText().toString();
+            std::memset(bytes, 0, std::size_t(control.length));
+            std::memcpy(bytes, text.data(), std::min(text.size(), std::size_t(control.length - 1)));
+            bytes += control.length;
+        } else {
+            const uint16_t word = control.cluster->value();
+            std::memcpy(bytes, &word, sizeof word);
+            bytes += sizeof word;
+        }
+    }
+}
+
+int ConsoleDialog::run() {
+    result_ = cmCancel;
+    centre();
+    setModal();
+    exec();
+    unsetModal();
+    return result_;
+}
+
+void ConsoleDialog::setPos(const finalcut::FPoint& pos, bool adjust) {
+    // Only the centring places the dialog; a drag on the title bar must not move it.
+    if (!placed_) finalcut::FDialog::setPos(pos, adjust);
+}
+
+void ConsoleDialog::centre() {
+    const auto* desktop = getParentWidget();
+    const int x = (int(desktop->getWidth()) - int(getWidth())) / 2 + 1;
+    const int y = (int(desktop->getHeight()) - int(getHeight())) / 2 + 1;
+    placed_ = false;
+    finalcut::FDialog::setPos(finalcut::FPoint{x, y}, false);
+    placed_ = true;
+}
+
+void ConsoleDialog::handleCommand(int command) {
+    if (isEndingCommand(command)) endModal(command);
+}
+
+void ConsoleDialog::endModal(int command) {
+    result_ = command;
+    done(command == cmCancel ? ResultCode::Reject : ResultCode::Accept);
+}
+
+void ConsoleDialog::onKeyDown(finalcut::FKeyEvent* event) {
+    const auto key = event->key();
+    const bool enter = key == finalcut::FKey::Return || key == finalcut::FKey::Enter;
+    const bool onButton = dynamic_cast<finalcut::FButton*>(finalcut::FWidget::getFocusWidget()) != nullptr;
+    if (enter && defaultButton_ && !onButton) {
+        event->accept();
+        defaultButton_->setDown();
+        defaultButton_->emitCallback("clicked");
+        return;
+    }
+    finalcut::FDialog::onKeyDown(event);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The dialog every flow of the program builds: not movable, no close icon, centred on the
+// desktop, Tab order and data record in insertion order, Esc cancels, Enter presses the
+// default button.
+
+#include <final/final.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/ui/trect.h"
+
+class RadioCluster;
+
+class ConsoleDialog : public finalcut::FDialog {
+public:
+    ConsoleDialog(const std::string& title, TRect bounds);
+
+    finalcut::FButton* addButton(const std::string& text, TRect bounds, int command,
+                                 bool isDefault = false);
+    finalcut::FLineEdit* addInputLine(TRect bounds, int length);
+    finalcut::FLabel* addLabel(const std::string& text, TRect bounds, finalcut::FWidget* link);
+    finalcut::FLabel* addStaticText(const std::string& text, TRect bounds);
+    RadioCluster* addRadioButtons(TRect bounds, const std::vector<std::string>& items);
+    RadioCluster* addCheckBoxes(TRect bounds, const std::vector<std::string>& items);
+
+    void selectNext();  // the focus goes to the first control that takes it
+
+    std::size_t dataSize() const;
+    void setData(const void* record);
+    void getData(void* record) const;
+
+    int run();  // modal; the command that ended it, cmCancel for Esc
+
+    void setPos(const finalcut::FPoint& pos, bool adjust = true) override;
+
+protected:
+    // A button's command: the standard ending commands close the dialog with themselves.
+    virtual void handleCommand(int command);
+    void endModal(int command);
+    void onKeyDown(finalcut::FKeyEvent* event) override;
+
+private:
+    struct DataControl {
+        finalcut::FLineEdit* line = nullptr;  // an input line exchanges `length` bytes
+        int length = 0;
+        RadioCluster* cluster = nullptr;      // a cluster exchanges one 16-bit word
+    };
+
+    void centre();
+
+    std::vector<DataControl> data_;
+    finalcut::FButton* defaultButton_ = nullptr;
+    int result_ = 0;
+    bool placed_ = false;
+};

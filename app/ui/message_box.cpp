@@ -1,0 +1,21 @@
+#include "app/ui/message_box.h"
+
+#include <final/final.h>
+
+namespace {
+
+void show(const char* title, const std::string& lines) {
+    finalcut::FMessageBox box{finalcut::FString{title}, finalcut::FString{lines},
+                              finalcut::FMessageBox::ButtonType::Ok,
+                              finalcut::FMessageBox::ButtonType::Reject,
+                              finalcut::FMessageBox::ButtonType::Reject,
+                              finalcut::FWidget::getMainWidget()};
+    box.setCenterText();
+    box.exec();
+}
+
+}  // namespace
+
+void showError(const std::string& lines) { show("Error", lines); }
+
+void showConfirmation(const std::string& lines) { show("Confirm", lines); }

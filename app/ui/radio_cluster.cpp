@@ -1,0 +1,128 @@
+#include "app/ui/radio_cluster.h"
+
+#include <algorithm>
+
+namespace {
+
+// The arrow keys belong to the cluster: on a bare radio button they would move the focus
+// out of it instead of changing the choice.
+template <typename Base>
+class ClusterItem final : public Base {
+public:
+    ClusterItem(const finalcut::FString& text, RadioCluster* cluster)
+        : Base(text, cluster), cluster_(cluster) {}
+
+private:
+    void onKeyPress(finalcut::FKeyEvent* event) override {
+        switch (event->key()) {
+        case finalcut::FKey::Up:
+        case finalcut::FKey::Left:
+            cluster_->step(-1);
+            event->accept();
+            return;
+        case finalcut::FKey::Down:
+        case finalcut::FKey::Right:
+            cluster_->step(1);
+            event->accept();
+            return;
+        default:
+            Base::onKeyPress(event);
+        }
+    }
+
+    RadioCluster* cluster_;
+};
+
+// Column of item i, laid out as the classic cluster does: a new column every `rows` items,
+// each as wide as its longest text plus the marker.
+std::vector<int> columnStarts(const std::vector<std::string>& items, int rows) {
+    std::vector<int> starts;
+    int column = 0;
+    int widest = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0 && i % rows == 0) {
+            column += widest + 6;
+            widest = 0;
+        }
+        widest = std::max(widest, int(items[i].size()));
+        starts.push_back(column);
+    }
+    return starts;
+}
+
+}  // namespace
+
+RadioCluster::RadioCluster(finalcut::FWidget* parent, Kind kind, TRect bounds,
+                           const std::vector<std::string>& items)
+    : finalcut::FButtonGroup(parent), kind_(kind) {
+    // The group keeps a one-cell inset on every side; grow it so the items sit on the bounds.
+    setGeometry(finalcut::FPoint{bounds.ax - 1, bounds.ay - 1},
+                finalcut::FSize{std::size_t(bounds.width() + 2), std::size_t(bounds.height() + 2)});
+    unsetBorder();
+    const int rows = std::max(1, bounds.height());
+    const auto starts = columnStarts(items, rows);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const finalcut::FString text{items[i]};
+        finalcut::FToggleButton* button =
+            kind == Kind::Radio
+                ? static_cast<finalcut::FToggleButton*>(new ClusterItem<finalcut::FRadioButton>(text, this))
+                : static_cast<finalcut::FToggleButton*>(new ClusterItem<finalcut::FCheckBox>(text, this));
+        const int width = int(items[i].size()) + 4;
+        button->setGeometry(finalcut::FPoint{starts[i] + 2, int(i % rows) + 1},
+                            finalcut::FSize{std::size_t(width), 1});
+        if (starts[i] + 1 >= bounds.width()) button->hide();  // no room in the cluster: hidden, still selectable
+        buttons_.push_back(button);
+    }
+    if (kind_ == Kind::Radio) setValue(0);
+}
+
+uint16_t RadioCluster::value() const {
+    uint16_t value = 0;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (!buttons_[i]->isChecked()) continue;
+        if (kind_ == Kind::Radio) return uint16_t(i);
+        value |= uint16_t(1u << i);
+    }
+    return value;
+}
+
+void RadioCluster::setValue(uint16_t value) {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const bool checked = kind_ == Kind::Radio ? i == value : (value >> i) & 1u;
+        buttons_[i]->setChecked(checked);
+    }
+    redraw();
+}
+
+void RadioCluster::focusSelection() {
+    if (buttons_.empty()) return;
+    const int chosen = kind_ == Kind::Radio ? value() : 0;
+    auto* target = buttons_[std::min<std::size_t>(chosen, buttons_.size() - 1)];
+    if (target->isShown()) target->setFocus();
+    else buttons_.front()->setFocus();
+    redraw();
+}
+
+int RadioCluster::focusedIndex() const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i]->hasFocus()) return int(i);
+    return 0;
+}
+
+void RadioCluster::step(int delta) {
+    const int count = int(buttons_.size());
+    if (count == 0) return;
+    const int from = kind_ == Kind::Radio ? int(value()) : focusedIndex();
+    const int to = ((from + delta) % count + count) % count;
+    if (kind_ == Kind::Radio) setValue(uint16_t(to));
+    auto* target = buttons_[to];
+    if (target->isShown()) {
+        target->setFocus();
+        redraw();
+    }
+}
+
+void RadioCluster::onFocusIn(finalcut::FFocusEvent* event) {
+    finalcut::FButtonGroup::onFocusIn(event);
+    focusSelection();
+}

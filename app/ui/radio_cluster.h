@@ -1,0 +1,32 @@
+#pragma once
+// A cluster of radio buttons or check boxes that behaves like the classic one: its value is
+// one 16-bit word, the arrow keys step the selection through every item (shown or not),
+// and items that do not fit the cluster's columns stay selectable but hidden.
+
+#include <final/final.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/ui/trect.h"
+
+class RadioCluster final : public finalcut::FButtonGroup {
+public:
+    enum class Kind { Radio, Check };
+
+    RadioCluster(finalcut::FWidget* parent, Kind kind, TRect bounds,
+                 const std::vector<std::string>& items);
+
+    uint16_t value() const;  // radio: index of the chosen item; check: one bit per box
+    void setValue(uint16_t value);
+    void focusSelection();   // the focus goes to the chosen item, as the classic cluster does
+    void step(int delta);    // move the selection, wrapping around all items
+
+private:
+    void onFocusIn(finalcut::FFocusEvent* event) override;
+    int focusedIndex() const;
+
+    Kind kind_;
+    std::vector<finalcut::FToggleButton*> buttons_;
+};
