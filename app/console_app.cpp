@@ -14,6 +14,9 @@
 #include "app/title_text.h"
 #include "app/ui/exec_dialog.h"
 #include "data/config_file.h"
+#include "editors/motor_setup.h"
+#include "manual/move_dialog.h"
+#include "manual/stored_items.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
@@ -146,6 +149,18 @@ void TConsoleApp::handleCommand(int cm) {
     case cmSelectPort:
         selectPort();
         reportPortProblem();
+        break;
+    case cmMotorSetup:
+        motorSetup();
+        break;
+    case cmRunMacro:
+        runStored("Macro:", DEV_RUN_MACRO);
+        break;
+    case cmRunPosition:
+        runStored("Position:", DEV_RUN_POSITION);
+        break;
+    case cmDirectMove:
+        directMove();
         break;
     case cmGoZero:
         sendByte(DEV_GO_ZERO);

@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "app/ui/hot_key_text.h"
+#include "app/ui/input_line.h"
 #include "app/ui/radio_cluster.h"
 
 namespace {
@@ -42,7 +43,7 @@ finalcut::FButton* ConsoleDialog::addButton(const std::string& text, TRect bound
 }
 
 finalcut::FLineEdit* ConsoleDialog::addInputLine(TRect bounds, int length) {
-    auto* line = new finalcut::FLineEdit(this);
+    auto* line = new InputLine(this);
     line->setGeometry(origin(bounds), size(bounds.width(), 1));
     line->setMaxLength(std::size_t(length - 1));
     line->unsetShadow();

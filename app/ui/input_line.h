@@ -1,0 +1,17 @@
+#pragma once
+// A line edit that, like the classic input line, holds its text "selected" when it gets the
+// focus: the first character typed replaces the text, while an editing key keeps it.
+
+#include <final/final.h>
+
+class InputLine final : public finalcut::FLineEdit {
+public:
+    explicit InputLine(finalcut::FWidget* parent);
+
+private:
+    void onFocusIn(finalcut::FFocusEvent* event) override;
+    void onKeyPress(finalcut::FKeyEvent* event) override;
+    void onMouseDown(finalcut::FMouseEvent* event) override;
+
+    bool replaceOnType_ = false;
+};

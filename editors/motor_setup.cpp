@@ -1,0 +1,107 @@
+#include "editors/motor_setup.h"
+
+#include <string>
+
+#include "app/commands.h"
+#include "app/dialog_records.h"
+#include "app/ui/exec_dialog.h"
+#include "app/ui/message_box.h"
+#include "app/ui/radio_cluster.h"
+#include "data/bounded_text.h"
+#include "data/decimal.h"
+#include "data/motor_settings.h"
+#include "data/settings_file.h"
+#include "serial/controller_protocol.h"
+
+namespace {
+
+// The settings file holds bytes, so every number fits the three characters of its field.
+template <std::size_t N>
+void formatNumber(char (&text)[N], int value) {
+    copyBounded(text, std::to_string(value).c_str());
+}
+
+void fillRecord(MotorSetupRecord& record, const MotorSettings& settings) {
+    formatNumber(record.stepSpeed, settings.stepSpeed);
+    formatNumber(record.pwmHigh, settings.pwmHigh);
+    formatNumber(record.pwmLow, settings.pwmLow);
+    record.endOfMacro = uint16_t(settings.endOfMacro);
+    record.afterReset = uint16_t(settings.afterReset);
+    record.periodicity = uint16_t(settings.periodicity);
+    record.motorType = uint16_t(settings.motorType);
+    record.stepsPerTurn = uint16_t(settings.stepsPerTurn);
+    record.motionMode = settings.motionMode;
+    record.stepMode = uint16_t(settings.stepMode);
+}
+
+// The message of the first number out of its range, or null when all three are good.
+const char* firstRefusal(const MotorSetupRecord& record) {
+    const int stepSpeed = parseDecimal16(record.stepSpeed);
+    const int pwmHigh = parseDecimal16(record.pwmHigh);
+    const int pwmLow = parseDecimal16(record.pwmLow);
+    if (stepSpeed < 1 || stepSpeed > 250) return "Step speed value 1-250 !";
+    if (pwmHigh < 1 || pwmHigh > 250) return "PWM high value 1-250 !";
+    if (pwmLow < 0 || pwmLow > 250) return "PWM low value 0-250 !";
+    return nullptr;
+}
+
+void storeRecord(const MotorSetupRecord& record, MotorSettings& settings) {
+    settings.stepSpeed = parseDecimal16(record.stepSpeed);
+    settings.pwmHigh = parseDecimal16(record.pwmHigh);
+    settings.pwmLow = parseDecimal16(record.pwmLow);
+    settings.stepMode = int16_t(record.stepMode);
+    settings.motionMode = uint8_t(record.motionMode & 0xFF);
+    settings.periodicity = int16_t(record.periodicity);
+    settings.motorType = int16_t(record.motorType);
+    settings.endOfMacro = int16_t(record.endOfMacro);
+    settings.stepsPerTurn = int16_t(record.stepsPerTurn);
+    settings.afterReset = int16_t(record.afterReset);
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleDialog> setupDialog() {
+    return buildDialog([] {
+        auto d = std::make_unique<ConsoleDialog>("Setup", TRect{0, 2, 48, 24});
+        auto* stepSpeed = d->addInputLine({15, 3, 21, 4}, 4);
+        d->addLabel("~S~tep speed:", {2, 3, 15, 4}, stepSpeed);
+        d->addLabel("*200us", {21, 3, 28, 4}, stepSpeed);
+        auto* pwmHigh = d->addInputLine({15, 4, 21, 5}, 4);
+        d->addLabel("PWM ~h~igh  :", {2, 4, 15, 5}, pwmHigh);
+        d->addLabel("*200us", {21, 4, 28, 5}, pwmHigh);
+        auto* pwmLow = d->addInputLine({15, 5, 21, 6}, 4);
+        d->addLabel("PWM ~l~ow   :", {2, 5, 15, 6}, pwmLow);
+        d->addLabel("*200us", {21, 5, 28, 6}, pwmLow);
+        auto* endOfMacro = d->addRadioButtons({3, 8, 26, 10}, {"Voltage keep ON ", "Voltage keep OFF"});
+        d->addLabel("~E~nd of macro:", {2, 7, 20, 8}, endOfMacro);
+        auto* afterReset = d->addRadioButtons({3, 12, 26, 14}, {"Goto postion 0 ", "Unchanged position"});
+        d->addLabel("~A~fter reset:", {2, 11, 20, 12}, afterReset);
+        auto* periodicity = d->addRadioButtons({29, 4, 44, 6}, {"One time ", "Repeat   "});
+        d->addLabel("~P~eriodicity:", {28, 3, 45, 4}, periodicity);
+        auto* motorType = d->addRadioButtons({29, 8, 44, 10}, {"Bipolar ", "Unipolar"});
+        d->addLabel("~M~otor type:", {28, 7, 45, 8}, motorType);
+        auto* stepsPerTurn = d->addRadioButtons({29, 12, 44, 14}, {" 200 ", " 400 "});
+        d->addLabel("S~t~ep/turn:", {28, 11, 45, 12}, stepsPerTurn);
+        auto* mode = d->addRadioButtons({3, 16, 26, 18}, {"Same time", "Different time"});
+        d->addLabel("Motor cont~r~ol mode:", {2, 15, 26, 16}, mode);
+        auto* stepMode = d->addRadioButtons({29, 16, 44, 18}, {" Half ", " Full "});
+        d->addLabel("Step mo~d~e:", {28, 15, 45, 16}, stepMode);
+        d->addButton("O~K~", {4, 19, 18, 21}, cmOK, true);
+        d->addButton("~C~ancel", {30, 19, 44, 21}, cmCancel);
+        d->selectNext();
+        return d;
+    });
+}
+
+void motorSetup() {
+    fillRecord(MotorSetupData, motorSettings);
+    for (;;) {
+        if (execDialog(setupDialog(), &MotorSetupData) != cmOK) return;
+        const char* refusal = firstRefusal(MotorSetupData);
+        if (!refusal) break;
+        showError(refusal);  // the dialog comes back with what the operator entered
+    }
+    storeRecord(MotorSetupData, motorSettings);
+    sendSettings();
+    writeSettingsFile();  // whatever the controller said: the operator's choice stands
+}

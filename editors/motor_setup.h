@@ -1,0 +1,9 @@
+#pragma once
+// Config > Motor control setup: edit, check, send and keep the motor settings.
+
+#include <memory>
+
+#include "app/ui/console_dialog.h"
+
+void motorSetup();
+std::unique_ptr<ConsoleDialog> setupDialog();

@@ -1,0 +1,35 @@
+#pragma once
+// The moves of the direct-move console, free of the screen: the step counters, the
+// multiplier, and the queue that keeps a held key from piling up moves behind a slow
+// controller.
+
+#include <cstdint>
+#include <vector>
+
+enum class JogAction { XMinus, XPlus, YPlus, YMinus };
+
+extern int16_t moveMultiplier;  // 1, 10 or 100
+extern int32_t moveCountX;      // what the console has sent, summed up
+extern int32_t moveCountY;
+
+// Changes the counter first, then sends: one step byte at multiplier 1, a relative move
+// that waits for the controller's reply at 10 and 100.
+void performJog(JogAction action);
+
+// Key and button moves. At multiplier 1 they go out at once. At 10 and 100 each move waits
+// for the controller, and a held key keeps repeating meanwhile: the repeats of one action
+// that arrive before it could be sent collapse into one, so once the key is let go at most
+// one more move goes out.
+class JogQueue {
+public:
+    void request(JogAction action);
+    void sendPending();  // the console's poll: at most one waiting move
+    bool empty() const { return pending_.empty(); }
+
+private:
+    std::vector<JogAction> pending_;
+};
+
+// The moves a joystick reading asks for, X before Y: below 60 (but not the 0 of an absent
+// stick) is left or up, above 140 right or down.
+std::vector<JogAction> joystickActions(int16_t x, int16_t y);

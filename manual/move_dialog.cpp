@@ -1,0 +1,158 @@
+#include "manual/move_dialog.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "app/commands.h"
+#include "os/clock.h"
+#include "os/joystick.h"
+#include "serial/device_commands.h"
+#include "serial/serial_port.h"
+
+namespace {
+
+// Often enough for a stick held off centre to jog smoothly, seldom enough to cost nothing.
+constexpr int POLL_MS = 40;
+// A held joystick button repeats its byte at most twice a second.
+constexpr auto BUTTON_REPEAT = std::chrono::milliseconds(500);
+
+std::string countText(int32_t count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%6ld", long(count));
+    return text;
+}
+
+const char* multiplierName(int16_t multiplier) {
+    return multiplier == 100 ? "100x" : multiplier == 10 ? "10x" : "1x";
+}
+
+// When each joystick button last sent its byte; they outlive one opening of the console.
+os::MonotonicClock::time_point buttonSentAt[2];
+
+void sendButton(int button, bool held, uint8_t byte) {
+    if (!held) return;
+    const auto now = os::MonotonicClock::now();
+    if (buttonSentAt[button] != os::MonotonicClock::time_point{} && now - buttonSentAt[button] < BUTTON_REPEAT)
+        return;
+    buttonSentAt[button] = now;
+    sendByte(byte);
+}
+
+}  // namespace
+
+TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
+    addButton("~U~p", {15, 2, 25, 4}, cmMoveUp);
+    addButton("~L~eft", {5, 4, 15, 6}, cmMoveLeft);
+    addButton("~R~ight", {25, 4, 35, 6}, cmMoveRight);
+    addButton("~D~own", {15, 6, 25, 8}, cmMoveDown);
+    addButton("~N~ull", {25, 10, 35, 12}, cmMoveNull);
+    addButton("1x", {5, 13, 14, 15}, cmMul1);
+    addButton("10x", {15, 13, 24, 15}, cmMul10);
+    addButton("100x", {25, 13, 35, 15}, cmMul100);
+    addButton("~C~ancel", {25, 15, 35, 17}, cmMoveCancel);
+    addStaticText("Step X:", {6, 9, 14, 10});
+    addStaticText("Step Y:", {6, 10, 14, 11});
+    addStaticText("Step multiplier:", {6, 12, 24, 13});
+    countXText_ = addStaticText(countText(moveCountX), {14, 9, 20, 10});
+    countYText_ = addStaticText(countText(moveCountY), {14, 10, 20, 11});
+    multiplierText_ = addStaticText(multiplierName(moveMultiplier), {24, 12, 30, 13});
+    timer_ = addTimer(POLL_MS);
+}
+
+TMoveDialog::~TMoveDialog() { delTimer(timer_); }
+
+void TMoveDialog::handleCommand(int command) {
+    switch (command) {
+    case cmMoveCancel: leave(); break;
+    case cmMoveLeft: queue_.request(JogAction::XMinus); break;
+    case cmMoveRight: queue_.request(JogAction::XPlus); break;
+    case cmMoveUp: queue_.request(JogAction::YPlus); break;
+    case cmMoveDown: queue_.request(JogAction::YMinus); break;
+    case cmMoveNull:
+        moveCountX = 0;
+        moveCountY = 0;
+        break;
+    case cmMul1: setMultiplier(1); break;
+    case cmMul10: setMultiplier(10); break;
+    case cmMul100: setMultiplier(100); break;
+    default: break;  // Go position 0, Stop and Quit do nothing here
+    }
+}
+
+void TMoveDialog::onKeyDown(finalcut::FKeyEvent* event) {
+    using finalcut::FKey;
+    switch (event->key()) {
+    case FKey::Home: queue_.request(JogAction::YPlus); break;
+    case FKey::End: queue_.request(JogAction::YMinus); break;
+    case FKey::Page_down: queue_.request(JogAction::XPlus); break;
+    case FKey::Del_char: queue_.request(JogAction::XMinus); break;
+    default:
+        ConsoleDialog::onKeyDown(event);
+        return;
+    }
+    event->accept();
+}
+
+void TMoveDialog::onKeyPress(finalcut::FKeyEvent* event) {
+    if (event->key() == finalcut::FKey::Escape) {
+        event->accept();
+        leave();
+        return;
+    }
+    ConsoleDialog::onKeyPress(event);
+}
+
+void TMoveDialog::onTimer(finalcut::FTimerEvent*) {
+    if (!closed_) pollJoystick();
+}
+
+void TMoveDialog::leave() {
+    if (closed_) return;
+    closed_ = true;  // no move may follow the controller leaving manual mode
+    sendByte(DEV_LEAVE_MANUAL);
+    endModal(cmCancel);
+}
+
+void TMoveDialog::pollJoystick() {
+    queue_.sendPending();
+    int16_t x = 0;
+    int16_t y = 0;
+    os::readJoystick(x, y);
+    for (const JogAction action : joystickActions(x, y)) performJog(action);
+    showCounters();
+    bool first = false;
+    bool second = false;
+    os::readJoystickButtons(first, second);
+    sendButton(0, first, DEV_BUTTON_1);
+    sendButton(1, second, DEV_BUTTON_2);
+}
+
+void TMoveDialog::showCounters() {
+    // From the first poll on the counters stand two columns further right.
+    for (auto [label, count, row] : {std::tuple{countXText_, moveCountX, 9}, std::tuple{countYText_, moveCountY, 10}}) {
+        label->setGeometry(finalcut::FPoint{16, row}, finalcut::FSize{6, 1});
+        const finalcut::FString text{countText(count)};
+        if (label->getText() != text) {
+            label->setText(text);
+            label->redraw();
+        }
+    }
+}
+
+void TMoveDialog::setMultiplier(int16_t multiplier) {
+    moveMultiplier = multiplier;
+    multiplierText_->setText(multiplierName(multiplier));
+    multiplierText_->redraw();
+}
+
+void directMove() {
+    std::unique_ptr<TMoveDialog> console;
+    try {
+        console = std::make_unique<TMoveDialog>();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    console->run();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The "Move" console: jog the two axes with keys, buttons or a joystick.
+
+#include <final/final.h>
+
+#include "app/ui/console_dialog.h"
+#include "manual/jog_moves.h"
+
+class TMoveDialog final : public ConsoleDialog {
+public:
+    TMoveDialog();
+    ~TMoveDialog() override;
+
+private:
+    void handleCommand(int command) override;
+    void onKeyDown(finalcut::FKeyEvent* event) override;
+    void onKeyPress(finalcut::FKeyEvent* event) override;
+    void onTimer(finalcut::FTimerEvent* event) override;
+
+    void leave();  // leaves manual mode; only Cancel and Esc do it
+    void pollJoystick();
+    void showCounters();
+    void setMultiplier(int16_t multiplier);
+
+    finalcut::FLabel* countXText_ = nullptr;
+    finalcut::FLabel* countYText_ = nullptr;
+    finalcut::FLabel* multiplierText_ = nullptr;
+    JogQueue queue_;
+    int timer_ = 0;
+    bool closed_ = false;
+};
+
+void directMove();

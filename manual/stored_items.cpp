@@ -1,0 +1,35 @@
+#include "manual/stored_items.h"
+
+#include "app/commands.h"
+#include "app/dialog_records.h"
+#include "app/ui/exec_dialog.h"
+#include "app/ui/radio_cluster.h"
+#include "serial/controller_protocol.h"
+#include "serial/serial_port.h"
+
+std::unique_ptr<ConsoleDialog> selectDialog(const char* label) {
+    return buildDialog([label] {
+        auto dialog = std::make_unique<ConsoleDialog>("Select", TRect{2, 4, 28, 20});
+        auto* items = dialog->addRadioButtons(
+            {3, 3, 24, 8}, {" 1. ", " 2. ", " 3. ", " 4. ", " 5. ", " 6. ", " 7. ", " 8. ", " 9. ", "10. "});
+        dialog->addLabel(label, {3, 2, 20, 3}, items);
+        dialog->addButton("O~K~", {3, 9, 23, 11}, cmOK, true);
+        dialog->addButton("~S~top", {3, 11, 23, 13}, cmNo);
+        dialog->addButton("~C~ancel", {3, 13, 23, 15}, cmCancel);
+        dialog->selectNext();
+        return dialog;
+    });
+}
+
+void runStored(const char* label, uint8_t command) {
+    ListSelection.index = 0;
+    for (;;) {
+        const uint16_t result = execDialog(selectDialog(label), &ListSelection);
+        if (result == cmNo) {
+            sendByte(DEV_STOP);
+            continue;
+        }
+        if (result != cmOK) return;
+        startStored(command, ListSelection.index);  // reports a silent controller itself
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Starting the macros and positions the controller keeps, from the "Select" dialog.
+
+#include <cstdint>
+#include <memory>
+
+#include "app/ui/console_dialog.h"
+
+// label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION.
+void runStored(const char* label, uint8_t command);
+std::unique_ptr<ConsoleDialog> selectDialog(const char* label);
