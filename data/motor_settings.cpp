@@ -1,0 +1,3 @@
+#include "data/motor_settings.h"
+
+MotorSettings motorSettings;

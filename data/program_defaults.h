@@ -1,0 +1,5 @@
+#pragma once
+// The start values of the step table, the macro lengths and the remembered project
+// names; run once at start-up, before the settings and configuration files are read.
+
+void fillProgramDefaults();

@@ -1,0 +1,61 @@
+#include "data/settings_file.h"
+
+#include <cstdio>
+
+#include "data/atomic_file.h"
+
+namespace {
+
+uint8_t lowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
+int16_t choice(uint8_t byte) { return byte > 1 ? 1 : byte; }
+
+}  // namespace
+
+void encodeSettings(const MotorSettings& s, uint8_t (&bytes)[SETTINGS_FILE_SIZE])
+{
+    bytes[0] = lowByte(s.stepMode);
+    bytes[1] = lowByte(s.motionMode);
+    bytes[2] = lowByte(s.periodicity);
+    bytes[3] = lowByte(s.motorType);
+    bytes[4] = lowByte(s.endOfMacro);
+    bytes[5] = lowByte(s.stepSpeed);
+    bytes[6] = lowByte(s.pwmHigh);
+    bytes[7] = lowByte(s.pwmLow);
+    bytes[8] = lowByte(s.stepsPerTurn);
+    bytes[9] = lowByte(s.afterReset);
+}
+
+MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE])
+{
+    MotorSettings s;
+    s.stepMode = choice(bytes[0]);
+    s.motionMode = static_cast<MotionMode>(choice(bytes[1]));
+    s.periodicity = choice(bytes[2]);
+    s.motorType = choice(bytes[3]);
+    s.endOfMacro = choice(bytes[4]);
+    s.stepSpeed = bytes[5];
+    s.pwmHigh = bytes[6];
+    s.pwmLow = bytes[7];
+    s.stepsPerTurn = choice(bytes[8]);
+    s.afterReset = choice(bytes[9]);
+    return s;
+}
+
+void readSettingsFile()
+{
+    motorSettings = MotorSettings{};
+    FILE* file = fopen(SETTINGS_FILE_NAME, "rb");
+    if (!file)
+        return;
+    uint8_t bytes[SETTINGS_FILE_SIZE];
+    if (fread(bytes, 1, sizeof bytes, file) == sizeof bytes)
+        motorSettings = decodeSettings(bytes);
+    fclose(file);
+}
+
+void writeSettingsFile()
+{
+    uint8_t bytes[SETTINGS_FILE_SIZE];
+    encodeSettings(motorSettings, bytes);
+    writeFileAtomically(SETTINGS_FILE_NAME, bytes, sizeof bytes);
+}

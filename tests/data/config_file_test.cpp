@@ -1,0 +1,153 @@
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/bounded_text.h"
+#include "data/config_file.h"
+#include "data/config_text.h"
+#include "data/file_state.h"
+#include "data/motor_settings.h"
+#include "serial/serial_port.h"
+#include "tests/data/in_scratch_directory.h"
+
+namespace {
+
+ConfigContents withDefaultNames()
+{
+    ConfigContents contents{};
+    contents.portIndex = 3;
+    strcpy(contents.lastEditedFile[SameTime], "new1.dat");
+    strcpy(contents.lastEditedFile[DifferentTime], "new2.dat");
+    return contents;
+}
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    int16_t portCount;
+    int16_t portIndex;
+    std::string sameTimeFile;
+    std::string differentTimeFile;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
+class ConfigText : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ConfigText, GivesThePortAndTheNames)
+{
+    const ParseCase& c = GetParam();
+    ConfigContents contents = withDefaultNames();
+    parseConfigText(c.text, c.portCount, contents);
+    EXPECT_EQ(contents.portIndex, c.portIndex);
+    EXPECT_EQ(contents.lastEditedFile[SameTime], c.sameTimeFile);
+    EXPECT_EQ(contents.lastEditedFile[DifferentTime], c.differentTimeFile);
+}
+
+const std::string twoNames = "\r\nD:\\WORK\\A.DAT\r\nD:\\WORK\\B.DAT";
+const std::string longName(200, 'n');
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigText, ::testing::Values(
+    ParseCase{"Com3OnFourPorts", "Serialport:COM3" + twoNames, 4, 2, "D:\\WORK\\A.DAT", "D:\\WORK\\B.DAT"},
+    ParseCase{"Com3OnTwoPortsIsCom1", "Serialport:COM3" + twoNames, 2, 0, "D:\\WORK\\A.DAT", "D:\\WORK\\B.DAT"},
+    ParseCase{"Com4OnFourPorts", "Serialport:COM4 a b", 4, 3, "a", "b"},
+    ParseCase{"NoPortsFittedIsCom1", "Serialport:COM1 a b", 0, 0, "a", "b"},
+    ParseCase{"LowerCaseIsCom1", "serialport:com2" + twoNames, 4, 0, "D:\\WORK\\A.DAT", "D:\\WORK\\B.DAT"},
+    ParseCase{"TheWholeTokenMustMatch", "Serialport:COM2x a b", 4, 0, "a", "b"},
+    ParseCase{"Com5IsNoPort", "Serialport:COM5 a b", 4, 0, "a", "b"},
+    ParseCase{"AllOnOneLine", "Serialport:COM2 x.dat y.dat", 4, 1, "x.dat", "y.dat"},
+    ParseCase{"AnyWhiteSpaceSeparates", "\n\n \tSerialport:COM2\r\n\r\n\tx.dat \f\v y.dat\n\n", 4, 1, "x.dat", "y.dat"},
+    ParseCase{"Empty", "", 4, 0, "new1.dat", "new2.dat"},
+    ParseCase{"NamesMissing", "Serialport:COM2\r\n", 4, 1, "new1.dat", "new2.dat"},
+    ParseCase{"SecondNameMissing", "Serialport:COM2\r\nonly.dat", 4, 1, "only.dat", "new2.dat"},
+    ParseCase{"TokensAfterTheThirdAreIgnored", "Serialport:COM2 a b c d", 4, 1, "a", "b"},
+    ParseCase{"OverLongPortTokenIsCutAndSkippedWhole",
+              "Serialport:COM2" + std::string(100, 'x') + " a b", 4, 0, "a", "b"},
+    ParseCase{"OverLongNameIsCutTo79",
+              "Serialport:COM2 " + longName + " b", 4, 1, longName.substr(0, 79), "b"},
+    ParseCase{"BinaryGarbage", std::string("\0\xff\x01 \x80\0", 6), 4, 0, "\x80", "new2.dat"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+
+TEST(ConfigText, IsWrittenWithCrLfAndNoLineEndAtTheEnd)
+{
+    ConfigContents contents = withDefaultNames();
+    contents.portIndex = 2;
+    strcpy(contents.lastEditedFile[DifferentTime], "D:\\WORK\\B.DAT");
+    EXPECT_EQ(formatConfigText(contents), "Serialport:COM3\r\nnew1.dat\r\nD:\\WORK\\B.DAT");
+}
+
+// The file as the program meets it at start-up: real files, the driver's real setPort.
+class ConfigFile : public InScratchDirectory {
+protected:
+    void SetUp() override
+    {
+        InScratchDirectory::SetUp();
+        strcpy(lastEditedFile[SameTime], "new1.dat");
+        strcpy(lastEditedFile[DifferentTime], "new2.dat");
+        portCount = 4;
+        portIndex = 3;
+        setPortLabelSink([this](const std::string& label) { label_ = label; });
+    }
+    void TearDown() override
+    {
+        setPortLabelSink(nullptr);
+        InScratchDirectory::TearDown();
+    }
+
+    std::string label_ = "none";
+};
+
+TEST_F(ConfigFile, MissingIsCreatedAtOnceWithCom1AndTheCurrentNames)
+{
+    EXPECT_EQ(readConfigFile(), 1);
+    EXPECT_EQ(portIndex, 0);
+    EXPECT_EQ(readFile(CONFIG_FILE_NAME), "Serialport:COM1\r\nnew1.dat\r\nnew2.dat");
+    EXPECT_EQ(entries(), std::vector<std::string>{CONFIG_FILE_NAME});
+}
+
+TEST_F(ConfigFile, PresentIsAppliedAndLeftAsItWas)
+{
+    const std::string content = "Serialport:COM3\nD:\\WORK\\A.DAT\nD:\\WORK\\B.DAT\n";
+    writeFile(CONFIG_FILE_NAME, content);
+    EXPECT_EQ(readConfigFile(), 0);
+    EXPECT_EQ(portIndex, 2);
+    EXPECT_EQ(label_, "COM3");
+    EXPECT_STREQ(lastEditedFile[SameTime], "D:\\WORK\\A.DAT");
+    EXPECT_STREQ(lastEditedFile[DifferentTime], "D:\\WORK\\B.DAT");
+    EXPECT_EQ(readFile(CONFIG_FILE_NAME), content);
+}
+
+TEST_F(ConfigFile, APortNotFittedIsAppliedAsCom1)
+{
+    portCount = 2;
+    writeFile(CONFIG_FILE_NAME, "Serialport:COM4\r\na\r\nb");
+    EXPECT_EQ(readConfigFile(), 0);
+    EXPECT_EQ(portIndex, 0);
+    EXPECT_EQ(label_, "COM1");
+}
+
+TEST_F(ConfigFile, ARewriteOfAFileWithBareLineFeedsHasCrLf)
+{
+    writeFile(CONFIG_FILE_NAME, "Serialport:COM2\nfirst.dat\nsecond.dat\n");
+    ASSERT_EQ(readConfigFile(), 0);
+    writeConfigFile();
+    EXPECT_EQ(readFile(CONFIG_FILE_NAME), "Serialport:COM2\r\nfirst.dat\r\nsecond.dat");
+}
+
+TEST_F(ConfigFile, WhatIsWrittenReadsBackTheSame)
+{
+    portIndex = 1;
+    copyBounded(lastEditedFile[SameTime], "/home/op/p1.dat");
+    copyBounded(lastEditedFile[DifferentTime], "p2.dat");
+    writeConfigFile();
+    portIndex = 3;
+    copyBounded(lastEditedFile[SameTime], "x");
+    copyBounded(lastEditedFile[DifferentTime], "y");
+    EXPECT_EQ(readConfigFile(), 0);
+    EXPECT_EQ(portIndex, 1);
+    EXPECT_STREQ(lastEditedFile[SameTime], "/home/op/p1.dat");
+    EXPECT_STREQ(lastEditedFile[DifferentTime], "p2.dat");
+}
+
+}  // namespace
