@@ -7,6 +7,10 @@ FixedLabel::FixedLabel(finalcut::FWidget* parent, int width)
     unsetShadow();
     setSize(finalcut::FSize{std::size_t(width), 1}, false);
     label_.setGeometry(finalcut::FPoint{1, 1}, finalcut::FSize{std::size_t(width), 1});
+    // They read like the status line, whatever dialog stands behind them.
+    const auto& theme = getColorTheme();
+    label_.setForegroundColor(theme->statusbar_fg);
+    label_.setBackgroundColor(theme->statusbar_bg);
 }
 
 void FixedLabel::place(int x, int y) {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds, and runs the console against the virtual controller,
+# which stands in for the real one as COM1. The console keeps its files (torvan.cfg,
+# torvan.stp, projects) in the working directory: the first argument, else
+# $TORVAN_WORKDIR, else ~/torvan-work.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" release
+
+workdir=${1:-${TORVAN_WORKDIR:-$HOME/torvan-work}}
+mkdir -p "$workdir"
+workdir=$(cd "$workdir" && pwd)
+
+tmp=$(mktemp -d)
+"$root/build/release/sim/torvan-sim" --link "$tmp/controller" >"$tmp/device" 2>"$tmp/sim.log" &
+sim=$!
+cleanup() {
+  kill "$sim" 2>/dev/null || true
+  wait "$sim" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -L "$tmp/controller" ] && break; sleep 0.1; done
+[ -L "$tmp/controller" ] || { echo "The virtual controller did not start:" >&2; cat "$tmp/sim.log" >&2; exit 1; }
+
+echo "Virtual controller on $(cat "$tmp/device"), as COM1. Working directory: $workdir"
+sleep 1
+cd "$workdir"
+TORVAN_COM1="$tmp/controller" "$root/build/release/app/torvan"
