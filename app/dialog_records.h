@@ -16,6 +16,27 @@ struct ListSelectionRecord {
     uint16_t index;  // the chosen row, 0..9
 };
 
+struct MacroStepRecord {  // Same time
+    char x[7];
+    char y[7];
+    char delay[3];
+    uint16_t output;  // bit 0 set = high
+};
+
+struct PositionRecord {
+    char x[7];
+    char y[7];
+};
+
+struct MacroStepSpeedRecord {  // Different time
+    char x[7];
+    char speedX[4];
+    char y[7];
+    char speedY[4];
+    char delay[3];
+    uint16_t output;
+};
+
 struct MotorSetupRecord {
     char stepSpeed[4];
     char pwmHigh[4];
@@ -29,12 +50,24 @@ struct MotorSetupRecord {
     uint16_t stepMode;
 };
 
+struct GotoRecord {
+    char step[4];
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(PortSelectionRecord) == 2);
 static_assert(sizeof(ListSelectionRecord) == 2);
+static_assert(sizeof(MacroStepRecord) == 19);
+static_assert(sizeof(PositionRecord) == 14);
+static_assert(sizeof(MacroStepSpeedRecord) == 27);
 static_assert(sizeof(MotorSetupRecord) == 26);
+static_assert(sizeof(GotoRecord) == 4);
 
 extern PortSelectionRecord PortSelection;
 extern ListSelectionRecord ListSelection;  // shared by the ten-row list dialogs
+extern MacroStepRecord MacroStepData;
+extern PositionRecord PositionData;
+extern MacroStepSpeedRecord MacroStepSpeedData;
 extern MotorSetupRecord MotorSetupData;
+extern GotoRecord GotoData;
