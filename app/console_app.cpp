@@ -80,7 +80,9 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     // 8. The line; nothing is sent to the controller.
     initUart();
     reportPortProblem();
-    // 9. The greeting opens the File menu once the loop runs.
+    // 9. The greeting: the File menu, on screen before the loop first waits for input.
+    greet();
+    updateScreen();
 }
 
 TConsoleApp::~TConsoleApp() {
@@ -120,7 +122,6 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
 }
 
 void TConsoleApp::processExternalUserEvent() {
-    if (!greeted_) greet();
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -133,7 +134,6 @@ void TConsoleApp::processExternalUserEvent() {
 }
 
 void TConsoleApp::greet() {
-    greeted_ = true;
     finalcut::FAccelEvent open(finalcut::Event::Accelerator, getFocusWidget());
     sendEvent(menus_->fileMenu()->getItem(), &open);
 }

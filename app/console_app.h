@@ -42,5 +42,4 @@ private:
     FixedLabel* portLabel_ = nullptr;
     std::unique_ptr<ConsoleMenus> menus_;
     std::deque<int> posted_;  // commands waiting for the main loop
-    bool greeted_ = false;
 };
