@@ -24,3 +24,6 @@ void setPortLabelSink(std::function<void(const std::string&)> sink);
 // Empty while the link works; otherwise one line naming the device and the reason,
 // for the console to add under the exchange's own message.
 std::string linkProblem();
+
+// Restores the open device's own line settings and lets other programs have it.
+void closeUart();

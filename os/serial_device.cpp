@@ -1,0 +1,214 @@
+#include "os/serial_device.h"
+
+#include "os/clock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+namespace {
+
+// Names the group the operator must join, as the device's own group says it.
+std::string permissionReason(const std::string& path) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) == 0) {
+        group entry{};
+        group* found = nullptr;
+        char names[1024];
+        if (getgrgid_r(st.st_gid, &entry, names, sizeof names, &found) == 0 && found &&
+            st.st_gid != 0) {
+            return std::string("permission denied (not in the ") + found->gr_name + " group)";
+        }
+    }
+    return "permission denied";
+}
+
+std::string openReason(int error, const std::string& path) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return permissionReason(path);
+    case EBUSY:
+    case EWOULDBLOCK:
+        return "busy (another program holds it)";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return "no such device";
+    case ENOTTY:
+    case EISDIR:
+        return "not a serial device";
+    default:
+        return std::strerror(error);
+    }
+}
+
+bool noSuchLine(int error) { return error == ENOTTY || error == EINVAL; }
+
+termios rawLine(const termios& from) {
+    termios t = from;
+    cfmakeraw(&t);
+    t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    return t;
+}
+
+// Linux keeps an old rate or frame it cannot do without saying so; compare what matters.
+bool sameLine(const termios& a, const termios& b) {
+    const tcflag_t frame = CSIZE | PARENB | CSTOPB | CRTSCTS | CLOCAL | CREAD;
+    return (a.c_cflag & frame) == (b.c_cflag & frame) && a.c_iflag == b.c_iflag &&
+           a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME] &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+bool hungUp(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+
+}  // namespace
+
+SerialDevice::~SerialDevice() { close(); }
+
+bool SerialDevice::fail(const std::string& reason) {
+    close();
+    failure_ = reason;
+    return false;
+}
+
+bool SerialDevice::open(const std::string& path) {
+    if (isOpen() && path == path_) return applyLineSettings();
+    close();
+    path_ = path;
+    failure_.clear();
+
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return fail(openReason(errno, path));
+    if (!isatty(fd_)) return fail("not a serial device");
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return fail(openReason(EBUSY, path));
+    if (ioctl(fd_, TIOCEXCL) == 0) {
+        exclusive_ = true;
+    } else if (!noSuchLine(errno)) {
+        return fail(std::strerror(errno));
+    }
+    if (tcgetattr(fd_, &original_) != 0) return fail(openReason(errno, path));
+    tcflush(fd_, TCIOFLUSH);
+    return applyLineSettings();
+}
+
+bool SerialDevice::applyLineSettings() {
+    const termios wanted = rawLine(original_);
+    termios now{};
+    if (tcsetattr(fd_, TCSANOW, &wanted) != 0 || tcgetattr(fd_, &now) != 0) {
+        return fail(std::string("cannot set the line: ") + std::strerror(errno));
+    }
+    if (!sameLine(wanted, now)) return fail("the device does not take 9600 baud 8N1");
+    // Applying line settings can reset the modem lines, so they come last.
+    hasModemLines_ = true;
+    if (setModemLines(true, false) == IoResult::Vanished) return fail(failure_);
+    return true;
+}
+
+void SerialDevice::close() {
+    if (fd_ < 0) return;
+    if (exclusive_) ioctl(fd_, TIOCNXCL);  // the lock would outlive us while others hold the device
+    // TCSANOW: waiting for the output to drain could hang on a device nobody reads.
+    tcsetattr(fd_, TCSANOW, &original_);
+    ::close(fd_);
+    fd_ = -1;
+    exclusive_ = false;
+    hasModemLines_ = false;
+}
+
+IoResult SerialDevice::vanished(int error) {
+    failure_ = error ? std::string("device vanished (") + std::strerror(error) + ")"
+                     : "device vanished (hung up)";
+    return IoResult::Vanished;
+}
+
+IoResult SerialDevice::readByte(uint8_t& byte, int timeoutMs) {
+    if (fd_ < 0) return vanished(EBADF);
+    const auto deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = poll(&p, 1, msUntil(deadline));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return vanished(errno);
+        }
+        if (ready == 0) {
+            if (msUntil(deadline) == 0) return IoResult::TimedOut;
+            continue;
+        }
+        if (p.revents & POLLIN) {
+            const ssize_t n = ::read(fd_, &byte, 1);
+            if (n == 1) return IoResult::Done;
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return vanished(errno);
+        }
+        // With VMIN 0 an empty read returns 0, so only poll can tell a hang-up.
+        if (hungUp(p.revents)) return vanished(0);
+    }
+}
+
+IoResult SerialDevice::writeByte(uint8_t byte, int timeoutMs) {
+    if (fd_ < 0) return vanished(EBADF);
+    const auto deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::write(fd_, &byte, 1) == 1) return IoResult::Done;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) return vanished(errno);
+        pollfd p{fd_, POLLOUT, 0};
+        const int ready = poll(&p, 1, msUntil(deadline));
+        if (ready < 0 && errno != EINTR) return vanished(errno);
+        if (ready > 0 && hungUp(p.revents)) return vanished(0);
+        if (ready == 0 && msUntil(deadline) == 0) return IoResult::TimedOut;
+    }
+}
+
+IoResult SerialDevice::discardInput(std::vector<uint8_t>& discarded) {
+    if (fd_ < 0) return vanished(EBADF);
+    // A bound, so a device that streams without end cannot hold the caller.
+    constexpr size_t limit = 65536;
+    uint8_t chunk[256];
+    while (discarded.size() < limit) {
+        const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+        if (n > 0) {
+            discarded.insert(discarded.end(), chunk, chunk + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return vanished(errno);
+        break;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && hungUp(p.revents)) return vanished(0);
+    return IoResult::Done;
+}
+
+IoResult SerialDevice::setModemLines(bool dtr, bool rts) {
+    if (fd_ < 0) return vanished(EBADF);
+    if (!hasModemLines_) return IoResult::Done;
+    const int dtrBit = TIOCM_DTR;
+    const int rtsBit = TIOCM_RTS;
+    if (ioctl(fd_, dtr ? TIOCMBIS : TIOCMBIC, &dtrBit) != 0 ||
+        ioctl(fd_, rts ? TIOCMBIS : TIOCMBIC, &rtsBit) != 0) {
+        if (noSuchLine(errno)) {
+            hasModemLines_ = false;
+            return IoResult::Done;
+        }
+        return vanished(errno);
+    }
+    return IoResult::Done;
+}
+
+}  // namespace os

@@ -1,0 +1,64 @@
+#include "serial/controller_protocol.h"
+
+#include "os/clock.h"
+#include "serial/exchange_messages.h"
+#include "serial/exchange_reporter.h"
+#include "serial/serial_port.h"
+
+namespace {
+
+constexpr int settingsPauseMs = 100;  // the controller needs it before the settings bytes
+constexpr int indexPauseMs = 10;
+constexpr int indexRepeats = 5;
+
+uint8_t low8(int value) { return static_cast<uint8_t>(value & 0xFF); }
+
+void sendWord(uint16_t value) {
+    sendByte(value >> 8);
+    sendByte(value & 0xFF);
+}
+
+}  // namespace
+
+std::array<uint8_t, 6> settingsFrame(const MotorSettings& s) {
+    const int mode = s.periodicity + 2 * s.motorType + 4 * s.endOfMacro + 8 * s.afterReset +
+                     16 * s.motionMode + 32 * s.stepMode;
+    return {0, low8(s.stepSpeed), low8(mode), low8(s.stepsPerTurn + 1), low8(s.pwmHigh), low8(s.pwmLow)};
+}
+
+void sendSettings() {
+    flushInput();
+    sendByte(DEV_SETTINGS);
+    if (recvByte() != DEV_ACK) {
+        reportCommunicationError(msgCommunicationError);
+        return;
+    }
+    os::delayMs(settingsPauseMs);
+    for (uint8_t byte : settingsFrame(motorSettings)) sendByte(byte);
+    const uint16_t result = recvByte();
+    if (result == DEV_ACK) {
+        reportConfirmation(msgDownloadOk);
+    } else if (result == DEV_NAK) {
+        reportError(msgEepromWriteError);
+    } else if (result == RECV_TIMEOUT) {
+        reportCommunicationError(msgCommunicationError);
+    }
+}
+
+void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY) {
+    sendByte(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE)));
+    sendWord(distX);
+    sendWord(distY);
+    recvByte();
+}
+
+void startStored(uint8_t command, uint16_t index) {
+    sendByte(command);
+    if (recvByte() == RECV_TIMEOUT) {
+        reportCommunicationError(msgCommunicationError);
+        return;
+    }
+    os::delayMs(indexPauseMs);
+    for (int i = 0; i < indexRepeats; ++i) sendByte(index);
+    if (recvByte() == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The exchanges with the controller that take parameters and replies. Each runs to its
+// end on the caller's thread and reports its own outcome through the ExchangeReporter.
+
+#include "data/motor_settings.h"
+#include "serial/device_commands.h"
+
+#include <array>
+#include <cstdint>
+
+// The six bytes that follow DEV_SETTINGS.
+std::array<uint8_t, 6> settingsFrame(const MotorSettings& settings);
+
+// Sends motorSettings; at most one message tells how it went.
+void sendSettings();
+
+// dirBits: DEV_X_POSITIVE and DEV_Y_POSITIVE. The reply is awaited and ignored.
+void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY);
+
+// command: DEV_RUN_MACRO or DEV_RUN_POSITION; index 0..9. Only silence is an error.
+void startStored(uint8_t command, uint16_t index);

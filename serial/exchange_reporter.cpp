@@ -1,0 +1,22 @@
+#include "serial/exchange_reporter.h"
+
+#include "serial/serial_port.h"
+
+namespace {
+ExchangeReporter* current = nullptr;
+}
+
+void setExchangeReporter(ExchangeReporter* reporter) { current = reporter; }
+
+void reportCommunicationError(const std::string& lines) {
+    const std::string problem = linkProblem();
+    reportError(problem.empty() ? lines : lines + "\n" + problem);
+}
+
+void reportError(const std::string& lines) {
+    if (current) current->error(lines);
+}
+
+void reportConfirmation(const std::string& lines) {
+    if (current) current->confirmation(lines);
+}

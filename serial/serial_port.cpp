@@ -1,0 +1,151 @@
+#include "serial/serial_port.h"
+
+#include "os/clock.h"
+#include "os/serial_device.h"
+#include "serial/port_table.h"
+#include "serial/trace.h"
+
+#include <cstdio>
+
+int16_t portIndex = 0;
+int16_t portCount = 0;
+
+namespace {
+
+constexpr int receiveTimeoutMs = 4000;
+// A working line takes a byte within about a millisecond.
+constexpr int sendTimeoutMs = 50;
+// Reopening a missing device on every joystick poll would burn a core.
+constexpr auto reopenInterval = std::chrono::milliseconds(250);
+
+os::SerialDevice device;
+int16_t chosenIndex = 0;
+std::string chosenDevice;
+std::string openName;  // "COM1 /dev/ttyS0" of the device open now; the choice may have moved on
+std::string problem;
+std::function<void(const std::string&)> labelSink;
+bool openAttempted = false;
+os::MonotonicClock::time_point lastOpenAttempt;
+
+std::string portName() { return "COM" + std::to_string(chosenIndex + 1); }
+std::string deviceName() { return portName() + " " + chosenDevice; }
+
+std::string hex(uint8_t byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
+}
+
+bool openChosen() {
+    openAttempted = true;
+    lastOpenAttempt = os::MonotonicClock::now();
+    if (chosenDevice.empty()) {
+        problem = portName() + ": no serial device for this port";
+    } else if (!device.open(chosenDevice)) {
+        problem = deviceName() + ": " + device.failure();
+    } else {
+        problem.clear();
+        openName = deviceName();
+        traceEvent("open " + openName + ": 9600 8N1, " +
+                   (device.hasModemLines() ? "DTR on, RTS off" : "no modem lines"));
+        return true;
+    }
+    traceEvent("open failed: " + problem);
+    return false;
+}
+
+bool ensureOpen() {
+    if (device.isOpen()) return true;
+    if (openAttempted && os::MonotonicClock::now() - lastOpenAttempt < reopenInterval) return false;
+    return openChosen();
+}
+
+void lost() {
+    problem = openName + ": " + device.failure();
+    traceEvent(problem);
+    closeUart();
+    openAttempted = false;  // the next exchange looks for it again at once
+}
+
+}  // namespace
+
+void setPortLabelSink(std::function<void(const std::string&)> sink) { labelSink = std::move(sink); }
+
+void setPort() {
+    chosenIndex = portIndex;
+    const os::PortTable& table = installedPortTable();
+    const bool known = portIndex >= 0 && portIndex < static_cast<int16_t>(table.devices.size());
+    chosenDevice = known ? table.devices[portIndex] : std::string();
+    if (labelSink) labelSink("COM" + std::to_string(portIndex + 1));
+}
+
+void initUart() {
+    if (device.isOpen() && device.path() != chosenDevice) closeUart();
+    openChosen();
+}
+
+void closeUart() {
+    if (!device.isOpen()) return;
+    traceEvent("close " + openName);
+    device.close();
+}
+
+void sendByte(uint16_t value) {
+    const auto byte = static_cast<uint8_t>(value & 0xFF);
+    if (!ensureOpen()) {
+        traceEvent("TX " + hex(byte) + " dropped: " + problem);
+        return;
+    }
+    switch (device.writeByte(byte, sendTimeoutMs)) {
+    case os::IoResult::Done:
+        problem.clear();
+        traceSent(byte);
+        break;
+    case os::IoResult::TimedOut:
+        problem = openName + ": the device does not take what is sent";
+        traceEvent("TX " + hex(byte) + " dropped: " + problem);
+        break;
+    case os::IoResult::Vanished:
+        lost();
+        break;
+    }
+}
+
+uint16_t recvByte() {
+    if (!device.isOpen()) {
+        traceEvent("RX timeout at once: no device open");
+        return RECV_TIMEOUT;
+    }
+    uint8_t byte = 0;
+    switch (device.readByte(byte, receiveTimeoutMs)) {
+    case os::IoResult::Done:
+        traceReceived(byte);
+        return byte;
+    case os::IoResult::TimedOut:
+        traceEvent("RX timeout");
+        break;
+    case os::IoResult::Vanished:
+        lost();
+        break;
+    }
+    return RECV_TIMEOUT;
+}
+
+void flushInput() {
+    if (!ensureOpen()) return;
+    std::vector<uint8_t> discarded;
+    const os::IoResult result = device.discardInput(discarded);
+    for (uint8_t byte : discarded) traceEvent("RX " + hex(byte) + " discarded");
+    if (result == os::IoResult::Vanished) lost();
+}
+
+void dropDtr() {
+    if (!device.isOpen()) return;
+    if (device.setModemLines(false, false) == os::IoResult::Vanished) {
+        lost();
+        return;
+    }
+    traceEvent(device.hasModemLines() ? "DTR off, RTS off" : "DTR off, RTS off (no modem lines)");
+}
+
+std::string linkProblem() { return problem; }

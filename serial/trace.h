@@ -1,0 +1,19 @@
+#pragma once
+// A record of the traffic, for finding out what happened on the line: one timestamped
+// line per byte in either direction and per open, close or failure of the device.
+// Nothing is written unless it is asked for.
+
+#include <cstdint>
+#include <string>
+
+// Returns "" once tracing to path has started, otherwise a line saying why it cannot.
+// A trace already running is ended first.
+std::string startTrace(const std::string& path);
+// Starts the trace that TORVAN_TRACE names, if it names one; the result as for startTrace.
+std::string startTraceFromEnvironment();
+void stopTrace();
+
+// Written by the driver.
+void traceSent(uint8_t byte);
+void traceReceived(uint8_t byte);
+void traceEvent(const std::string& text);

@@ -1,0 +1,44 @@
+#pragma once
+// The controller's side of the protocol, without any I/O: bytes in, frames with their
+// replies out, and the state the commands change.
+
+#include "sim/frame.h"
+#include "sim/misbehaviour.h"
+
+#include <optional>
+
+namespace sim {
+
+constexpr int tableBlocks = 168;
+constexpr int tableBlockSize = 32;
+
+class ControllerModel {
+public:
+    // Takes one received byte; returns the frame it ends, if it ends one.
+    std::optional<Frame> receive(uint8_t byte, double time, const Misbehaviour& misbehaviour);
+    // The console went quiet in the middle of an exchange: the partial frame, if any.
+    std::optional<Frame> abandon();
+    bool midExchange() const { return awaiting_ != Awaiting::Command; }
+
+    Position position() const { return position_; }
+    const std::vector<uint8_t>& lastSettings() const { return settings_; }
+    const std::vector<uint8_t>& lastTable() const { return table_; }
+
+private:
+    enum class Awaiting { Command, MoveDistances, SettingsData, RunIndex, DownloadBlock };
+
+    std::optional<Frame> command(uint8_t byte, const Misbehaviour& misbehaviour);
+    std::optional<Frame> block(const Misbehaviour& misbehaviour);
+    void expect(Awaiting next, const char* kind);
+    Frame finish(std::optional<uint8_t> reply);
+
+    Awaiting awaiting_ = Awaiting::Command;
+    Frame partial_;
+    int blockIndex_ = 0;
+    std::vector<uint8_t> image_;
+    Position position_;
+    std::vector<uint8_t> settings_;
+    std::vector<uint8_t> table_;
+};
+
+}  // namespace sim

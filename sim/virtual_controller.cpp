@@ -1,0 +1,365 @@
+#include "sim/virtual_controller.h"
+
+#include "os/clock.h"
+#include "sim/controller_model.h"
+#include "sim/device_link.h"
+#include "sim/pseudo_terminal.h"
+#include "sim/transcript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace sim {
+namespace {
+
+using Clock = os::MonotonicClock;
+
+constexpr auto byteTime = std::chrono::microseconds(1042);  // 10 bits at 9600 baud
+// The console sends the parts of an exchange within milliseconds; this long a silence
+// in the middle means it gave up, and the next byte is a new command.
+constexpr auto exchangeGap = std::chrono::seconds(2);
+
+struct Outgoing {
+    Clock::time_point due;
+    uint8_t byte;
+};
+
+enum class Request { None, Unplug, Replug, Stop };
+
+}  // namespace
+
+struct VirtualController::Impl {
+    explicit Impl(ControllerOptions o) : options(std::move(o)), misbehaviour(options.misbehaviour) {}
+
+    ControllerOptions options;
+    const Clock::time_point started = Clock::now();
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    // Guarded by mutex.
+    Misbehaviour misbehaviour;
+    unsigned misbehaviourVersion = 1;  // ahead of the thread's copy, so it takes the options' one
+    std::vector<ReceivedByte> bytes;
+    std::vector<Frame> frames;
+    Position position;
+    std::vector<uint8_t> settings;
+    std::vector<uint8_t> table;
+    std::string slavePath;
+    std::string linkPath;
+    Request request = Request::None;
+    bool requestResult = false;
+    bool ended = false;  // the thread is gone and serves no more requests
+
+    // Set by start() before the thread runs.
+    std::string failure;
+    int wake = -1;
+    FILE* transcript = nullptr;
+    std::thread thread;
+
+    // The thread's own.
+    PseudoTerminal pty;
+    ControllerModel model;
+    Misbehaviour current;
+    unsigned currentVersion = 0;
+    std::deque<Outgoing> outgoing;
+    bool writeBlocked = false;
+    Clock::time_point lineFree;
+    Clock::time_point lastActivity;
+
+    double seconds(Clock::time_point t) const { return std::chrono::duration<double>(t - started).count(); }
+
+    bool openLine();
+    bool ask(Request r);
+    void run();
+    void answerUntilStopped();
+    bool carryOut(Request r);
+    void receive();
+    void schedule(const std::vector<uint8_t>& reply, Clock::time_point now);
+    void sendDue();
+    void record(const Frame& frame);
+    void abandonExchange();
+    int pollTimeout() const;
+};
+
+bool VirtualController::Impl::openLine() {
+    if (!pty.open()) {
+        failure = pty.failure();
+        return false;
+    }
+    // Packet mode tells of the flush a console makes when it opens the device: a new
+    // session, in which a half-done exchange of the last one means nothing.
+    int on = 1;
+    if (ioctl(pty.master(), TIOCPKT, &on) != 0) {
+        failure = std::string("cannot watch the pseudo-terminal: ") + std::strerror(errno);
+        pty.close();
+        return false;
+    }
+    return true;
+}
+
+bool VirtualController::Impl::ask(Request r) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!thread.joinable()) return false;
+    changed.wait(lock, [&] { return request == Request::None || ended; });
+    if (ended) return false;
+    request = r;
+    const uint64_t one = 1;
+    if (write(wake, &one, sizeof one) < 0) return false;
+    changed.wait(lock, [&] { return request == Request::None || ended; });
+    return request == Request::None && requestResult;
+}
+
+void VirtualController::Impl::run() {
+    answerUntilStopped();
+    std::lock_guard<std::mutex> lock(mutex);
+    ended = true;
+    changed.notify_all();
+}
+
+void VirtualController::Impl::answerUntilStopped() {
+    for (;;) {
+        pollfd fds[2] = {{wake, POLLIN, 0}, {pty.master(), POLLIN, 0}};
+        if (writeBlocked) fds[1].events |= POLLOUT;
+        const nfds_t count = pty.isOpen() ? 2 : 1;
+        if (poll(fds, count, pollTimeout()) < 0 && errno != EINTR) return;
+
+        if (fds[0].revents & POLLIN) {
+            uint64_t pending = 0;
+            if (read(wake, &pending, sizeof pending) < 0) pending = 0;
+            Request r;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                r = request;
+            }
+            if (r != Request::None) {
+                const bool result = carryOut(r);
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    requestResult = result;
+                    request = Request::None;
+                }
+                changed.notify_all();
+                if (r == Request::Stop) return;
+            }
+        }
+        if (count == 2 && (fds[1].revents & POLLIN)) receive();
+        sendDue();
+        if (model.midExchange() && Clock::now() - lastActivity >= exchangeGap) abandonExchange();
+    }
+}
+
+int VirtualController::Impl::pollTimeout() const {
+    Clock::time_point next = Clock::time_point::max();
+    if (!outgoing.empty() && !writeBlocked) next = outgoing.front().due;
+    if (model.midExchange()) next = std::min(next, lastActivity + exchangeGap);
+    return next == Clock::time_point::max() ? -1 : os::msUntil(next);
+}
+
+bool VirtualController::Impl::carryOut(Request r) {
+    if (r == Request::Stop) return true;
+    abandonExchange();
+    outgoing.clear();
+    writeBlocked = false;
+    pty.close();
+    if (r == Request::Unplug) return true;
+    if (!openLine()) return false;
+    std::lock_guard<std::mutex> lock(mutex);
+    slavePath = pty.slavePath();
+    return linkPath.empty() || pointLink(linkPath, slavePath).empty();
+}
+
+void VirtualController::Impl::receive() {
+    uint8_t packet[513];
+    const ssize_t n = read(pty.master(), packet, sizeof packet);
+    if (n <= 0) return;
+    if (packet[0] != TIOCPKT_DATA) {
+        if (packet[0] & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE)) {
+            abandonExchange();
+            outgoing.clear();
+        }
+        return;
+    }
+    const uint8_t* chunk = packet + 1;
+    const ssize_t count = n - 1;
+    const Clock::time_point now = Clock::now();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (currentVersion != misbehaviourVersion) {
+            current = misbehaviour;
+            currentVersion = misbehaviourVersion;
+        }
+        for (ssize_t i = 0; i < count; ++i) bytes.push_back({seconds(now), chunk[i]});
+    }
+    for (ssize_t i = 0; i < count; ++i) {
+        if (std::optional<Frame> frame = model.receive(chunk[i], seconds(now), current)) {
+            record(*frame);
+            schedule(frame->reply, now);
+        }
+    }
+    lastActivity = now;
+    changed.notify_all();
+}
+
+void VirtualController::Impl::schedule(const std::vector<uint8_t>& reply, Clock::time_point now) {
+    Clock::time_point due = now + std::chrono::milliseconds(current.delayMs);
+    for (uint8_t byte : reply) {
+        // A paced byte arrives when its last bit would have crossed the line.
+        if (options.pacing) {
+            due = std::max(due, lineFree) + byteTime;
+            lineFree = due;
+        }
+        outgoing.push_back({due, byte});
+    }
+}
+
+void VirtualController::Impl::sendDue() {
+    writeBlocked = false;
+    const Clock::time_point now = Clock::now();
+    while (!outgoing.empty() && outgoing.front().due <= now) {
+        if (write(pty.master(), &outgoing.front().byte, 1) != 1) {
+            if (errno == EAGAIN || errno == EINTR) {
+                writeBlocked = errno == EAGAIN;
+                return;
+            }
+        }
+        outgoing.pop_front();
+        lastActivity = now;
+    }
+}
+
+void VirtualController::Impl::record(const Frame& frame) {
+    if (transcript) {
+        std::fprintf(transcript, "%s\n", transcriptLine(frame).c_str());
+        std::fflush(transcript);
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    frames.push_back(frame);
+    position = model.position();
+    if (frame.kind == "settings_data" && frame.complete) settings = model.lastSettings();
+    if (frame.index == tableBlocks - 1 && frame.complete) table = model.lastTable();
+}
+
+void VirtualController::Impl::abandonExchange() {
+    if (std::optional<Frame> frame = model.abandon()) {
+        record(*frame);
+        changed.notify_all();
+    }
+}
+
+VirtualController::VirtualController(ControllerOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+VirtualController::~VirtualController() {
+    if (impl_->thread.joinable()) {
+        impl_->ask(Request::Stop);
+        impl_->thread.join();
+    }
+    if (!impl_->linkPath.empty()) removeLink(impl_->linkPath, impl_->slavePath);
+    if (impl_->transcript) std::fclose(impl_->transcript);
+    if (impl_->wake >= 0) close(impl_->wake);
+}
+
+bool VirtualController::start() {
+    Impl& d = *impl_;
+    if (d.thread.joinable()) return true;
+    if (!d.openLine()) return false;
+    d.slavePath = d.pty.slavePath();
+    d.wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (d.wake < 0) {
+        d.failure = std::string("cannot make an event descriptor: ") + std::strerror(errno);
+        return false;
+    }
+    if (!d.options.transcriptPath.empty()) {
+        d.transcript = std::fopen(d.options.transcriptPath.c_str(), "w");
+        if (!d.transcript) {
+            d.failure = "cannot write the transcript " + d.options.transcriptPath + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (!d.options.linkPath.empty()) {
+        d.failure = makeLink(d.options.linkPath);
+        if (!d.failure.empty()) return false;
+    }
+    d.thread = std::thread(&Impl::run, &d);
+    return true;
+}
+
+const std::string& VirtualController::failure() const { return impl_->failure; }
+
+std::string VirtualController::slavePath() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->slavePath;
+}
+
+std::string VirtualController::makeLink(const std::string& path) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    const std::string problem = pointLink(path, impl_->slavePath);
+    if (!problem.empty()) return problem;
+    if (!impl_->linkPath.empty() && impl_->linkPath != path) removeLink(impl_->linkPath, impl_->slavePath);
+    impl_->linkPath = path;
+    return {};
+}
+
+std::vector<ReceivedByte> VirtualController::receivedBytes() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->bytes;
+}
+
+std::vector<Frame> VirtualController::frames() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->frames;
+}
+
+Position VirtualController::position() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->position;
+}
+
+std::vector<uint8_t> VirtualController::lastSettings() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->settings;
+}
+
+std::vector<uint8_t> VirtualController::lastTable() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->table;
+}
+
+bool VirtualController::waitForBytes(size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [&] { return impl_->bytes.size() >= count; });
+}
+
+bool VirtualController::waitForFrames(size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [&] { return impl_->frames.size() >= count; });
+}
+
+Misbehaviour VirtualController::misbehaviour() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    return impl_->misbehaviour;
+}
+
+void VirtualController::setMisbehaviour(const Misbehaviour& misbehaviour) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->misbehaviour = misbehaviour;
+    ++impl_->misbehaviourVersion;
+}
+
+void VirtualController::unplug() { impl_->ask(Request::Unplug); }
+
+bool VirtualController::replug() { return impl_->ask(Request::Replug); }
+
+}  // namespace sim

@@ -1,0 +1,60 @@
+#pragma once
+// A stand-in for the motor controller on a pseudo-terminal, answering in a background
+// thread. Everything here may be called from any thread.
+
+#include "sim/frame.h"
+#include "sim/misbehaviour.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct ControllerOptions {
+    bool pacing = true;          // send like a 9600-baud line, about 1.04 ms a byte
+    std::string linkPath;        // a symbolic link to the device, removed at the end
+    std::string transcriptPath;  // JSON lines, one per frame received
+    Misbehaviour misbehaviour;
+};
+
+class VirtualController {
+public:
+    explicit VirtualController(ControllerOptions options = {});
+    // Stops the thread, closes the pseudo-terminal and removes the link.
+    ~VirtualController();
+    VirtualController(const VirtualController&) = delete;
+    VirtualController& operator=(const VirtualController&) = delete;
+
+    // Opens the pseudo-terminal and starts answering; on failure failure() says why.
+    bool start();
+    const std::string& failure() const;
+
+    std::string slavePath() const;
+    // Returns "" or why the link could not be made; it follows replugs.
+    std::string makeLink(const std::string& path);
+
+    std::vector<ReceivedByte> receivedBytes() const;
+    std::vector<Frame> frames() const;
+    Position position() const;
+    std::vector<uint8_t> lastSettings() const;  // empty until six settings bytes came
+    std::vector<uint8_t> lastTable() const;     // empty until a whole image came
+
+    // True once that many have been received, false after timeoutMs.
+    bool waitForBytes(size_t count, int timeoutMs) const;
+    bool waitForFrames(size_t count, int timeoutMs) const;
+
+    Misbehaviour misbehaviour() const;
+    void setMisbehaviour(const Misbehaviour& misbehaviour);
+
+    // Closes the pseudo-terminal: to the console the device vanishes.
+    void unplug();
+    // A new pseudo-terminal, perhaps under another path; the link is pointed at it.
+    bool replug();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim

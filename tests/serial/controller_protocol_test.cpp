@@ -1,0 +1,137 @@
+#include "serial/controller_protocol.h"
+
+#include "driver_fixture.h"
+#include "os/clock.h"
+#include "scripted_peer.h"
+#include "serial/exchange_messages.h"
+#include "serial/exchange_reporter.h"
+
+#include <functional>
+
+namespace {
+
+struct RecordingReporter : ExchangeReporter {
+    void error(const std::string& lines) override { errors.push_back(lines); }
+    void confirmation(const std::string& lines) override { confirmations.push_back(lines); }
+    std::vector<std::string> errors;
+    std::vector<std::string> confirmations;
+};
+
+MotorSettings defaults() { return MotorSettings{}; }
+
+MotorSettings modeByteExample() {
+    MotorSettings s;
+    s.periodicity = 1;
+    s.motorType = 0;
+    s.endOfMacro = 1;
+    s.afterReset = 0;
+    s.motionMode = DifferentTime;
+    s.stepMode = 1;
+    s.stepsPerTurn = 0;
+    s.stepSpeed = 250;
+    s.pwmHigh = 7;
+    s.pwmLow = 0;
+    return s;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+struct ExchangeCase {
+    const char* name;
+    std::function<void()> exchange;
+    std::vector<ScriptStep> script;
+    Bytes sent;
+    std::vector<std::string> errors;
+    std::vector<std::string> confirmations;
+    Bytes stale = {};
+    // After the reply of this script step the driver must pause at least pauseMs.
+    int pauseStep = -1;
+    double pauseMs = 0;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ExchangeCase& c, std::ostream* out) { *out << c.name; }
+
+void sendWith(const MotorSettings& s) {
+    motorSettings = s;
+    sendSettings();
+}
+
+const std::string communicationError = msgCommunicationError;
+
+const ExchangeCase exchangeCases[] = {
+    {"SettingsNakToTheCommandSendsNoSettings", [] { sendWith(defaults()); }, {{1, {DEV_NAK}}},
+     {DEV_SETTINGS}, {communicationError}, {}},
+    {"SettingsSilenceToTheCommand", [] { sendWith(defaults()); }, {{1, {}}},
+     {DEV_SETTINGS}, {communicationError}, {}},
+    {"SettingsResultZeroShowsNothing", [] { sendWith(defaults()); }, {{1, {DEV_ACK}}, {6, {0x00}}},
+     {DEV_SETTINGS, 0, 1, 0, 1, 1, 1}, {}, {}, {}, 0, 100},
+    {"SettingsModeByteAndStepsPerTurn", [] { sendWith(modeByteExample()); }, {{1, {DEV_ACK}}, {6, {DEV_ACK}}},
+     {DEV_SETTINGS, 0, 250, 0x35, 1, 7, 0}, {}, {msgDownloadOk}},
+    {"SettingsEepromWriteError", [] { sendWith(defaults()); }, {{1, {DEV_ACK}}, {6, {DEV_NAK}}},
+     {DEV_SETTINGS, 0, 1, 0, 1, 1, 1}, {msgEepromWriteError}, {}},
+    {"SettingsSilenceToTheSettings", [] { sendWith(defaults()); }, {{1, {DEV_ACK}}, {6, {}}},
+     {DEV_SETTINGS, 0, 1, 0, 1, 1, 1}, {communicationError}, {}},
+    {"SettingsFlushesAStaleAcknowledgement", [] { sendWith(defaults()); }, {{1, {DEV_NAK}}},
+     {DEV_SETTINGS}, {communicationError}, {}, {DEV_ACK}},
+    {"StartStoredGoesOnAfterANak", [] { startStored(DEV_RUN_MACRO, 2); }, {{1, {DEV_NAK}}, {5, {0x00}}},
+     {DEV_RUN_MACRO, 2, 2, 2, 2, 2}, {}, {}, {}, 0, 10},
+    {"StartStoredStopsOnlyOnSilence", [] { startStored(DEV_RUN_POSITION, 9); }, {{1, {}}},
+     {DEV_RUN_POSITION}, {communicationError}, {}},
+    {"StartStoredSilenceAfterTheIndex", [] { startStored(DEV_RUN_POSITION, 9); }, {{1, {DEV_ACK}}, {5, {}}},
+     {DEV_RUN_POSITION, 9, 9, 9, 9, 9}, {communicationError}, {}},
+    {"MoveHundredStepsNegativeY", [] { moveRelative(0, 0, 100); }, {{5, {DEV_ACK}}},
+     {0x40, 0x00, 0x00, 0x00, 0x64}, {}, {}},
+    {"MoveDistancesGoHighByteFirst", [] { moveRelative(DEV_X_POSITIVE | DEV_Y_POSITIVE, 0x1234, 0xABCD); },
+     {{5, {DEV_ACK}}}, {0x43, 0x12, 0x34, 0xAB, 0xCD}, {}, {}},
+    {"MoveWithoutReplyReportsNothing", [] { moveRelative(DEV_X_POSITIVE, 10, 0); }, {{5, {}}},
+     {0x41, 0x00, 0x0A, 0x00, 0x00}, {}, {}},
+};
+
+class Exchange : public ::testing::TestWithParam<ExchangeCase> {
+protected:
+    void SetUp() override { setExchangeReporter(&reporter); }
+    void TearDown() override {
+        setExchangeReporter(nullptr);
+        closeUart();
+    }
+    RecordingReporter reporter;
+};
+
+TEST_P(Exchange, SendsTheFramingAndReportsTheOutcome) {
+    const ExchangeCase& c = GetParam();
+    ScriptedPeer peer(c.script);
+    useTable({peer.path()});
+    selectPort(0);
+    ASSERT_EQ(linkProblem(), "");
+    if (!c.stale.empty()) peer.putOnLine(c.stale);  // after the open, which clears the line
+
+    c.exchange();
+    peer.finish();
+
+    EXPECT_EQ(peer.received(), c.sent);
+    EXPECT_EQ(reporter.errors, c.errors);
+    EXPECT_EQ(reporter.confirmations, c.confirmations);
+    if (c.pauseStep >= 0) {
+        EXPECT_GE(peer.pauseAfterReply(c.pauseStep), c.pauseMs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Exchange, ::testing::ValuesIn(exchangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExchangeWithoutLink, CommunicationErrorCarriesTheLinkProblem) {
+    RecordingReporter reporter;
+    setExchangeReporter(&reporter);
+    useTable({});
+    selectPort(0);
+    const auto start = os::MonotonicClock::now();
+    sendSettings();
+    startStored(DEV_RUN_MACRO, 0);
+    EXPECT_LT(os::MonotonicClock::now() - start, std::chrono::seconds(1));
+    const std::string expected = communicationError + "\nCOM1: no serial device for this port";
+    EXPECT_EQ(reporter.errors, (std::vector<std::string>{expected, expected}));
+    setExchangeReporter(nullptr);
+}
+
+}  // namespace

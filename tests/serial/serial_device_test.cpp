@@ -1,0 +1,106 @@
+#include "os/serial_device.h"
+
+#include "sim/pseudo_terminal.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+struct OpenFailure {
+    const char* name;
+    std::string (*make)(const TempDir&);  // returns the path to open
+    const char* reason;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.name; }
+
+const OpenFailure openFailures[] = {
+    {"Missing", [](const TempDir& d) { return d.file("ttyUSB9"); }, "no such device"},
+    {"RegularFile",
+     [](const TempDir& d) {
+         writeFile(d.file("plain"), "x");
+         return d.file("plain");
+     },
+     "not a serial device"},
+    {"Directory", [](const TempDir& d) { return d.path(); }, "not a serial device"},
+};
+
+class SerialDeviceOpenFailure : public ::testing::TestWithParam<OpenFailure> {};
+
+TEST_P(SerialDeviceOpenFailure, NamesTheReasonAndStaysClosed) {
+    TempDir dir;
+    os::SerialDevice device;
+    EXPECT_FALSE(device.open(GetParam().make(dir)));
+    EXPECT_EQ(device.failure(), GetParam().reason);
+    EXPECT_FALSE(device.isOpen());
+    uint8_t byte = 0;
+    EXPECT_EQ(device.readByte(byte, 10), os::IoResult::Vanished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SerialDeviceOpenFailure, ::testing::ValuesIn(openFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SerialDevice, DeniedDeviceSaysPermissionDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens any device";
+    sim::PseudoTerminal pty;
+    ASSERT_TRUE(pty.open());
+    ASSERT_EQ(chmod(pty.slavePath().c_str(), 0), 0);
+    os::SerialDevice device;
+    EXPECT_FALSE(device.open(pty.slavePath()));
+    EXPECT_EQ(device.failure().rfind("permission denied", 0), 0u) << device.failure();
+}
+
+TEST(SerialDevice, CloseGivesTheDeviceItsOwnSettingsBack) {
+    sim::PseudoTerminal pty;
+    ASSERT_TRUE(pty.open());
+    termios own{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &own), 0);
+    cfsetospeed(&own, B4800);
+    cfsetispeed(&own, B4800);
+    own.c_lflag |= ICANON;
+    ASSERT_EQ(tcsetattr(pty.slave(), TCSANOW, &own), 0);
+
+    os::SerialDevice device;
+    ASSERT_TRUE(device.open(pty.slavePath())) << device.failure();
+    termios during{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &during), 0);
+    EXPECT_EQ(cfgetospeed(&during), B9600);
+    EXPECT_FALSE(device.hasModemLines()) << "a pseudo-terminal has no modem lines";
+
+    device.close();
+    termios after{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
+    EXPECT_EQ(cfgetospeed(&after), B4800);
+    EXPECT_NE(after.c_lflag & ICANON, 0u);
+}
+
+TEST(SerialDevice, ClosedDeviceCanBeOpenedByTheNextProgram) {
+    sim::PseudoTerminal pty;
+    ASSERT_TRUE(pty.open());
+    os::SerialDevice first;
+    ASSERT_TRUE(first.open(pty.slavePath()));
+    first.close();
+    os::SerialDevice next;
+    EXPECT_TRUE(next.open(pty.slavePath())) << next.failure();
+}
+
+TEST(SerialDevice, HangUpIsReportedAsVanishedForEveryOperation) {
+    sim::PseudoTerminal pty;
+    ASSERT_TRUE(pty.open());
+    os::SerialDevice device;
+    ASSERT_TRUE(device.open(pty.slavePath()));
+    pty.close();
+    uint8_t byte = 0;
+    EXPECT_EQ(device.readByte(byte, 4000), os::IoResult::Vanished);
+    EXPECT_EQ(device.writeByte(0x05, 100), os::IoResult::Vanished);
+    std::vector<uint8_t> discarded;
+    EXPECT_EQ(device.discardInput(discarded), os::IoResult::Vanished);
+    EXPECT_EQ(device.failure().rfind("device vanished", 0), 0u) << device.failure();
+}
+
+}  // namespace

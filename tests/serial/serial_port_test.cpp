@@ -1,0 +1,225 @@
+#include "driver_fixture.h"
+
+#include "os/clock.h"
+#include "os/serial_device.h"
+#include "scripted_peer.h"
+#include "serial/trace.h"
+#include "sim/device_link.h"
+#include "temp_dir.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using os::MonotonicClock;
+
+double msSince(MonotonicClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(MonotonicClock::now() - start).count();
+}
+
+// What the peer got within a generous bound, once count bytes are there.
+std::vector<uint8_t> peerReceives(const sim::PseudoTerminal& peer, size_t count) {
+    std::vector<uint8_t> bytes;
+    const auto deadline = MonotonicClock::now() + std::chrono::seconds(5);
+    while (bytes.size() < count && MonotonicClock::now() < deadline) {
+        pollfd p{peer.master(), POLLIN, 0};
+        if (poll(&p, 1, os::msUntil(deadline)) <= 0) break;
+        uint8_t chunk[64];
+        const ssize_t n = read(peer.master(), chunk, sizeof chunk);
+        if (n > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+TEST_F(DriverOnPty, ReceivesEveryByteValueAsItselfWithoutWaiting) {
+    for (const uint8_t value : {uint8_t{0}, uint8_t{255}, uint8_t{55}, uint8_t{1}}) {
+        peerSends({value});
+        const auto start = MonotonicClock::now();
+        EXPECT_EQ(recvByte(), value);
+        EXPECT_LT(msSince(start), 1000) << "a waiting byte must not wait for the time-out";
+    }
+}
+
+TEST_F(DriverOnPty, SilentLineTimesOutAfterAboutFourSeconds) {
+    const auto start = MonotonicClock::now();
+    EXPECT_EQ(recvByte(), RECV_TIMEOUT);
+    const double waited = msSince(start);
+    EXPECT_GE(waited, 3900);
+    EXPECT_LT(waited, 10000);
+    EXPECT_EQ(linkProblem(), "") << "a silent controller is not a broken link";
+}
+
+TEST_F(DriverOnPty, FlushDiscardsWhatWaitsAndDoesNotWait) {
+    peerSends({0x41, 0x42, 0x43});
+    ASSERT_EQ(recvByte(), 0x41);  // so the rest is waiting too
+    const auto start = MonotonicClock::now();
+    flushInput();
+    EXPECT_LT(msSince(start), 500);
+    peerSends({0x44});
+    EXPECT_EQ(recvByte(), 0x44);
+
+    const auto emptyStart = MonotonicClock::now();
+    flushInput();
+    EXPECT_LT(msSince(emptyStart), 500);
+}
+
+TEST_F(DriverOnPty, SendsTheLowEightBits) {
+    sendByte(0x0113);
+    sendByte(0x00FF);
+    EXPECT_EQ(peerReceives(peer, 2), (std::vector<uint8_t>{0x13, 0xFF}));
+}
+
+TEST_F(DriverOnPty, LineIsRaw9600EightNOne) {
+    termios t{};
+    ASSERT_EQ(tcgetattr(peer.slave(), &t), 0);
+    EXPECT_EQ(cfgetispeed(&t), B9600);
+    EXPECT_EQ(cfgetospeed(&t), B9600);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(t.c_cc[VMIN], 0);
+    EXPECT_EQ(t.c_cc[VTIME], 0);
+}
+
+TEST_F(DriverOnPty, DropDtrKeepsTheLineSettingsAndTheLink) {
+    dropDtr();
+    termios t{};
+    ASSERT_EQ(tcgetattr(peer.slave(), &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), B9600);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    peerSends({0x37});
+    EXPECT_EQ(recvByte(), 0x37);
+    EXPECT_EQ(linkProblem(), "");
+}
+
+TEST_F(DriverOnPty, SecondOpenIsRefusedAsBusyAndTheFirstKeepsWorking) {
+    os::SerialDevice second;
+    EXPECT_FALSE(second.open(peer.slavePath()));
+    EXPECT_EQ(second.failure(), "busy (another program holds it)");
+
+    sendByte(0x05);
+    EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x05});
+    peerSends({0x37});
+    EXPECT_EQ(recvByte(), 0x37);
+}
+
+TEST_F(DriverOnPty, DeviceHeldElsewhereIsReportedAsBusy) {
+    closeUart();
+    os::SerialDevice other;
+    ASSERT_TRUE(other.open(peer.slavePath()));
+    initUart();
+    EXPECT_EQ(linkProblem(), "COM1 " + peer.slavePath() + ": busy (another program holds it)");
+    const auto start = MonotonicClock::now();
+    EXPECT_EQ(recvByte(), RECV_TIMEOUT);
+    EXPECT_LT(msSince(start), 500) << "nothing to wait for without a device";
+}
+
+TEST_F(DriverOnPty, SetPortRenamesTheLabelButOnlyInitUartSwitchesTheDevice) {
+    sim::PseudoTerminal second;
+    ASSERT_TRUE(second.open());
+    useTable({peer.slavePath(), second.slavePath()});
+    std::vector<std::string> labels;
+    setPortLabelSink([&](const std::string& label) { labels.push_back(label); });
+
+    portIndex = 1;
+    setPort();
+    EXPECT_EQ(labels, std::vector<std::string>{"COM2"});
+    sendByte(0x0B);
+    EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x0B});
+
+    initUart();
+    sendByte(0x0C);
+    EXPECT_EQ(peerReceives(second, 1), std::vector<uint8_t>{0x0C});
+    setPortLabelSink(nullptr);
+}
+
+TEST(DriverWithoutDevice, AbsentPortFailsAtOnceWithItsName) {
+    useTable({"", "", ""});
+    selectPort(2);
+    EXPECT_EQ(linkProblem(), "COM3: no serial device for this port");
+    const auto start = MonotonicClock::now();
+    sendByte(0x05);
+    flushInput();
+    EXPECT_EQ(recvByte(), RECV_TIMEOUT);
+    EXPECT_LT(msSince(start), 500);
+}
+
+TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
+    TempDir dir;
+    ASSERT_EQ(startTrace(dir.file("trace")), "");
+    sim::PseudoTerminal peer;
+    ASSERT_TRUE(peer.open());
+    const std::string link = dir.file("controller");
+    ASSERT_EQ(sim::pointLink(link, peer.slavePath()), "");
+    useTable({link});
+    selectPort(0);
+    ASSERT_EQ(linkProblem(), "");
+
+    peer.close();
+    const auto start = MonotonicClock::now();
+    EXPECT_EQ(recvByte(), RECV_TIMEOUT);
+    EXPECT_LT(msSince(start), 2000) << "an unplugged device must not cost the full time-out";
+    EXPECT_EQ(linkProblem().rfind("COM1 " + link + ": device vanished", 0), 0u) << linkProblem();
+
+    // While it is gone, a burst of exchanges tries the device once, not once each.
+    for (int i = 0; i < 20; ++i) flushInput();
+    EXPECT_EQ(linkProblem(), "COM1 " + link + ": no such device");
+
+    ASSERT_TRUE(peer.open());
+    ASSERT_EQ(sim::pointLink(link, peer.slavePath()), "");
+    os::delayMs(300);  // past the pause between attempts
+    sendByte(0x42);
+    EXPECT_EQ(linkProblem(), "");
+    EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x42});
+    closeUart();
+    stopTrace();
+
+    const std::string trace = readFile(dir.file("trace"));
+    size_t failedOpens = 0;
+    for (size_t at = trace.find("open failed"); at != std::string::npos; at = trace.find("open failed", at + 1)) {
+        ++failedOpens;
+    }
+    EXPECT_EQ(failedOpens, 1u) << trace;
+    EXPECT_NE(trace.find("device vanished"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("TX 0x42"), std::string::npos) << trace;
+}
+
+TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
+    TempDir dir;
+    ASSERT_EQ(startTrace(dir.file("trace")), "");
+    ScriptedPeer peer(std::vector<ScriptStep>{{1, {0x37}}});
+    useTable({peer.path()});
+    selectPort(0);
+    sendByte(0x13);
+    EXPECT_EQ(recvByte(), 0x37);
+    dropDtr();
+    closeUart();
+    stopTrace();
+    peer.finish();
+
+    const std::string trace = readFile(dir.file("trace"));
+    for (const char* expected : {"open COM1 ", "TX 0x13", "RX 0x37", "DTR off, RTS off", "close COM1 "}) {
+        EXPECT_NE(trace.find(expected), std::string::npos) << expected << " missing in\n" << trace;
+    }
+    EXPECT_LT(trace.find("TX 0x13"), trace.find("RX 0x37"));
+}
+
+TEST(DriverTrace, WritesNothingUnlessAskedAndSaysWhyItCannot) {
+    TempDir dir;
+    EXPECT_EQ(startTrace(dir.file("missing/trace")).rfind("cannot write the trace file ", 0), 0u);
+    unsetenv("TORVAN_TRACE");
+    EXPECT_EQ(startTraceFromEnvironment(), "");
+    setenv("TORVAN_TRACE", dir.file("env-trace").c_str(), 1);
+    EXPECT_EQ(startTraceFromEnvironment(), "");
+    unsetenv("TORVAN_TRACE");
+    traceEvent("marker");
+    stopTrace();
+    EXPECT_NE(readFile(dir.file("env-trace")).find("marker"), std::string::npos);
+}
+
+}  // namespace
