@@ -109,6 +109,9 @@ void TConsoleApp::command(int cm) {
 }
 
 void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
+    // The library picks the receiving widget once for all the keys it read in one go, so
+    // in typed-ahead "20<Tab>30" the 30 would land in the field that Tab just left.
+    if (getKeyboardWidget() != getFocusWidget()) setKeyboardWidget(getFocusWidget());
     const finalcut::FKey key = event->key();
     if (const int cm = statusKeyCommand(key)) {
         // The status line's keys are live everywhere and must not reach the menu bar (F10).

@@ -149,6 +149,13 @@ void ConsoleDialog::endModal(int command) {
     done(command == cmCancel ? ResultCode::Reject : ResultCode::Accept);
 }
 
+void ConsoleDialog::onShow(finalcut::FShowEvent* event) {
+    finalcut::FDialog::onShow(event);
+    // A dialog opened as a message box closes is not made the active window by itself,
+    // and only the active window's hot keys work.
+    activateDialog();
+}
+
 void ConsoleDialog::onKeyDown(finalcut::FKeyEvent* event) {
     const auto key = event->key();
     const bool enter = key == finalcut::FKey::Return || key == finalcut::FKey::Enter;

@@ -40,6 +40,7 @@ protected:
     virtual void handleCommand(int command);
     void endModal(int command);
     void onKeyDown(finalcut::FKeyEvent* event) override;
+    void onShow(finalcut::FShowEvent* event) override;
 
 private:
     struct DataControl {

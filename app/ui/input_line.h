@@ -13,5 +13,5 @@ private:
     void onKeyPress(finalcut::FKeyEvent* event) override;
     void onMouseDown(finalcut::FMouseEvent* event) override;
 
-    bool replaceOnType_ = false;
+    bool replaceOnType_ = true;  // the field opens "selected", as after getting the focus
 };

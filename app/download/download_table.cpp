@@ -1,0 +1,24 @@
+#include "app/download/download_table.h"
+
+#include "app/commands.h"
+#include "app/download/wait_box.h"
+#include "app/ui/exec_dialog.h"
+#include "data/motor_settings.h"
+#include "data/step_table.h"
+#include "serial/table_download.h"
+
+std::unique_ptr<ConsoleDialog> downloadConfirmDialog() {
+    return buildDialog([] {
+        auto d = std::make_unique<ConsoleDialog>("Download data to device", TRect{20, 5, 60, 10});
+        d->addButton("~D~ownload", {2, 2, 16, 4}, cmOK);
+        d->addButton("~C~ancel", {23, 2, 37, 4}, cmCancel);
+        d->selectNext();
+        return d;
+    });
+}
+
+void downloadTable() {
+    if (execDialog(downloadConfirmDialog(), nullptr) != cmOK) return;
+    WaitBox wait;
+    sendStepTable(stepTable, static_cast<MotionMode>(motorSettings.motionMode), wait);
+}

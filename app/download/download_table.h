@@ -1,0 +1,10 @@
+#pragma once
+// Config > Send settings data to control panel: the whole step table into the
+// controller, after the operator confirms.
+
+#include <memory>
+
+#include "app/ui/console_dialog.h"
+
+void downloadTable();  // the command cmDownload
+std::unique_ptr<ConsoleDialog> downloadConfirmDialog();

@@ -1,0 +1,89 @@
+#include "app/files/project_file_dialog.h"
+
+#include <final/final.h>
+
+#include <memory>
+#include <new>
+#include <sys/stat.h>
+
+namespace {
+
+bool isDirectory(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isEnter(finalcut::FKey key) { return key == finalcut::FKey::Return || key == finalcut::FKey::Enter; }
+
+class ProjectFileDialog final : public finalcut::FFileDialog {
+public:
+    ProjectFileDialog(FileDialogKind kind, const std::string& title, const std::string& directory,
+                      const std::string& wildcard)
+        : finalcut::FFileDialog(finalcut::FString{directory}, finalcut::FString{wildcard},
+                                kind == FileDialogKind::Save ? DialogType::Save : DialogType::Open,
+                                finalcut::FWidget::getMainWidget())
+    {
+        setText(finalcut::FString{title});
+        nameLine_ = findNameLine();
+        if (nameLine_)
+            nameLine_->setLabelText("File&Name:");
+    }
+
+    std::optional<DialogChoice> run()
+    {
+        if (!nameLine_ || exec() != ResultCode::Accept)
+            return std::nullopt;
+        return DialogChoice{getPath().toString(), typedName()};
+    }
+
+private:
+    // The framework's getSelectedFile() gives the highlighted list entry, not what was typed;
+    // the name line holds both, since picking an entry writes it there.
+    finalcut::FLineEdit* findNameLine() const
+    {
+        for (auto* child : getChildren())
+            if (auto* line = dynamic_cast<finalcut::FLineEdit*>(child))
+                return line;
+        return nullptr;
+    }
+
+    std::string typedName() const { return nameLine_->getText().trim().toString(); }
+
+    // On Enter the framework takes any name with a '/' for a directory and, when it is a
+    // file, jumps to the root. A path to a file is accepted instead, as the Open button does.
+    void onKeyDown(finalcut::FKeyEvent* event) override
+    {
+        if (isEnter(event->key()) && getFocusWidget() == nameLine_ && namesFileByPath()) {
+            event->accept();
+            done(ResultCode::Accept);
+            return;
+        }
+        finalcut::FFileDialog::onKeyDown(event);
+    }
+
+    bool namesFileByPath() const
+    {
+        const std::string name = typedName();
+        if (name.find('/') == std::string::npos || name.find_first_of("*?~") != std::string::npos)
+            return false;
+        const std::string path = name.front() == '/' ? name : getPath().toString() + name;
+        return !isDirectory(path);
+    }
+
+    finalcut::FLineEdit* nameLine_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<DialogChoice> chooseFile(FileDialogKind kind, const std::string& title,
+                                       const std::string& directory, const std::string& wildcard)
+{
+    std::unique_ptr<ProjectFileDialog> dialog;
+    try {
+        dialog = std::make_unique<ProjectFileDialog>(kind, title, directory, wildcard);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    return dialog->run();
+}

@@ -1,0 +1,41 @@
+#include "app/help/help_colours.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+// Attribute bytes, background in the high nibble, in the order of HelpColour.
+constexpr uint8_t COLOUR_ENTRIES[] = {0x37, 0x3F, 0x3A, 0x13, 0x13, 0x30, 0x3E, 0x1E};
+constexpr uint8_t BLACK_AND_WHITE_ENTRIES[] = {0x07, 0x0F, 0x07, 0x70, 0x70, 0x07, 0x0F, 0x70};
+static_assert(std::size(COLOUR_ENTRIES) == std::size_t(HelpColour::SelectedReference) + 1);
+static_assert(std::size(BLACK_AND_WHITE_ENTRIES) == std::size(COLOUR_ENTRIES));
+
+bool monochrome() { return finalcut::FVTerm::getFOutput()->isMonochron(); }
+
+// The console's own choice of palette (installTheme): colour unless the terminal has none
+// or the user asked for none; black-and-white and monochrome share these entries.
+bool colourPalette() {
+    const char* noColor = std::getenv("NO_COLOR");
+    return !monochrome() && !(noColor && *noColor);
+}
+
+// The classic attribute's colour numbers are FINAL CUT's first sixteen colours.
+finalcut::FColor colourOf(unsigned nibble) { return finalcut::FColor(nibble & 0x0F); }
+
+}  // namespace
+
+HelpAttribute helpAttribute(HelpColour colour) {
+    const auto entry = std::size_t(colour);
+    const uint8_t attribute = colourPalette() ? COLOUR_ENTRIES[entry] : BLACK_AND_WHITE_ENTRIES[entry];
+    return {colourOf(attribute & 0x0F), colourOf(attribute >> 4),
+            monochrome() && (attribute & 0x70) != 0, monochrome() && (attribute & 0x08) != 0};
+}
+
+void useHelpColour(finalcut::FWidget& widget, HelpColour colour) {
+    const HelpAttribute attribute = helpAttribute(colour);
+    widget.setColor(attribute.foreground, attribute.background);
+    widget.setReverse(attribute.reverse);
+    widget.setBold(attribute.bold);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The help file as the framework's help compiler writes it: magic "FBHF", topics, an index.
+
+#include <string_view>
+
+#include "app/help/help_topic.h"
+
+constexpr std::string_view COMPILED_HELP_MAGIC = "FBHF";
+
+// Files of 16-bit and of 32-bit compilers are both read; which one wrote the file is told
+// by the first topic. Nothing is trusted: a count, size or position that does not fit the
+// file, or a damaged object frame, leaves out what it would describe, so the lookups it
+// concerns give the "no help" topic.
+HelpFile readCompiledHelp(std::string_view bytes);

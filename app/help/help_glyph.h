@@ -1,0 +1,5 @@
+#pragma once
+// How a byte of help text is shown: help files written under DOS are code page 437 text.
+
+// The character for the cell; the link space and control bytes show as blanks.
+char32_t helpGlyph(char byte);

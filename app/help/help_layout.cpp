@@ -1,0 +1,65 @@
+#include "app/help/help_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string withoutTrailingBlanks(std::string text) {
+    while (!text.empty() && isBlank(text.back())) text.pop_back();
+    return text;
+}
+
+// Where a wrapped line that is too long ends: after its last blank within the width, the
+// first one past the width counting (it is not drawn), or hard at the width.
+std::size_t wrapEnd(const std::string& text, std::size_t start, std::size_t width) {
+    for (std::size_t at = start + width; at > start; --at)
+        if (isBlank(text[at])) return at + 1;
+    return start + width;
+}
+
+void layOutParagraph(const HelpParagraph& paragraph, std::size_t base, std::size_t width,
+                     std::vector<HelpLine>& lines) {
+    const std::string& text = paragraph.text;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t newline = text.find('\n', start);
+        const std::size_t end = newline == std::string::npos ? text.size() : newline;
+        std::size_t cut = end;
+        std::size_t next = newline == std::string::npos ? end : newline + 1;
+        if (paragraph.wrap && end - start > width) {
+            cut = wrapEnd(text, start, width);
+            if (cut < end) next = cut;  // a cut on the line's last blank still takes its newline
+        }
+        lines.push_back({base + start, withoutTrailingBlanks(text.substr(start, cut - start))});
+        start = next;
+    }
+}
+
+}  // namespace
+
+std::vector<HelpLine> layOutTopic(const HelpTopic& topic, std::size_t width) {
+    width = std::max<std::size_t>(width, 1);
+    std::vector<HelpLine> lines;
+    std::size_t base = 0;
+    for (const auto& paragraph : topic.paragraphs) {
+        layOutParagraph(paragraph, base, width, lines);
+        base += paragraph.text.size();
+    }
+    return lines;
+}
+
+TextPlace placeOf(const std::vector<HelpLine>& lines, std::size_t offset) {
+    const auto after = std::upper_bound(lines.begin(), lines.end(), offset,
+                                        [](std::size_t at, const HelpLine& line) { return at < line.offset; });
+    if (after == lines.begin()) return {};
+    const auto line = std::prev(after);
+    return {std::size_t(line - lines.begin()), offset - line->offset};
+}
+
+std::size_t widestLine(const std::vector<HelpLine>& lines) {
+    std::size_t widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, line.text.size());
+    return widest;
+}

@@ -1,0 +1,131 @@
+// The choice of COM port, its record in torvan.cfg, and the one-byte commands.
+#include <string>
+
+#include "controller_console.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kLabelRow = 22;
+const std::string kFreshConfig = "Serialport:COM1\r\nnew1.dat\r\nnew2.dat";
+
+std::string portLabel(const Screen& screen) { return screen.textAt(kLabelRow, 74, 4); }
+
+class TwoPorts : public ControllerConsoleTest {
+ protected:
+  void SetUp() override {
+    ControllerConsoleTest::SetUp();
+    second = startController();
+  }
+  void startWithBoth() { startConsole({{"TORVAN_COM2", second->slavePath()}}); }
+
+  std::unique_ptr<sim::VirtualController> second;
+};
+
+TEST_F(TwoPorts, FirstStartWritesTheConfigurationBeforeAskingForThePort) {
+  startWithBoth();
+  ASSERT_TRUE(console->waitForText("Serialport"));
+  EXPECT_TRUE(screen().contains("COM 1")) << screen().dump();
+  EXPECT_TRUE(screen().contains("COM 2")) << screen().dump();
+  EXPECT_FALSE(screen().contains("COM 3")) << "only as many items show as there are ports\n"
+                                           << screen().dump();
+  EXPECT_EQ(workDir.read("torvan.cfg"), kFreshConfig);
+}
+
+TEST_F(TwoPorts, ChoosingCom2StoresItShowsItAndTalksToIt) {
+  startWithBoth();
+  ASSERT_TRUE(console->waitForText("Serialport"));
+  console->press(Key::Down);
+  console->press(Key::Enter);
+  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+  EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM2\r\nnew1.dat\r\nnew2.dat");
+  EXPECT_EQ(portLabel(screen()), "COM2") << screen().dump();
+
+  console->press(Key::F2);
+  ASSERT_TRUE(second->waitForBytes(1, 10000));
+  console->settle(std::chrono::milliseconds(300));
+  EXPECT_EQ(valuesOf(second->receivedBytes()), Bytes{0x05});
+  EXPECT_EQ(received(), Bytes{});
+}
+
+TEST_F(TwoPorts, EscKeepsThePortYetRewritesTheConfiguration) {
+  // Names and port in a layout of their own: a rewrite puts them back in the program's.
+  workDir.write("torvan.cfg", "Serialport:COM2   a.dat\tb.dat\n");
+  startWithBoth();
+  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+  EXPECT_EQ(portLabel(screen()), "COM2") << "an existing configuration is taken without asking";
+  console->press(Key::Escape);
+  ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+
+  chooseMenuItem("Config", "Select serial port");
+  ASSERT_TRUE(console->waitForText("Ports:"));
+  console->press(Key::Escape);
+  ASSERT_TRUE(console->waitForTextGone("Ports:"));
+  EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM2\r\na.dat\r\nb.dat");
+  EXPECT_EQ(portLabel(screen()), "COM2") << screen().dump();
+}
+
+TEST_F(TwoPorts, APortTheMachineDoesNotHaveFallsBackToCom1WithoutAsking) {
+  workDir.write("torvan.cfg", "Serialport:COM4\r\nx.dat\r\ny.dat");
+  startWithBoth();
+  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+  EXPECT_EQ(portLabel(screen()), "COM1") << screen().dump();
+  EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM4\r\nx.dat\r\ny.dat") << "not rewritten";
+}
+
+TEST_F(ControllerConsoleTest, OnePortStartsOnCom1WithoutTheDialog) {
+  startConsole();
+  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+  EXPECT_FALSE(screen().contains("Serialport")) << screen().dump();
+  EXPECT_EQ(portLabel(screen()), "COM1");
+  EXPECT_EQ(workDir.read("torvan.cfg"), kFreshConfig);
+}
+
+TEST_F(ControllerConsoleTest, GoPositionZeroSendsOneByte) {
+  startAtTopLevel();
+  console->press(Key::F2);
+  EXPECT_TRUE(receivedExactly({0x05}));
+}
+
+TEST_F(ControllerConsoleTest, StopAtTheTopLevelSendsTwoStopBytes) {
+  startAtTopLevel();
+  console->press(Key::F6);
+  EXPECT_TRUE(receivedExactly({0x0B, 0x0B}));
+}
+
+TEST_F(ControllerConsoleTest, StopFromTheMenuSendsTwoStopBytes) {
+  startAtTopLevel();
+  chooseMenuItem("Step motor control", "Stop move");
+  EXPECT_TRUE(receivedExactly({0x0B, 0x0B}));
+}
+
+TEST_F(ControllerConsoleTest, StopInsideADialogSendsOneStopByteAndLeavesItOpen) {
+  startAtTopLevel();
+  chooseMenuItem("Config", "Motor control setup");
+  ASSERT_TRUE(console->waitForText("Step speed:"));
+  console->press(Key::F6);
+  EXPECT_TRUE(receivedExactly({0x0B}));
+  EXPECT_TRUE(screen().contains("Step speed:")) << screen().dump();
+}
+
+TEST_F(ControllerConsoleTest, ASecondConsoleOnTheSameDeviceIsToldItIsBusyAndSendsNothing) {
+  startAtTopLevel();
+  TempDir otherDir;
+  LaunchOptions launch{TORVAN_BIN, {}, otherDir.path(), {{"TORVAN_COM1", controller->slavePath()}}};
+  TerminalSession other(launch);
+  ASSERT_TRUE(other.waitForText("busy"));
+  EXPECT_TRUE(other.screen().contains(controller->slavePath())) << other.screen().dump();
+  other.press(Key::Enter);
+  ASSERT_TRUE(other.waitUntil("the first screen", firstScreenDrawn));
+  other.press(Key::F2);
+  other.settle(std::chrono::milliseconds(500));
+  EXPECT_EQ(received(), Bytes{});
+
+  console->press(Key::F2);  // the first console keeps the line
+  EXPECT_TRUE(receivedExactly({0x05}));
+  other.press(Key::F10);
+  EXPECT_TRUE(other.exitsWith(0));
+}
+
+}  // namespace
+}  // namespace e2e
