@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <utility>
 
 #include "app/commands.h"
 #include "os/clock.h"
@@ -55,8 +55,9 @@ TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
     addStaticText("Step X:", {6, 9, 14, 10});
     addStaticText("Step Y:", {6, 10, 14, 11});
     addStaticText("Step multiplier:", {6, 12, 24, 13});
-    countXText_ = addStaticText(countText(moveCountX), {14, 9, 20, 10});
-    countYText_ = addStaticText(countText(moveCountY), {14, 10, 20, 11});
+    // The counters stand where the poll puts them from its first pass on.
+    countXText_ = addStaticText(countText(moveCountX), {16, 9, 22, 10});
+    countYText_ = addStaticText(countText(moveCountY), {16, 10, 22, 11});
     multiplierText_ = addStaticText(multiplierName(moveMultiplier), {24, 12, 30, 13});
     timer_ = addTimer(POLL_MS);
 }
@@ -130,9 +131,7 @@ void TMoveDialog::pollJoystick() {
 }
 
 void TMoveDialog::showCounters() {
-    // From the first poll on the counters stand two columns further right.
-    for (auto [label, count, row] : {std::tuple{countXText_, moveCountX, 9}, std::tuple{countYText_, moveCountY, 10}}) {
-        label->setGeometry(finalcut::FPoint{16, row}, finalcut::FSize{6, 1});
+    for (auto [label, count] : {std::pair{countXText_, moveCountX}, std::pair{countYText_, moveCountY}}) {
         const finalcut::FString text{countText(count)};
         if (label->getText() != text) {
             label->setText(text);

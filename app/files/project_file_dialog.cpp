@@ -8,8 +8,7 @@
 
 namespace {
 
-bool isDirectory(const std::string& path)
-{
+bool isDirectory(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -22,38 +21,31 @@ public:
                       const std::string& wildcard)
         : finalcut::FFileDialog(finalcut::FString{directory}, finalcut::FString{wildcard},
                                 kind == FileDialogKind::Save ? DialogType::Save : DialogType::Open,
-                                finalcut::FWidget::getMainWidget())
-    {
+                                finalcut::FWidget::getMainWidget()) {
         setText(finalcut::FString{title});
         nameLine_ = findNameLine();
-        if (nameLine_)
-            nameLine_->setLabelText("File&Name:");
+        if (nameLine_) nameLine_->setLabelText("File&Name:");
     }
 
-    std::optional<DialogChoice> run()
-    {
-        if (!nameLine_ || exec() != ResultCode::Accept)
-            return std::nullopt;
+    std::optional<DialogChoice> run() {
+        if (!nameLine_ || exec() != ResultCode::Accept) return std::nullopt;
         return DialogChoice{getPath().toString(), typedName()};
     }
 
 private:
     // The framework's getSelectedFile() gives the highlighted list entry, not what was typed;
     // the name line holds both, since picking an entry writes it there.
-    finalcut::FLineEdit* findNameLine() const
-    {
+    finalcut::FLineEdit* findNameLine() const {
         for (auto* child : getChildren())
-            if (auto* line = dynamic_cast<finalcut::FLineEdit*>(child))
-                return line;
+            if (auto* line = dynamic_cast<finalcut::FLineEdit*>(child)) return line;
         return nullptr;
     }
 
     std::string typedName() const { return nameLine_->getText().trim().toString(); }
 
-    // On Enter the framework takes any name with a '/' for a directory and, when it is a
-    // file, jumps to the root. A path to a file is accepted instead, as the Open button does.
-    void onKeyDown(finalcut::FKeyEvent* event) override
-    {
+    // On Enter the framework takes any name with a '/' for a folder and, when it is a file,
+    // jumps to the root. A path to a file is taken instead, as the Open button takes it.
+    void onKeyDown(finalcut::FKeyEvent* event) override {
         if (isEnter(event->key()) && getFocusWidget() == nameLine_ && namesFileByPath()) {
             event->accept();
             done(ResultCode::Accept);
@@ -62,13 +54,12 @@ private:
         finalcut::FFileDialog::onKeyDown(event);
     }
 
-    bool namesFileByPath() const
-    {
+    // Wildcards, "~" and folders stay the framework's: it lists, goes home, changes folder.
+    bool namesFileByPath() const {
         const std::string name = typedName();
         if (name.find('/') == std::string::npos || name.find_first_of("*?~") != std::string::npos)
             return false;
-        const std::string path = name.front() == '/' ? name : getPath().toString() + name;
-        return !isDirectory(path);
+        return !isDirectory(name.front() == '/' ? name : getPath().toString() + name);
     }
 
     finalcut::FLineEdit* nameLine_ = nullptr;
@@ -77,8 +68,7 @@ private:
 }  // namespace
 
 std::optional<DialogChoice> chooseFile(FileDialogKind kind, const std::string& title,
-                                       const std::string& directory, const std::string& wildcard)
-{
+                                       const std::string& directory, const std::string& wildcard) {
     std::unique_ptr<ProjectFileDialog> dialog;
     try {
         dialog = std::make_unique<ProjectFileDialog>(kind, title, directory, wildcard);

@@ -15,20 +15,17 @@ MotionMode currentMode() { return motorSettings.motionMode == DifferentTime ? Di
 
 }  // namespace
 
-void loadProjectDialog()
-{
-    const std::optional<DialogChoice> choice = chooseFile(FileDialogKind::Open, "Load edited file", ".", "*.dat");
-    if (choice)
-        loadChosenProject(choice->directory, choice->name, currentMode(), showError);
+void loadProjectDialog() {
+    const std::optional<DialogChoice> choice =
+        chooseFile(FileDialogKind::Open, "Load edited file", ".", "*.dat");
+    if (choice) loadChosenProject(choice->directory, choice->name, currentMode(), showError);
 }
 
-void saveProjectDialog()
-{
+void saveProjectDialog() {
     const ProposedName proposal = proposedProjectName(projectPath);
     const std::optional<DialogChoice> choice =
         chooseFile(FileDialogKind::Save, "Save edited file", proposal.directory, proposal.name);
-    if (choice)
-        saveChosenProject(choice->directory, choice->name, currentMode(), showError);
+    if (choice) saveChosenProject(choice->directory, choice->name, currentMode(), showError);
 }
 
 void loadLastProject() { loadLastEditedProject(currentMode(), showError); }

@@ -1,0 +1,9 @@
+#pragma once
+// Help > About: the product title and the makers' contact lines.
+
+#include <memory>
+
+#include "app/ui/console_dialog.h"
+
+void showAbout();
+std::unique_ptr<ConsoleDialog> aboutDialog();

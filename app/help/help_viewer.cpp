@@ -1,0 +1,171 @@
+#include "app/help/help_viewer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/help/help_colours.h"
+#include "app/help/help_glyph.h"
+#include "app/help/help_scroll_bar.h"
+
+namespace {
+
+constexpr int WHEEL_LINES = 3;
+
+}  // namespace
+
+HelpViewer::HelpViewer(finalcut::FWidget* parent, const HelpFile& file)
+    : finalcut::FWidget(parent), file_(file), topic_(&file.fallback) {}
+
+void HelpViewer::connect(HelpScrollBar& horizontal, HelpScrollBar& vertical) {
+    horizontal_ = &horizontal;
+    vertical_ = &vertical;
+    horizontal.onMove([this](int x) { scrollTo(x, y_); });
+    vertical.onMove([this](int y) { scrollTo(x_, y); });
+}
+
+// The new topic replaces the old one from its top, with its first reference chosen; the
+// window keeps no history.
+void HelpViewer::showTopic(int context) {
+    topic_ = &file_.topic(context);
+    lines_ = layOutTopic(*topic_, getWidth());
+    selected_ = 0;
+    x_ = 0;
+    y_ = 0;
+    updateScrollBars();
+    if (isShown()) redraw();
+}
+
+void HelpViewer::place(const finalcut::FPoint& position, const finalcut::FSize& size) {
+    setGeometry(position, size, false);
+    lines_ = layOutTopic(*topic_, getWidth());
+    scrollTo(x_, y_);
+}
+
+int HelpViewer::maxX() const { return std::max(int(widestLine(lines_)) - int(getWidth()), 0); }
+int HelpViewer::maxY() const { return std::max(int(lines_.size()) - int(getHeight()), 0); }
+
+void HelpViewer::scrollTo(int x, int y) {
+    x_ = std::clamp(x, 0, maxX());
+    y_ = std::clamp(y, 0, maxY());
+    updateScrollBars();
+    if (isShown()) redraw();
+}
+
+void HelpViewer::updateScrollBars() {
+    if (horizontal_) horizontal_->setPosition(x_, maxX(), int(getWidth()));
+    if (vertical_) vertical_->setPosition(y_, maxY(), int(getHeight()));
+}
+
+void HelpViewer::onKeyPress(finalcut::FKeyEvent* event) {
+    const finalcut::FKey key = event->key();
+    const bool handled = key == finalcut::FKey::Tab || key == finalcut::FKey::Back_tab ||
+                         key == finalcut::FKey::Return || key == finalcut::FKey::Enter || scrollKey(key);
+    if (key == finalcut::FKey::Tab) select(+1);
+    if (key == finalcut::FKey::Back_tab) select(-1);
+    if ((key == finalcut::FKey::Return || key == finalcut::FKey::Enter) && !topic_->crossRefs.empty())
+        follow(selected_);
+    // Esc and the rest go on to the window
+    if (handled) event->accept();
+}
+
+bool HelpViewer::scrollKey(finalcut::FKey key) {
+    using finalcut::FKey;
+    const int page = int(getHeight());
+    switch (key) {
+    case FKey::Up: scrollTo(x_, y_ - 1); return true;
+    case FKey::Down: scrollTo(x_, y_ + 1); return true;
+    case FKey::Left: scrollTo(x_ - 1, y_); return true;
+    case FKey::Right: scrollTo(x_ + 1, y_); return true;
+    case FKey::Page_up: scrollTo(x_, y_ - page); return true;
+    case FKey::Page_down: scrollTo(x_, y_ + page); return true;
+    case FKey::Home:
+    case FKey::Ctrl_page_up: scrollTo(0, 0); return true;
+    case FKey::End:
+    case FKey::Ctrl_page_down: scrollTo(0, maxY()); return true;
+    default: return false;
+    }
+}
+
+// Tab and Shift-Tab run round the references, bringing the chosen one into view.
+void HelpViewer::select(int step) {
+    const std::size_t count = topic_->crossRefs.size();
+    if (count == 0) return;
+    selected_ = std::size_t((int(selected_) + step + int(count)) % int(count));
+    makeVisible(selected_);
+    redraw();
+}
+
+void HelpViewer::follow(std::size_t link) { showTopic(topic_->crossRefs[link].target); }
+
+void HelpViewer::makeVisible(std::size_t link) {
+    const CrossRef& ref = topic_->crossRefs[link];
+    const TextPlace at = placeOf(lines_, ref.offset - 1);
+    const int width = int(getWidth());
+    const int height = int(getHeight());
+    int x = x_;
+    int y = y_;
+    const int column = int(at.column);
+    const int line = int(at.line);
+    if (column + int(ref.length) > x + width) x = column + int(ref.length) - width;
+    if (column < x) x = column;
+    if (line >= y + height) y = line - height + 1;
+    if (line < y) y = line;
+    scrollTo(x, y);
+}
+
+void HelpViewer::onMouseDown(finalcut::FMouseEvent* event) {
+    if (event->getButton() != finalcut::MouseButton::Left) return;
+    const int line = y_ + event->getY() - 1;
+    const int column = x_ + event->getX() - 1;
+    if (line < 0 || line >= int(lines_.size()) || column < 0 || column >= int(lines_[std::size_t(line)].text.size()))
+        return;
+    const CrossRef* link = linkCovering(lines_[std::size_t(line)].offset + std::size_t(column));
+    if (link) follow(std::size_t(link - topic_->crossRefs.data()));
+}
+
+void HelpViewer::onWheel(finalcut::FWheelEvent* event) {
+    if (event->getWheel() == finalcut::MouseWheel::Up) scrollTo(x_, y_ - WHEEL_LINES);
+    if (event->getWheel() == finalcut::MouseWheel::Down) scrollTo(x_, y_ + WHEEL_LINES);
+}
+
+const CrossRef* HelpViewer::linkCovering(std::size_t offset) const {
+    for (const CrossRef& link : topic_->crossRefs)
+        if (offset + 1 >= link.offset && offset + 1 < link.offset + link.length) return &link;
+    return nullptr;
+}
+
+void HelpViewer::draw() {
+    for (int row = 0; row < int(getHeight()); ++row) {
+        const std::size_t index = std::size_t(y_ + row);
+        drawLine(row + 1, index < lines_.size() ? &lines_[index] : nullptr);
+    }
+}
+
+// One run of cells per colour.
+void HelpViewer::drawLine(int row, const HelpLine* line) {
+    print() << finalcut::FPoint{1, row};
+    std::wstring run;
+    HelpColour runColour = HelpColour::Text;
+    auto flush = [&] {
+        if (run.empty()) return;
+        useHelpColour(*this, runColour);
+        print(finalcut::FString{run});
+        run.clear();
+    };
+    for (int column = 0; column < int(getWidth()); ++column) {
+        const std::size_t index = std::size_t(x_ + column);
+        HelpColour colour = HelpColour::Text;
+        wchar_t glyph = L' ';
+        if (line && index < line->text.size()) {
+            glyph = wchar_t(helpGlyph(line->text[index]));
+            if (const CrossRef* link = linkCovering(line->offset + index))
+                colour = link == &topic_->crossRefs[selected_] ? HelpColour::SelectedReference : HelpColour::Reference;
+        }
+        if (colour != runColour) {
+            flush();
+            runColour = colour;
+        }
+        run += glyph;
+    }
+    flush();
+}

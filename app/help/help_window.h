@@ -1,0 +1,33 @@
+#pragma once
+// The help window: 50 x 18 cells, titled "Help", centred on the screen, modal above
+// whatever runs. It can be moved and resized, and wraps its text again when it is.
+
+#include <final/final.h>
+
+#include "app/help/help_colours.h"
+#include "app/help/help_scroll_bar.h"
+#include "app/help/help_topic.h"
+#include "app/help/help_viewer.h"
+
+class HelpWindow final : public finalcut::FDialog {
+public:
+    explicit HelpWindow(const HelpFile& file);
+
+    void run(int context);  // until Esc or the close icon
+
+private:
+    void draw() override;
+    void adjustSize() override;
+    void onWindowActive(finalcut::FEvent* event) override;
+    void onWindowInactive(finalcut::FEvent* event) override;
+    void onMouseDown(finalcut::FMouseEvent* event) override;
+
+    HelpColour frameColour() const;
+    void drawTitleRow();
+    void placeViews();
+    void centre();
+
+    HelpViewer viewer_;
+    HelpScrollBar horizontal_;
+    HelpScrollBar vertical_;
+};
