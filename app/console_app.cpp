@@ -6,6 +6,8 @@
 #include "app/commands.h"
 #include "app/console_reporter.h"
 #include "app/desktop.h"
+#include "app/download/download_table.h"
+#include "app/files/project_files.h"
 #include "app/fixed_label.h"
 #include "app/menus.h"
 #include "app/mouse_filter.h"
@@ -153,6 +155,20 @@ void TConsoleApp::handleCommand(int cm) {
         selectPort();
         reportPortProblem();
         break;
+    case cmLoadProject:
+        loadProjectDialog();
+        writeConfigFile();  // whatever the outcome, cancelled included
+        break;
+    case cmSaveProject:
+        saveProjectDialog();
+        writeConfigFile();
+        break;
+    case cmLoadLast:
+        loadLastProject();
+        break;
+    case cmDownload:
+        downloadTable();
+        break;
     case cmMotorSetup:
         motorSetup();
         break;
@@ -177,7 +193,8 @@ void TConsoleApp::handleCommand(int cm) {
 }
 
 void TConsoleApp::quitApp() {
-    if (fileEdited == 1) execDialog(checkSaveDialog(), nullptr);
+    // The file saved here is not recorded in torvan.cfg: only the File menu writes it.
+    if (fileEdited == 1 && execDialog(checkSaveDialog(), nullptr) == cmYes) saveProjectDialog();
     dropDtr();
     posted_.push_back(cmQuit);
 }

@@ -14,25 +14,14 @@ std::unique_ptr<ConsoleDialog> waitDialog() {
     });
 }
 
-// A dialog that is run centres itself; this one is only shown.
-void centreOnDesktop(ConsoleDialog& dialog) {
-    const finalcut::FWidget* desktop = dialog.getParentWidget();
-    const int x = (int(desktop->getWidth()) - int(dialog.getWidth())) / 2 + 1;
-    const int y = (int(desktop->getHeight()) - int(dialog.getHeight())) / 2 + 1;
-    dialog.setPos(finalcut::FPoint{x, y}, false);
-}
-
 }  // namespace
-
-WaitBox::WaitBox() = default;
 
 WaitBox::~WaitBox() { remove(); }
 
 void WaitBox::show() {
     box_ = waitDialog();
     if (!box_) return;  // the transfer does not need it
-    centreOnDesktop(*box_);
-    box_->show();
+    box_->showWithoutRunning();
     TConsoleApp::instance().updateScreen();
 }
 

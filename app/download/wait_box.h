@@ -10,7 +10,6 @@ class ConsoleDialog;
 
 class WaitBox final : public WaitIndicator {
 public:
-    WaitBox();
     ~WaitBox() override;  // removes it if it is still up
 
     void show() override;

@@ -126,6 +126,11 @@ int ConsoleDialog::run() {
     return result_;
 }
 
+void ConsoleDialog::showWithoutRunning() {
+    centre();
+    show();
+}
+
 void ConsoleDialog::setPos(const finalcut::FPoint& pos, bool adjust) {
     // Only the centring places the dialog; a drag on the title bar must not move it.
     if (!placed_) finalcut::FDialog::setPos(pos, adjust);

@@ -32,6 +32,9 @@ public:
     void getData(void* record) const;
 
     int run();  // modal; the command that ended it, cmCancel for Esc
+    // On the screen, centred, while the program goes on: for a box that stands during a
+    // blocking transfer and takes no input.
+    void showWithoutRunning();
 
     void setPos(const finalcut::FPoint& pos, bool adjust = true) override;
 

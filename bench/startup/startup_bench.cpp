@@ -8,12 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/console_launch.h"
+#include "harness/process_cpu.h"
 #include "harness/terminal_session.h"
 
 namespace {
@@ -25,18 +24,10 @@ struct Failure {
   std::string message;
 };
 
-// User plus system CPU time of a process, in clock ticks.
 long cpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t nameEnd = line.rfind(')');
-  if (nameEnd == std::string::npos) throw Failure{"cannot read /proc/" + std::to_string(pid) + "/stat"};
-  // After the name: state is field 3, utime field 14, stime field 15.
-  std::istringstream fields(line.substr(nameEnd + 2));
-  std::vector<std::string> field(13);
-  for (std::string& f : field) fields >> f;
-  return std::stol(field[11]) + std::stol(field[12]);
+  const long ticks = e2e::cpuTicks(pid);
+  if (ticks < 0) throw Failure{"cannot read /proc/" + std::to_string(pid) + "/stat"};
+  return ticks;
 }
 
 void quit(e2e::TerminalSession& console) {

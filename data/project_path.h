@@ -1,0 +1,29 @@
+#pragma once
+// Between the names a file dialog shows and the project path that names the file.
+
+#include <string>
+
+// Why no project path can stand for a chosen file; shown below "Load error !" or "Save error !".
+constexpr const char msgNameTooLong[] = "The name is longer than 79 characters.";
+// A remembered name is one token of torvan.cfg.
+constexpr const char msgNameWithBlank[] = "Blanks are not allowed in file names.";
+
+struct ChosenPath {
+    std::string path;               // fits projectPath; empty when problem is set
+    const char* problem = nullptr;
+};
+
+// The name typed or picked in a dialog showing directory; a relative name is taken from
+// there, or from the current directory when directory is empty. The full path, cleaned of
+// "." and "..", or, when that does not fit projectPath or holds a blank, the path from the
+// current directory.
+ChosenPath chosenProjectPath(const std::string& directory, const std::string& name);
+
+struct ProposedName {
+    std::string directory;
+    std::string name;
+};
+
+// Where a save dialog opens and what it proposes: the directory and name of path, or the
+// current directory when path names none that exists.
+ProposedName proposedProjectName(const char* path);

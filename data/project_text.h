@@ -1,0 +1,22 @@
+#pragma once
+// A project file's text and the step table: the ten macros, the ten stored positions and the
+// ten macro lengths, in the format of one motion mode. Same time keeps distances, delays and
+// output levels; Different time also the speed of each axis.
+
+#include <string>
+#include <string_view>
+
+#include "data/motor_settings.h"
+
+constexpr const char SAME_TIME_MAGIC[] = "QuendarisTorvan_1";
+constexpr const char DIFFERENT_TIME_MAGIC[] = "QuendarisTorvan_2";
+
+// The mirrors as they stand, one line per entry 0..509, then the lengths; CR LF after every
+// line, as the files from the field have them.
+std::string formatProjectText(MotionMode mode);
+
+// Takes a whole file of mode's format into entries 0..509 and the macro lengths, rebuilding
+// the numbers and the derived fields from the tokens; any white space separates tokens, and
+// a token longer than its field is cut to it. False, with the table exactly as it was, when
+// the first token is not mode's magic or the text ends before the last macro length.
+bool readProjectText(std::string_view text, MotionMode mode);

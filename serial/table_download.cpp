@@ -1,0 +1,68 @@
+#include "serial/table_download.h"
+
+#include "os/clock.h"
+#include "serial/device_commands.h"
+#include "serial/exchange_messages.h"
+#include "serial/exchange_reporter.h"
+#include "serial/serial_port.h"
+#include "serial/table_image.h"
+
+namespace {
+
+constexpr int acknowledgePauseMs = 10;
+constexpr int blockPauseMs = 2;  // the controller writes each block to its memory
+
+constexpr const char* msgBlockUnanswered = "Communication error !";
+constexpr const char* msgChecksumError = "Checksum error !";
+
+void sendBlock(const TableImage& image, int block) {
+    const uint8_t* bytes = image.data() + block * TABLE_BLOCK_SIZE;
+    for (int i = 0; i < TABLE_BLOCK_SIZE; ++i) sendByte(bytes[i]);
+}
+
+// Whether the controller took every block; on failure the WAIT box is down and the
+// failure reported.
+bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
+    for (int block = 0; block < TABLE_BLOCK_COUNT; ++block) {
+        sendBlock(image, block);
+        const uint16_t reply = recvByte();
+        if (reply == DEV_NAK) {
+            wait.remove();
+            reportError(msgEepromWriteError);
+            return false;
+        }
+        if (reply == RECV_TIMEOUT) {
+            wait.remove();
+            reportCommunicationError(msgBlockUnanswered);
+            return false;
+        }
+        os::delayMs(blockPauseMs);  // any other byte is an acceptance
+    }
+    return true;
+}
+
+}  // namespace
+
+void sendStepTable(const StepTable& table, MotionMode mode, WaitIndicator& wait) {
+    flushInput();
+    sendByte(DEV_DOWNLOAD);
+    if (recvByte() != DEV_ACK) {
+        reportCommunicationError(msgCommunicationError);
+        return;
+    }
+    os::delayMs(acknowledgePauseMs);
+    wait.show();
+    const TableImage image = tableImage(table, mode);
+    const uint8_t checksum = tableChecksum(image);
+    if (!sendBlocks(image, wait)) return;
+
+    const uint16_t answer = recvByte();
+    wait.remove();
+    if (answer == checksum) {
+        reportConfirmation(msgDownloadOk);
+    } else if (answer == RECV_TIMEOUT) {
+        reportCommunicationError(msgChecksumError);  // a vanished link is named under it
+    } else {
+        reportError(msgChecksumError);
+    }
+}

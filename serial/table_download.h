@@ -1,0 +1,18 @@
+#pragma once
+// The download of the step table into the controller's memory: the command, 168
+// acknowledged blocks of the image, and the controller's checksum.
+
+#include "data/motor_settings.h"
+#include "data/step_table.h"
+
+// The console's WAIT box: up while the blocks go over the line, down before the
+// outcome is reported.
+struct WaitIndicator {
+    virtual ~WaitIndicator() = default;
+    virtual void show() = 0;
+    virtual void remove() = 0;
+};
+
+// Sends the image of table in the layout of mode; one message tells how it went.
+// The table is only read.
+void sendStepTable(const StepTable& table, MotionMode mode, WaitIndicator& wait);

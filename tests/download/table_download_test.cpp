@@ -1,0 +1,238 @@
+#include "serial/table_download.h"
+
+#include "driver_fixture.h"
+#include "os/clock.h"
+#include "scripted_peer.h"
+#include "serial/device_commands.h"
+#include "serial/exchange_reporter.h"
+#include "serial/table_image.h"
+#include "sim/virtual_controller.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Events = std::vector<std::string>;
+
+const std::string twoLineError = "error: Communication error !\nCheck the connect !";
+
+// What the operator would see, in order: the WAIT box and the message boxes.
+struct OperatorView : ExchangeReporter, WaitIndicator {
+    void error(const std::string& lines) override { events.push_back("error: " + lines); }
+    void confirmation(const std::string& lines) override { events.push_back("confirmation: " + lines); }
+    void show() override { events.push_back("WAIT shown"); }
+    void remove() override { events.push_back("WAIT removed"); }
+    Events events;
+};
+
+// Distinct values in every field the download sends, and in some it must not.
+std::unique_ptr<StepTable> sampleTable() {
+    auto t = std::make_unique<StepTable>();
+    for (int i = 0; i < ENTRY_COUNT; ++i) {
+        StepEntry& e = t->entry[i];
+        e.posX = (i * 131) % 65536;
+        e.posY = 65535 - i;
+        e.speedX = int16_t(1 + i % 250);
+        e.speedY = int16_t(250 - i % 250);
+        e.ratioFlag = int16_t(i % 2 ? 255 : 256);
+        e.ratioHi = int16_t(i % 256);
+        e.ratioLo = int16_t((i * 7) % 256);
+        e.outputLine = uint16_t(i % 2);
+        e.flags = uint16_t((i * 8 + 3) % 248);
+    }
+    for (int m = 0; m < MACRO_COUNT; ++m) t->macroLength[m] = int16_t(m * 5 + 1);
+    return t;
+}
+
+Bytes sentFor(const TableImage& image, int blocks) {
+    Bytes sent{DEV_DOWNLOAD};
+    sent.insert(sent.end(), image.begin(), image.begin() + blocks * TABLE_BLOCK_SIZE);
+    return sent;
+}
+
+Bytes valuesOf(const std::vector<sim::ReceivedByte>& received) {
+    Bytes values;
+    for (const auto& byte : received) values.push_back(byte.value);
+    return values;
+}
+
+struct DownloadCase {
+    const char* name;
+    MotionMode mode;
+    sim::Misbehaviour misbehaviour;
+    Events events;
+    int blocksSent;      // 0: only the command went out
+    bool tableStored;    // the controller holds the whole image
+    bool waitsTimeOut;   // a reply the exchange waited for never came
+};
+
+void PrintTo(const DownloadCase& c, std::ostream* out) { *out << c.name; }
+
+sim::Misbehaviour blockAnswer(int block, int answer) {
+    sim::Misbehaviour m;
+    m.blockAnswers[block] = answer;
+    return m;
+}
+
+sim::Misbehaviour commandAnswer(int answer) {
+    sim::Misbehaviour m;
+    m.commandAnswers[DEV_DOWNLOAD] = answer;
+    return m;
+}
+
+sim::Misbehaviour checksum(sim::Checksum kind) {
+    sim::Misbehaviour m;
+    m.checksum = kind;
+    return m;
+}
+
+const Events downloadOk = {"WAIT shown", "WAIT removed", "confirmation: Download OK."};
+const Events eepromError = {"WAIT shown", "WAIT removed", "error: EEPROM write error !"};
+const Events blockUnanswered = {"WAIT shown", "WAIT removed", "error: Communication error !"};
+const Events checksumError = {"WAIT shown", "WAIT removed", "error: Checksum error !"};
+
+const DownloadCase downloadCases[] = {
+    {"WholeTableSameTime", SameTime, {}, downloadOk, 168, true, false},
+    {"WholeTableDifferentTime", DifferentTime, {}, downloadOk, 168, true, false},
+    {"ZeroToABlockIsAcceptance", SameTime, blockAnswer(7, 0x00), downloadOk, 168, true, false},
+    {"NakOnBlock100EndsThere", DifferentTime, blockAnswer(100, DEV_NAK), eepromError, 101, false, false},
+    {"NakOnTheLastBlock", SameTime, blockAnswer(167, DEV_NAK), eepromError, 168, false, false},
+    {"SilenceAfterABlock", SameTime, blockAnswer(40, sim::answerNone), blockUnanswered, 41, false, true},
+    {"NoChecksum", SameTime, checksum(sim::Checksum::Missing), checksumError, 168, true, true},
+    {"WrongChecksum", DifferentTime, checksum(sim::Checksum::Wrong), checksumError, 168, true, false},
+    {"NakToTheCommand", SameTime, commandAnswer(DEV_NAK), {twoLineError}, 0, false, false},
+    {"SilenceToTheCommand", SameTime, commandAnswer(sim::answerNone), {twoLineError}, 0, false, true},
+};
+
+class TableDownload : public ::testing::TestWithParam<DownloadCase> {
+protected:
+    void SetUp() override { setExchangeReporter(&view); }
+    void TearDown() override {
+        setExchangeReporter(nullptr);
+        closeUart();
+    }
+    OperatorView view;
+};
+
+TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
+    const DownloadCase& c = GetParam();
+    sim::ControllerOptions options;
+    options.pacing = false;
+    options.misbehaviour = c.misbehaviour;
+    sim::VirtualController controller(options);
+    ASSERT_TRUE(controller.start()) << controller.failure();
+    useTable({controller.slavePath()});
+    selectPort(0);
+    ASSERT_EQ(linkProblem(), "");
+
+    const auto table = sampleTable();
+    const TableImage image = tableImage(*table, c.mode);
+    const auto start = os::MonotonicClock::now();
+    sendStepTable(*table, c.mode, view);
+    const auto took = os::MonotonicClock::now() - start;
+
+    EXPECT_EQ(view.events, c.events);
+    const Bytes expected = sentFor(image, c.blocksSent);
+    EXPECT_TRUE(controller.waitForBytes(expected.size(), 10000));
+    EXPECT_FALSE(controller.waitForBytes(expected.size() + 1, 200)) << "more went out";
+    EXPECT_EQ(valuesOf(controller.receivedBytes()), expected);
+    if (c.tableStored) {
+        const std::vector<uint8_t> stored = controller.lastTable();
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), stored.begin(), stored.end()));
+    } else {
+        EXPECT_TRUE(controller.lastTable().empty());
+    }
+    // recvByte gives up after about four seconds; nothing else takes that long.
+    if (c.waitsTimeOut) {
+        EXPECT_GE(took, std::chrono::seconds(3));
+    } else {
+        EXPECT_LT(took, std::chrono::seconds(3));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableDownload, ::testing::ValuesIn(downloadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+double msBetween(const sim::ReceivedByte& earlier, const sim::ReceivedByte& later) {
+    return (later.time - earlier.time) * 1000;
+}
+
+TEST_F(TableDownload, PausesTenMsAfterTheAcknowledgementAndTwoAfterEachBlock) {
+    sim::ControllerOptions options;
+    options.pacing = false;
+    sim::VirtualController controller(options);
+    ASSERT_TRUE(controller.start()) << controller.failure();
+    useTable({controller.slavePath()});
+    selectPort(0);
+
+    const auto table = sampleTable();
+    sendStepTable(*table, SameTime, view);
+    ASSERT_EQ(view.events, downloadOk);
+    const std::vector<sim::ReceivedByte> received = controller.receivedBytes();
+    ASSERT_EQ(received.size(), 1u + TABLE_IMAGE_SIZE);
+
+    EXPECT_GE(msBetween(received[0], received[1]), 10);
+    double shortest = 1e9;
+    for (int block = 1; block < TABLE_BLOCK_COUNT; ++block) {
+        const size_t first = 1 + size_t(block) * TABLE_BLOCK_SIZE;
+        shortest = std::min(shortest, msBetween(received[first - 1], received[first]));
+    }
+    EXPECT_GE(shortest, 2);
+}
+
+// A stale acknowledgement on the line must not pass for the controller's answer.
+TEST_F(TableDownload, FlushesTheReceiverBeforeTheCommand) {
+    ScriptedPeer peer(std::vector<ScriptStep>{{1, {DEV_NAK}}});
+    useTable({peer.path()});
+    selectPort(0);
+    peer.putOnLine({DEV_ACK});
+
+    const auto table = sampleTable();
+    sendStepTable(*table, SameTime, view);
+    peer.finish();
+
+    EXPECT_EQ(peer.received(), Bytes{DEV_DOWNLOAD});
+    EXPECT_EQ(view.events, Events{twoLineError});
+}
+
+TEST_F(TableDownload, WithoutADeviceTheErrorNamesThePortAndNoWaitBoxShows) {
+    useTable({});
+    selectPort(0);
+    const auto table = sampleTable();
+    const auto start = os::MonotonicClock::now();
+    sendStepTable(*table, SameTime, view);
+    EXPECT_LT(os::MonotonicClock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(view.events, Events{twoLineError + "\nCOM1: no serial device for this port"});
+}
+
+TEST_F(TableDownload, AnUnpluggedControllerEndsTheTransferWithTheLinkNamed) {
+    sim::ControllerOptions options;
+    options.pacing = false;
+    options.misbehaviour.blockAnswers[20] = sim::answerNone;
+    sim::VirtualController controller(options);
+    ASSERT_TRUE(controller.start()) << controller.failure();
+    useTable({controller.slavePath()});
+    selectPort(0);
+
+    std::thread unplug([&] {
+        // Block 20 goes unanswered; the line vanishes while the exchange waits for it.
+        if (controller.waitForBytes(1 + 21 * TABLE_BLOCK_SIZE, 10000)) controller.unplug();
+    });
+    const auto table = sampleTable();
+    const auto start = os::MonotonicClock::now();
+    sendStepTable(*table, SameTime, view);
+    const auto took = os::MonotonicClock::now() - start;
+    unplug.join();
+
+    ASSERT_EQ(view.events.size(), 3u);
+    EXPECT_EQ(view.events[1], "WAIT removed");
+    EXPECT_EQ(view.events[2].rfind("error: Communication error !\nCOM1 ", 0), 0u) << view.events[2];
+    EXPECT_LT(took, std::chrono::seconds(3)) << "a vanished line is not waited out";
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// What each outcome of the File menu's project commands leaves in projectPath,
+// lastEditedFile, fileEdited and the table.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/project_commands.h"
+#include "data/project_text.h"
+#include "tests/files/project_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Command { Load, Save };
+
+struct Outcome {
+    const char* name;
+    Command command;
+    std::string chosen;       // typed in the dialog, which shows the current directory
+    const char* fileContent;  // what the chosen file holds beforehand; null: no such file
+    bool pathTaken;           // projectPath names the chosen file
+    bool remembered;          // lastEditedFile of the mode too
+    bool tableReplaced;
+    int16_t fileEditedAfter;
+    std::string message;
+};
+
+void PrintTo(const Outcome& c, std::ostream* out) { *out << c.name; }
+
+const std::string loadable = projectText(SameTime, {{0, "300 100 0 0"}});
+const std::string otherFormat = projectText(DifferentTime, {{0, "300 1 100 1 0 0"}});
+const std::string longName = std::string(90, 'n') + ".dat";
+
+class CommandOutcome : public ProjectFixture, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(CommandOutcome, LeavesTheStateOfItsRow)
+{
+    const Outcome& c = GetParam();
+    if (c.fileContent)
+        writeFile(c.chosen, c.fileContent);
+    storeStepDistances(0, 5, 6);
+    fileEdited = 1;
+    keepTable();
+    const std::string here = fs::current_path().string();
+    const std::string chosenPath = here + "/" + c.chosen;
+
+    if (c.command == Command::Load)
+        loadChosenProject(here, c.chosen, SameTime, report);
+    else
+        saveChosenProject(here, c.chosen, SameTime, report);
+
+    EXPECT_STREQ(projectPath, c.pathTaken ? chosenPath.c_str() : "new1.dat");
+    EXPECT_STREQ(lastEditedFile[SameTime], c.remembered ? chosenPath.c_str() : "new1.dat");
+    EXPECT_STREQ(lastEditedFile[DifferentTime], "new2.dat");
+    if (c.tableReplaced)
+        EXPECT_EQ(stepTable.entry[0].posX, 300);
+    else
+        EXPECT_TRUE(tableAsKept());
+    EXPECT_EQ(fileEdited, c.fileEditedAfter);
+    EXPECT_EQ(reported, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandOutcome, ::testing::Values(
+    Outcome{"LoadSucceeded", Command::Load, "good.dat", loadable.c_str(), true, true, true, 0, ""},
+    Outcome{"LoadCannotOpen", Command::Load, "absent.dat", nullptr, true, false, false, 1, "Load error !"},
+    Outcome{"LoadOtherFormat", Command::Load, "other.dat", otherFormat.c_str(), true, false, false, 1,
+            "Incorrect file !"},
+    Outcome{"LoadNameTooLong", Command::Load, longName, nullptr, false, false, false, 1,
+            "Load error !\nThe name is longer than 79 characters."},
+    Outcome{"LoadNameWithBlank", Command::Load, "my file.dat", loadable.c_str(), false, false, false, 1,
+            "Load error !\nBlanks are not allowed in file names."},
+    Outcome{"SaveSucceeded", Command::Save, "new.dat", nullptr, true, true, false, 0, ""},
+    Outcome{"SaveReplacesAnOtherFile", Command::Save, "other.dat", otherFormat.c_str(), true, true, false, 0, ""},
+    Outcome{"SaveCannotCreate", Command::Save, "missing/new.dat", nullptr, true, false, false, 1, "Save error !"},
+    Outcome{"SaveNameTooLong", Command::Save, longName, nullptr, false, false, false, 1,
+            "Save error !\nThe name is longer than 79 characters."},
+    Outcome{"SaveNameWithBlank", Command::Save, "my file.dat", nullptr, false, false, false, 1,
+            "Save error !\nBlanks are not allowed in file names."}),
+    [](const ::testing::TestParamInfo<Outcome>& info) { return info.param.name; });
+
+class ProjectCommands : public ProjectFixture {};
+
+TEST_F(ProjectCommands, SavedFileHoldsTheTableAndNothingElseIsWritten)
+{
+    storeStepDistances(0, 5, 6);
+    saveChosenProject(fs::current_path().string(), "new.dat", DifferentTime, report);
+    EXPECT_EQ(readFile("new.dat"), formatProjectText(DifferentTime));
+    EXPECT_EQ(entries(), std::vector<std::string>{"new.dat"});
+    EXPECT_STREQ(lastEditedFile[SameTime], "new1.dat") << "only the mode's own name is remembered";
+}
+
+TEST_F(ProjectCommands, LoadLastWithoutConfigurationTakesTheDefaultNameOfTheMode)
+{
+    writeFile("new1.dat", projectText(SameTime, {{0, "11 0 0 0"}}));
+    writeFile("new2.dat", projectText(DifferentTime, {{0, "22 1 0 1 0 0"}}));
+    fileEdited = 1;
+    loadLastEditedProject(SameTime, report);
+    EXPECT_STREQ(projectPath, "new1.dat");
+    EXPECT_EQ(stepTable.entry[0].posX, 11);
+    EXPECT_EQ(fileEdited, 0);
+
+    loadLastEditedProject(DifferentTime, report);
+    EXPECT_STREQ(projectPath, "new2.dat");
+    EXPECT_EQ(stepTable.entry[0].posX, 22);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(ProjectCommands, LoadLastOfAMissingFileReportsItAndKeepsTheTable)
+{
+    strcpy(projectPath, "elsewhere.dat");
+    fileEdited = 1;
+    keepTable();
+    loadLastEditedProject(SameTime, report);
+    EXPECT_STREQ(projectPath, "new1.dat");
+    EXPECT_STREQ(lastEditedFile[SameTime], "new1.dat");
+    EXPECT_EQ(reported, std::vector<std::string>{"Load error !"});
+    EXPECT_TRUE(tableAsKept());
+    EXPECT_EQ(fileEdited, 1);
+}
+
+TEST_F(ProjectCommands, LoadLastReloadsTheFileSavedUnderANewNameInItsModeOnly)
+{
+    const std::string here = fs::current_path().string();
+    storeStepDistances(0, -40, 7);
+    saveChosenProject(here, "mine.dat", SameTime, report);
+    storeStepDistances(0, 1, 1);
+
+    loadLastEditedProject(SameTime, report);
+    EXPECT_STREQ(projectPath, (here + "/mine.dat").c_str());
+    EXPECT_STREQ(stepTable.entry[0].posXText, "-40");
+    EXPECT_TRUE(reported.empty());
+
+    loadLastEditedProject(DifferentTime, report);
+    EXPECT_STREQ(projectPath, "new2.dat");
+    EXPECT_EQ(reported, std::vector<std::string>{"Load error !"});
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Project files on disk: what a load reports and changes, and that a save either writes the
+// whole file or leaves the old one.
+#include <string>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "data/project_text.h"
+#include "tests/data/file_size_limit.h"
+#include "tests/files/project_fixture.h"
+
+namespace {
+
+class ProjectFile : public ProjectFixture {};
+
+TEST_F(ProjectFile, LoadTakesTheFileNamedByTheProjectPathAndClearsTheEditMark)
+{
+    writeFile("steps.dat", projectText(SameTime, {{0, "300 100 0 0"}}));
+    strcpy(projectPath, "steps.dat");
+    fileEdited = 1;
+    EXPECT_EQ(readProjectFile(SameTime, report), 0);
+    EXPECT_EQ(stepTable.entry[0].posX, 300);
+    EXPECT_EQ(fileEdited, 0);
+    EXPECT_TRUE(reported.empty());
+}
+
+struct LoadFailure {
+    const char* name;
+    enum { Nothing, Folder, File } place;  // what projectPath names
+    std::string content;
+    const char* message;
+};
+
+void PrintTo(const LoadFailure& c, std::ostream* out) { *out << c.name; }
+
+class FailedLoad : public ProjectFixture, public ::testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(FailedLoad, ReportsOnceAndChangesNothing)
+{
+    const LoadFailure& c = GetParam();
+    if (c.place == LoadFailure::Folder) {
+        ASSERT_EQ(mkdir("chosen.dat", 0755), 0);
+    }
+    if (c.place == LoadFailure::File)
+        writeFile("chosen.dat", c.content);
+    strcpy(projectPath, "chosen.dat");
+    stepTable.entry[5].posX = 77;
+    fileEdited = 1;
+    keepTable();
+    EXPECT_EQ(readProjectFile(SameTime, report), 1);
+    EXPECT_EQ(reported, std::vector<std::string>{c.message});
+    EXPECT_TRUE(tableAsKept());
+    EXPECT_EQ(fileEdited, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedLoad, ::testing::Values(
+    LoadFailure{"Missing", LoadFailure::Nothing, "", "Load error !"},
+    LoadFailure{"AFolder", LoadFailure::Folder, "", "Load error !"},
+    LoadFailure{"OtherFormat", LoadFailure::File, projectText(DifferentTime), "Incorrect file !"},
+    LoadFailure{"CutShort", LoadFailure::File, projectText(SameTime).substr(0, 3000), "Incorrect file !"},
+    LoadFailure{"NotAProjectAtAll", LoadFailure::File, "Serialport:COM1\r\nnew1.dat\r\nnew2.dat",
+                "Incorrect file !"}),
+    [](const ::testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+
+TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused)
+{
+    // A project's tokens followed by megabytes of blanks still loads; one whose tokens
+    // start beyond the first megabyte does not.
+    writeFile("padded.dat", projectText(SameTime, {{0, "5 6 0 0"}}) + std::string(3 << 20, ' '));
+    writeFile("late.dat", std::string(2 << 20, '\n') + projectText(SameTime));
+    strcpy(projectPath, "padded.dat");
+    EXPECT_EQ(readProjectFile(SameTime, report), 0);
+    EXPECT_EQ(stepTable.entry[0].posX, 5);
+    strcpy(projectPath, "late.dat");
+    EXPECT_EQ(readProjectFile(SameTime, report), 1);
+    EXPECT_EQ(reported, std::vector<std::string>{"Incorrect file !"});
+}
+
+TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack)
+{
+    storeStepDistances(10, -300, 100);
+    for (MotionMode mode : {SameTime, DifferentTime}) {
+        ASSERT_TRUE(writeProjectFile("saved.dat", mode, report));
+        EXPECT_EQ(readFile("saved.dat"), formatProjectText(mode));
+        strcpy(projectPath, "saved.dat");
+        EXPECT_EQ(readProjectFile(mode, report), 0);
+        EXPECT_STREQ(stepTable.entry[10].posXText, "-300");
+    }
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(entries(), std::vector<std::string>{"saved.dat"});
+}
+
+TEST_F(ProjectFile, SaveThatCannotCreateTheFileReportsIt)
+{
+    EXPECT_FALSE(writeProjectFile("no/such/folder/x.dat", SameTime, report));
+    EXPECT_EQ(reported, std::vector<std::string>{"Save error !"});
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(ProjectFile, SaveThatFailsHalfwayReportsItAndLeavesTheOldFileIntact)
+{
+    const std::string old = projectText(SameTime, {{0, "1 2 3 1"}});
+    writeFile("project.dat", old);
+    {
+        FileSizeLimit full(4096);  // a third of the file, as on a disk that fills up
+        EXPECT_FALSE(writeProjectFile("project.dat", SameTime, report));
+    }
+    EXPECT_EQ(reported, std::vector<std::string>{"Save error !"});
+    EXPECT_EQ(readFile("project.dat"), old);
+    EXPECT_EQ(entries(), std::vector<std::string>{"project.dat"}) << "no cut temporary file is left";
+}
+
+}  // namespace
