@@ -60,9 +60,15 @@ TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
     countYText_ = addStaticText(countText(moveCountY), {16, 10, 22, 11});
     multiplierText_ = addStaticText(multiplierName(moveMultiplier), {24, 12, 30, 13});
     timer_ = addTimer(POLL_MS);
+    // The loop sleeps this long waiting for keys; it must wake for every poll.
+    idleWaitBefore_ = finalcut::FKeyboard::getReadBlockingTime();
+    finalcut::FKeyboard::setReadBlockingTime(POLL_MS * 1000);
 }
 
-TMoveDialog::~TMoveDialog() { delTimer(timer_); }
+TMoveDialog::~TMoveDialog() {
+    finalcut::FKeyboard::setReadBlockingTime(idleWaitBefore_);
+    delTimer(timer_);
+}
 
 void TMoveDialog::handleCommand(int command) {
     switch (command) {

@@ -3,6 +3,8 @@
 
 #include <final/final.h>
 
+#include <cstdint>
+
 #include "app/ui/console_dialog.h"
 #include "manual/jog_moves.h"
 
@@ -27,6 +29,7 @@ private:
     finalcut::FLabel* multiplierText_ = nullptr;
     JogQueue queue_;
     int timer_ = 0;
+    uint64_t idleWaitBefore_ = 0;  // microseconds
     bool closed_ = false;
 };
 
