@@ -25,7 +25,7 @@ class JoystickFeed {
 
   // Read and write, so opening never waits for the console to open its end.
   void plugIn() {
-    if (fd_ < 0) fd_ = open(path_.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd_ < 0) fd_ = open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);  // the console must not hold it too
     if (fd_ < 0) throw std::runtime_error("open " + path_);
   }
   void unplug() {

@@ -1,5 +1,7 @@
 #include "harness/pty_child.h"
 
+#include <linux/close_range.h>
+
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
@@ -85,6 +87,8 @@ PtyChild::PtyChild(const LaunchOptions& options) {
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     close(errorPipe[0]);
+    // The program starts as from a shell, holding nothing of the test's but its terminal.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     execInChild(options, argv.data(), envp.data(), errorPipe[1]);
   }
   const int forkError = errno;
