@@ -11,6 +11,8 @@ root=$(cd "$(dirname "$0")" && pwd)
 workdir=${1:-${TORVAN_WORKDIR:-$HOME/torvan-work}}
 mkdir -p "$workdir"
 workdir=$(cd "$workdir" && pwd)
+# The help window (F1) reads torvan.hlp from the working directory.
+[ -e "$workdir/torvan.hlp" ] || cp "$root/docs/torvan.hlp" "$workdir/torvan.hlp"
 
 tmp=$(mktemp -d)
 "$root/build/release/sim/torvan-sim" --link "$tmp/controller" >"$tmp/device" 2>"$tmp/sim.log" &

@@ -8,6 +8,8 @@
 #include "app/desktop.h"
 #include "app/download/download_table.h"
 #include "app/files/project_files.h"
+#include "app/help/about_box.h"
+#include "app/help/open_help.h"
 #include "app/fixed_label.h"
 #include "app/menus.h"
 #include "app/mouse_filter.h"
@@ -104,7 +106,7 @@ void TConsoleApp::updateScreen() { forceTerminalUpdate(); }
 void TConsoleApp::command(int cm) {
     // The filter: what acts at once, whichever view is running.
     if (cm == cmStop) sendByte(DEV_STOP);
-    if (cm == cmHelp) return;  // no help window yet
+    if (cm == cmHelp && openHelp()) return;
     // The dispatcher only serves the main loop; a modal dialog ignores its commands.
     if (modalDialogOpen()) return;
     posted_.push_back(cm);
@@ -154,6 +156,9 @@ void TConsoleApp::handleCommand(int cm) {
     case cmSelectPort:
         selectPort();
         reportPortProblem();
+        break;
+    case cmAbout:
+        showAbout();
         break;
     case cmLoadProject:
         loadProjectDialog();

@@ -110,13 +110,22 @@ public:
     void setColorTheme() override { apply(*this, P); }
 };
 
+PaletteChoice installed = PaletteChoice::Colour;
+
 }  // namespace
 
 void installTheme() {
-    if (finalcut::FVTerm::getFOutput()->isMonochron())
+    const char* noColor = std::getenv("NO_COLOR");
+    if (finalcut::FVTerm::getFOutput()->isMonochron()) {
+        installed = PaletteChoice::Monochrome;
         finalcut::FWidget::setColorTheme<Theme<monochrome>>();
-    else if (std::getenv("NO_COLOR") && *std::getenv("NO_COLOR"))
+    } else if (noColor && *noColor) {
+        installed = PaletteChoice::BlackAndWhite;
         finalcut::FWidget::setColorTheme<Theme<blackAndWhite>>();
-    else
+    } else {
+        installed = PaletteChoice::Colour;
         finalcut::FWidget::setColorTheme<Theme<colour>>();
+    }
 }
+
+PaletteChoice installedPalette() { return installed; }

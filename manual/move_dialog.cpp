@@ -112,7 +112,9 @@ void TMoveDialog::onKeyPress(finalcut::FKeyEvent* event) {
 }
 
 void TMoveDialog::onTimer(finalcut::FTimerEvent*) {
-    if (!closed_) pollJoystick();
+    // Under the help window the console rests: a stick held off centre must not jog the
+    // axes while the operator reads.
+    if (!closed_ && isWindowActive()) pollJoystick();
 }
 
 void TMoveDialog::leave() {

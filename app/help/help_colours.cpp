@@ -1,7 +1,8 @@
 #include "app/help/help_colours.h"
 
+#include "app/themes.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -12,14 +13,10 @@ constexpr uint8_t BLACK_AND_WHITE_ENTRIES[] = {0x07, 0x0F, 0x07, 0x70, 0x70, 0x0
 static_assert(std::size(COLOUR_ENTRIES) == std::size_t(HelpColour::SelectedReference) + 1);
 static_assert(std::size(BLACK_AND_WHITE_ENTRIES) == std::size(COLOUR_ENTRIES));
 
-bool monochrome() { return finalcut::FVTerm::getFOutput()->isMonochron(); }
+bool monochrome() { return installedPalette() == PaletteChoice::Monochrome; }
 
-// The console's own choice of palette (installTheme): colour unless the terminal has none
-// or the user asked for none; black-and-white and monochrome share these entries.
-bool colourPalette() {
-    const char* noColor = std::getenv("NO_COLOR");
-    return !monochrome() && !(noColor && *noColor);
-}
+// Black-and-white and monochrome share their entries.
+bool colourPalette() { return installedPalette() == PaletteChoice::Colour; }
 
 // The classic attribute's colour numbers are FINAL CUT's first sixteen colours.
 finalcut::FColor colourOf(unsigned nibble) { return finalcut::FColor(nibble & 0x0F); }

@@ -58,14 +58,16 @@ void HelpViewer::updateScrollBars() {
 
 void HelpViewer::onKeyPress(finalcut::FKeyEvent* event) {
     const finalcut::FKey key = event->key();
-    const bool handled = key == finalcut::FKey::Tab || key == finalcut::FKey::Back_tab ||
-                         key == finalcut::FKey::Return || key == finalcut::FKey::Enter || scrollKey(key);
-    if (key == finalcut::FKey::Tab) select(+1);
-    if (key == finalcut::FKey::Back_tab) select(-1);
-    if ((key == finalcut::FKey::Return || key == finalcut::FKey::Enter) && !topic_->crossRefs.empty())
-        follow(selected_);
-    // Esc and the rest go on to the window
-    if (handled) event->accept();
+    if (key == finalcut::FKey::Tab) {
+        select(+1);
+    } else if (key == finalcut::FKey::Back_tab) {
+        select(-1);
+    } else if (key == finalcut::FKey::Return || key == finalcut::FKey::Enter) {
+        if (!topic_->crossRefs.empty()) follow(selected_);
+    } else if (!scrollKey(key)) {
+        return;  // Esc and the rest are the window's
+    }
+    event->accept();
 }
 
 bool HelpViewer::scrollKey(finalcut::FKey key) {

@@ -100,12 +100,24 @@ void HelpWindow::onWindowInactive(finalcut::FEvent* event) {
     if (isShown()) redraw();
 }
 
+bool HelpWindow::onCloseIcon(const finalcut::FMouseEvent& event) const {
+    return event.getButton() == finalcut::MouseButton::Left && event.getY() == 1 &&
+           event.getX() >= CLOSE_ICON_AT && event.getX() < CLOSE_ICON_AT + CLOSE_ICON_WIDTH;
+}
+
+// The window closes when the button is let go, so that the release cannot reach what lies
+// under it.
 void HelpWindow::onMouseDown(finalcut::FMouseEvent* event) {
-    const bool onCloseIcon = event->getButton() == finalcut::MouseButton::Left && event->getY() == 1 &&
-                             event->getX() >= CLOSE_ICON_AT && event->getX() < CLOSE_ICON_AT + CLOSE_ICON_WIDTH;
-    if (onCloseIcon) {
+    closing_ = onCloseIcon(*event);
+    if (!closing_) finalcut::FDialog::onMouseDown(event);
+}
+
+void HelpWindow::onMouseUp(finalcut::FMouseEvent* event) {
+    if (closing_ && onCloseIcon(*event)) {
+        closing_ = false;
         done(ResultCode::Reject);
         return;
     }
-    finalcut::FDialog::onMouseDown(event);
+    closing_ = false;
+    finalcut::FDialog::onMouseUp(event);
 }

@@ -21,7 +21,9 @@ private:
     void onWindowActive(finalcut::FEvent* event) override;
     void onWindowInactive(finalcut::FEvent* event) override;
     void onMouseDown(finalcut::FMouseEvent* event) override;
+    void onMouseUp(finalcut::FMouseEvent* event) override;
 
+    bool onCloseIcon(const finalcut::FMouseEvent& event) const;
     HelpColour frameColour() const;
     void drawTitleRow();
     void placeViews();
@@ -30,4 +32,5 @@ private:
     HelpViewer viewer_;
     HelpScrollBar horizontal_;
     HelpScrollBar vertical_;
+    bool closing_ = false;  // the close icon was pressed; letting go on it closes
 };

@@ -14,23 +14,14 @@ namespace {
 // The context the application reports for help: no view of this program sets one.
 constexpr int NO_CONTEXT = 0;
 
-// A drop-down menu closes when a window opens over it; the operator gets it back after.
-void reopen(finalcut::FMenu* menu) {
-    if (!menu || !menu->getItem()) return;
-    finalcut::FAccelEvent open(finalcut::Event::Accelerator, finalcut::FWidget::getFocusWidget());
-    finalcut::FApplication::sendEvent(menu->getItem(), &open);
-}
-
 bool runHelpWindow() {
     const std::optional<HelpFile> file = readHelpFile(HELP_FILE_NAME);
     if (!file) {
         showError("Can't open torvan.hlp !");
         return false;
     }
-    auto* const menu = dynamic_cast<finalcut::FMenu*>(finalcut::FWidget::getOpenMenu());
     HelpWindow window(*file);
     window.run(NO_CONTEXT);
-    reopen(menu);
     return true;
 }
 

@@ -127,5 +127,37 @@ TEST_F(ControllerConsoleTest, ASecondConsoleOnTheSameDeviceIsToldItIsBusyAndSend
   EXPECT_TRUE(other.exitsWith(0));
 }
 
+TEST_F(ControllerConsoleTest, SelectingThePortWithOnePortTakesCom1AndRewritesTheConfiguration) {
+  workDir.write("torvan.cfg", "Serialport:COM1 a.dat b.dat");
+  startAtTopLevel();
+  chooseMenuItem("Config", "Select serial port");
+  console->settle(std::chrono::milliseconds(300));
+  EXPECT_FALSE(screen().contains("Serialport")) << "no dialog for one port\n" << screen().dump();
+  EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\na.dat\r\nb.dat");
+}
+
+TEST_F(ControllerConsoleTest, TheTraceRecordsEveryByteOnRequestAndNothingOtherwise) {
+  startConsole({}, {"--trace", workDir.pathOf("line.trace")});
+  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+  console->press(Key::F2);
+  ASSERT_TRUE(controller->waitForBytes(1, 10000));
+  console->press(Key::F10);
+  ASSERT_TRUE(console->exitsWith(0));
+  const auto trace = workDir.read("line.trace");
+  ASSERT_TRUE(trace);
+  EXPECT_NE(trace->find("TX 0x05"), std::string::npos) << *trace;
+  EXPECT_NE(trace->find(controller->slavePath()), std::string::npos) << "the device opened\n" << *trace;
+}
+
+TEST_F(ControllerConsoleTest, HelpNamesTheDeviceOfEachPort) {
+  startConsole({}, {"--help"});
+  ASSERT_TRUE(console->waitForText("  COM1  "));
+  EXPECT_TRUE(console->exitsWith(0));
+  const auto com1 = screen().find("  COM1  ");
+  ASSERT_TRUE(com1);
+  EXPECT_TRUE(screen().rowContains(com1->row, controller->slavePath())) << screen().dump();
+  EXPECT_TRUE(screen().contains("TORVAN_COM1")) << screen().dump();
+}
+
 }  // namespace
 }  // namespace e2e
