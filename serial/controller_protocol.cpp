@@ -26,13 +26,16 @@ std::array<uint8_t, 6> settingsFrame(const MotorSettings& s) {
     return {0, low8(s.stepSpeed), low8(mode), low8(s.stepsPerTurn + 1), low8(s.pwmHigh), low8(s.pwmLow)};
 }
 
-void sendSettings() {
+bool openAcknowledgedTransfer(uint8_t command) {
     flushInput();
-    sendByte(DEV_SETTINGS);
-    if (recvByte() != DEV_ACK) {
-        reportCommunicationError(msgCommunicationError);
-        return;
-    }
+    sendByte(command);
+    if (recvByte() == DEV_ACK) return true;
+    reportCommunicationError(msgCommunicationError);
+    return false;
+}
+
+void sendSettings() {
+    if (!openAcknowledgedTransfer(DEV_SETTINGS)) return;
     os::delayMs(settingsPauseMs);
     for (uint8_t byte : settingsFrame(motorSettings)) sendByte(byte);
     const uint16_t result = recvByte();

@@ -8,6 +8,11 @@
 #include <array>
 #include <cstdint>
 
+// The opening of the transfers that need the controller's DEV_ACK before their data:
+// stale input flushed, the command sent, the acknowledgement read. Reports the
+// communication error itself when it does not come.
+bool openAcknowledgedTransfer(uint8_t command);
+
 // The six bytes that follow DEV_SETTINGS.
 std::array<uint8_t, 6> settingsFrame(const MotorSettings& settings);
 

@@ -1,5 +1,7 @@
 #include "serial/table_download.h"
 
+#include "serial/controller_protocol.h"
+
 #include "os/clock.h"
 #include "serial/device_commands.h"
 #include "serial/exchange_messages.h"
@@ -44,12 +46,7 @@ bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
 }  // namespace
 
 void sendStepTable(const StepTable& table, MotionMode mode, WaitIndicator& wait) {
-    flushInput();
-    sendByte(DEV_DOWNLOAD);
-    if (recvByte() != DEV_ACK) {
-        reportCommunicationError(msgCommunicationError);
-        return;
-    }
+    if (!openAcknowledgedTransfer(DEV_DOWNLOAD)) return;
     os::delayMs(acknowledgePauseMs);
     wait.show();
     const TableImage image = tableImage(table, mode);
