@@ -18,7 +18,9 @@
 #include "app/title_text.h"
 #include "app/ui/exec_dialog.h"
 #include "data/config_file.h"
+#include "editors/macro_editor.h"
 #include "editors/motor_setup.h"
+#include "editors/positions_editor.h"
 #include "manual/move_dialog.h"
 #include "manual/stored_items.h"
 #include "data/file_state.h"
@@ -57,13 +59,11 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     installMouseFilter();
     desktop_ = new Desktop(this);
     setMainWidget(desktop_);
-    desktop_->setGeometry(finalcut::FPoint{1, 1},
-                          finalcut::FSize{getDesktopWidth(), getDesktopHeight() - 2});  // between the two bars
     const CommandSink sink = [this](int cm) { command(cm); };
     menus_ = std::make_unique<ConsoleMenus>(desktop_, sink);
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
-    placeFixedLabels();
+    layOut();
     desktop_->show();
     setExchangeReporter(&reporter);
     setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
@@ -174,6 +174,12 @@ void TConsoleApp::handleCommand(int cm) {
     case cmDownload:
         downloadTable();
         break;
+    case cmEditMacros:
+        editMacros();
+        break;
+    case cmEditPositions:
+        editPositions();
+        break;
     case cmMotorSetup:
         motorSetup();
         break;
@@ -204,7 +210,14 @@ void TConsoleApp::quitApp() {
     posted_.push_back(cmQuit);
 }
 
-void TConsoleApp::placeFixedLabels() {
+void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
+    finalcut::FApplication::onResize(event);
+    layOut();
+    desktop_->redraw();
+}
+
+void TConsoleApp::layOut() {
+    desktop_->setGeometry(finalcut::FPoint{1, 1}, finalcut::FSize{getDesktopWidth(), getDesktopHeight() - 2});
     // Three rows above the bottom, at the two ends; on 80x25 columns 1 and 74 of row 22.
     const int row = int(getDesktopHeight()) - 3;
     titleLabel_->place(2, row);

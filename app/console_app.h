@@ -30,11 +30,12 @@ public:
 
 private:
     void onKeyDown(finalcut::FKeyEvent* event) override;
+    void onResize(finalcut::FResizeEvent* event) override;
     void processExternalUserEvent() override;
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
-    void placeFixedLabels();
+    void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
 
     Desktop* desktop_ = nullptr;

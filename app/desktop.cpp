@@ -10,4 +10,11 @@ void Desktop::draw() {
     for (int y = 1; y <= int(getHeight()); ++y) {
         print() << finalcut::FPoint{1, y} << row;
     }
+    // Made smaller while it runs: the layouts no longer fit, and the operator is told why.
+    if (getWidth() < 80 || getHeight() < 23) {
+        const finalcut::FString notice{" Please enlarge the terminal to at least 80 x 25 "};
+        const int x = std::max(1, (int(getWidth()) - int(notice.getLength())) / 2 + 1);
+        setColor(theme->error_box_fg, theme->error_box_bg);
+        print() << finalcut::FPoint{x, std::max(1, int(getHeight()) / 2)} << notice;
+    }
 }

@@ -25,6 +25,11 @@ private:
             cluster_->step(1);
             event->accept();
             return;
+        case finalcut::FKey::Tab:
+        case finalcut::FKey::Back_tab:
+            cluster_->leave(event->key() == finalcut::FKey::Tab);
+            event->accept();
+            return;
         default:
             Base::onKeyPress(event);
         }
@@ -120,6 +125,14 @@ void RadioCluster::step(int delta) {
         target->setFocus();
         redraw();
     }
+}
+
+void RadioCluster::leave(bool forward) {
+    // The group itself would wrap the focus round its own items.
+    if (forward)
+        focusNextChild();
+    else
+        focusPrevChild();
 }
 
 void RadioCluster::onFocusIn(finalcut::FFocusEvent* event) {

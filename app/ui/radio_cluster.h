@@ -22,6 +22,7 @@ public:
     void setValue(uint16_t value);
     void focusSelection();   // the focus goes to the chosen item, as the classic cluster does
     void step(int delta);    // move the selection, wrapping around all items
+    void leave(bool forward);  // Tab and Shift-Tab go to the next control, not the next item
 
 private:
     void onFocusIn(finalcut::FFocusEvent* event) override;

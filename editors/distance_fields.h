@@ -1,0 +1,8 @@
+#pragma once
+// The "Position X:" and "Position Y:" rows that the step dialogs and the position dialog
+// share: an input line with its label, at the same place in all three.
+
+#include "app/ui/console_dialog.h"
+
+finalcut::FLineEdit* addPositionX(ConsoleDialog& dialog);
+finalcut::FLineEdit* addPositionY(ConsoleDialog& dialog);

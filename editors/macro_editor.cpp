@@ -1,0 +1,178 @@
+#include "editors/macro_editor.h"
+
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/dialog_records.h"
+#include "app/ui/exec_dialog.h"
+#include "app/ui/message_box.h"
+#include "app/ui/radio_cluster.h"
+#include "data/file_state.h"
+#include "data/motor_settings.h"
+#include "data/step_table.h"
+#include "editors/distance_fields.h"
+#include "editors/editor_state.h"
+#include "editors/macro_walk.h"
+#include "editors/numbered_text.h"
+#include "editors/step_values.h"
+
+// The lines exchange the records' text fields, which the mirrors fill.
+static_assert(sizeof(MacroStepSpeedRecord::speedX) == SPEED_TEXT_SIZE &&
+              sizeof(MacroStepSpeedRecord::speedY) == SPEED_TEXT_SIZE);
+static_assert(sizeof(MacroStepRecord::delay) == DELAY_TEXT_SIZE &&
+              sizeof(MacroStepSpeedRecord::delay) == DELAY_TEXT_SIZE);
+
+namespace {
+
+using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)();
+
+void addStepHeader(ConsoleDialog& dialog, int macroX, int stepX) {
+    dialog.addStaticText(numberedText("Macro %d /", currentMacro + 1), {macroX, 2, macroX + 11, 3});
+    dialog.addStaticText(numberedText("Position %d", currentStep + 1), {stepX, 2, stepX + 20, 3});
+}
+
+finalcut::FLineEdit* addSpeed(ConsoleDialog& dialog, const char* label, int row) {
+    auto* line = dialog.addInputLine({36, row, 42, row + 1}, SPEED_TEXT_SIZE);
+    dialog.addLabel(label, {26, row, 35, row + 1}, line);
+    dialog.addLabel("*200us", {42, row, 49, row + 1}, line);
+    return line;
+}
+
+// Delay, output and the three buttons close both step dialogs; only the buttons move.
+void addStepTail(ConsoleDialog& dialog, int buttonX) {
+    auto* delay = dialog.addInputLine({16, 8, 21, 9}, DELAY_TEXT_SIZE);
+    dialog.addLabel("~D~elay:", {2, 8, 14, 9}, delay);
+    dialog.addLabel("sec", {21, 8, 26, 9}, delay);
+    auto* output = dialog.addCheckBoxes({16, 10, 38, 11}, {"low[ ], high[X]"});
+    dialog.addLabel("~O~utput port:", {2, 10, 15, 11}, output);
+    dialog.addButton("O~K~-Next", {buttonX, 4, buttonX + 14, 6}, cmOK, true);
+    dialog.addButton("~G~oto", {buttonX, 6, buttonX + 14, 8}, cmYes);
+    dialog.addButton("~E~nd", {buttonX, 8, buttonX + 14, 10}, cmNo);
+}
+
+int currentEntry() { return macroStepEntry(currentMacro, currentStep); }
+
+// A refused number reopens an empty GOTO; Esc keeps the step that was open.
+void runGoto() {
+    for (;;) {
+        GotoData = GotoRecord{};
+        if (execDialog(gotoDialog(), &GotoData) != cmOK) return;
+        if (const auto step = gotoTarget(GotoData)) {
+            currentStep = int16_t(*step);
+            return;
+        }
+        showError("Step value 1-50 !");
+    }
+}
+
+enum class StepOutcome { Stored, Jumped, Left };
+
+// One step until it is stored, a GOTO is answered or the operator leaves. A refused step
+// comes back with what was typed, and a pending End waits for the step that passes.
+template <typename Record>
+StepOutcome runStep(Record& record, StepDialogBuilder stepDialog) {
+    for (;;) {
+        const uint16_t result = execDialog(stepDialog(), &record);
+        if (result == cmYes) {
+            runGoto();
+            return StepOutcome::Jumped;
+        }
+        if (result == cmNo)
+            endPending = 1;
+        else if (result != cmOK)
+            return StepOutcome::Left;
+        const StepValues step = readStep(record);
+        if (const char* refusal = stepRefusal(step)) {
+            showError(refusal);
+            continue;
+        }
+        storeStep(currentEntry(), step);
+        return StepOutcome::Stored;
+    }
+}
+
+// Whether the macro was ended with End; false when the operator left the editor.
+template <typename Record>
+bool editSteps(Record& record, StepDialogBuilder stepDialog) {
+    for (;;) {
+        loadStep(record, currentEntry());
+        const StepOutcome outcome = runStep(record, stepDialog);
+        if (outcome == StepOutcome::Left) return false;
+        if (outcome == StepOutcome::Stored && completeStoredStep()) return true;
+    }
+}
+
+template <typename Record>
+void editMacrosWith(Record& record, StepDialogBuilder stepDialog) {
+    ListSelection.index = 0;
+    // An ended macro brings the list back on that macro.
+    while (execDialog(macroListDialog(), &ListSelection) == cmOK) {
+        currentMacro = int16_t(ListSelection.index);
+        currentStep = 0;
+        if (!editSteps(record, stepDialog)) break;
+    }
+    // An End whose values were refused dies with the editor: a later run must not end a
+    // macro where the operator did not press End.
+    endPending = 0;
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleDialog> macroListDialog() {
+    return buildDialog([] {
+        auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{2, 4, 48, 21});
+        auto* rows = d->addRadioButtons({13, 3, 20, 13}, std::vector<std::string>(MACRO_COUNT, ""));
+        d->addLabel("~S~elect:", {13, 2, 20, 3}, rows);
+        for (int i = 0; i < MACRO_COUNT; ++i)
+            d->addStaticText(numberedText(" Macro %2d", i + 1), {24, 3 + i, 34, 4 + i});
+        d->addButton("~E~dit", {12, 14, 23, 16}, cmOK, true);
+        d->addButton("~C~ancel", {23, 14, 34, 16}, cmCancel);
+        d->selectNext();
+        return d;
+    });
+}
+
+std::unique_ptr<ConsoleDialog> macroStepDialog() {
+    return buildDialog([] {
+        auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 50, 15});
+        addStepHeader(*d, 15, 26);
+        addPositionX(*d);
+        addPositionY(*d);
+        addStepTail(*d, 32);
+        d->selectNext();
+        return d;
+    });
+}
+
+std::unique_ptr<ConsoleDialog> macroStepSpeedDialog() {
+    return buildDialog([] {
+        auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 70, 15});
+        addStepHeader(*d, 24, 35);
+        addPositionX(*d);
+        addSpeed(*d, "~S~peed X:", 4);
+        addPositionY(*d);
+        addSpeed(*d, "S~p~eed Y:", 6);
+        addStepTail(*d, 52);
+        d->selectNext();
+        return d;
+    });
+}
+
+std::unique_ptr<ConsoleDialog> gotoDialog() {
+    return buildDialog([] {
+        auto d = std::make_unique<ConsoleDialog>("GOTO", TRect{0, 2, 30, 12});
+        auto* step = d->addInputLine({19, 2, 25, 3}, int(sizeof(GotoRecord::step)));
+        d->addLabel("Goto position:", {2, 2, 18, 3}, step);
+        d->addButton("O~K~", {8, 6, 22, 8}, cmOK, true);
+        d->selectNext();
+        return d;
+    });
+}
+
+void editMacros() {
+    if (motorSettings.motionMode == DifferentTime)
+        editMacrosWith(MacroStepSpeedData, macroStepSpeedDialog);
+    else
+        editMacrosWith(MacroStepData, macroStepDialog);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// How the macro editor moves from step to step once a step is stored or a GOTO is answered.
+
+#include <optional>
+
+#include "app/dialog_records.h"
+
+// After a step is stored: a pending End makes it the macro's last step (true); otherwise
+// the next step opens, step 50 wrapping to step 1 (false).
+bool completeStoredStep();
+
+// The step index 0..49 a GOTO text names, or nothing when it reads as outside 1..50.
+std::optional<int> gotoTarget(const GotoRecord& record);

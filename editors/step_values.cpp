@@ -1,0 +1,80 @@
+#include "editors/step_values.h"
+
+#include "data/bounded_text.h"
+#include "data/decimal.h"
+#include "data/file_state.h"
+#include "data/speed_ratio.h"
+#include "data/step_table.h"
+
+namespace {
+
+constexpr int32_t DISTANCE_LIMIT = 65535;  // either sign
+constexpr int16_t SPEED_MIN = 1;
+constexpr int16_t SPEED_MAX = 250;
+constexpr int16_t DELAY_MAX = 30;
+
+bool within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+bool distanceOk(int32_t value) { return within(value, -DISTANCE_LIMIT, DISTANCE_LIMIT); }
+
+bool speedOk(int16_t value) { return within(value, SPEED_MIN, SPEED_MAX); }
+
+// The fields both step records have.
+template <typename Record>
+StepValues readShared(const Record& record) {
+    StepValues step;
+    step.x = parseDecimal32(record.x);
+    step.y = parseDecimal32(record.y);
+    step.delay = parseDecimal16(record.delay);
+    step.output = record.output;
+    return step;
+}
+
+template <typename Record>
+void loadShared(Record& record, const StepEntry& e) {
+    copyBounded(record.x, e.posXText);
+    copyBounded(record.y, e.posYText);
+    copyBounded(record.delay, e.delayText);
+    record.output = e.outputLine;
+}
+
+}  // namespace
+
+StepValues readStep(const MacroStepRecord& record) { return readShared(record); }
+
+StepValues readStep(const MacroStepSpeedRecord& record) {
+    StepValues step = readShared(record);
+    step.withSpeeds = true;
+    step.speedX = parseDecimal16(record.speedX);
+    step.speedY = parseDecimal16(record.speedY);
+    return step;
+}
+
+const char* stepRefusal(const StepValues& step) {
+    if (!distanceOk(step.x)) return "Position X value -65535->65535 !";
+    if (step.withSpeeds && !speedOk(step.speedX)) return "Speed X value 1->250 !";
+    if (!distanceOk(step.y)) return "Position Y value -65535->65535 !";
+    if (step.withSpeeds && !speedOk(step.speedY)) return "Speed Y value 1->250 !";
+    if (!within(step.delay, 0, DELAY_MAX)) return "Delay value 0-30 !";
+    return nullptr;
+}
+
+void storeStep(int entry, const StepValues& step) {
+    stepTable.entry[entry].outputLine = step.output;
+    storeStepDistances(entry, step.x, step.y);
+    if (step.withSpeeds)
+        storeStepSpeeds(entry, step.speedX, step.speedY);
+    else
+        applySpeedRatio(entry);
+    storeStepDelay(entry, step.delay);
+    fileEdited = 1;
+}
+
+void loadStep(MacroStepRecord& record, int entry) { loadShared(record, stepTable.entry[entry]); }
+
+void loadStep(MacroStepSpeedRecord& record, int entry) {
+    const StepEntry& e = stepTable.entry[entry];
+    loadShared(record, e);
+    copyBounded(record.speedX, e.speedXText);
+    copyBounded(record.speedY, e.speedYText);
+}

@@ -1,0 +1,35 @@
+#include "editors/stored_position.h"
+
+#include "data/bounded_text.h"
+#include "data/decimal.h"
+#include "data/file_state.h"
+#include "data/step_table.h"
+
+namespace {
+
+constexpr int32_t TARGET_MAX = 65535;
+
+bool targetOk(int32_t value) { return value >= 0 && value <= TARGET_MAX; }
+
+}  // namespace
+
+PositionValues readPosition(const PositionRecord& record) {
+    return {parseDecimal32(record.x), parseDecimal32(record.y)};
+}
+
+const char* positionRefusal(const PositionValues& position) {
+    if (!targetOk(position.x)) return "Position X value 0-65535 !";
+    if (!targetOk(position.y)) return "Position Y value 0-65535 !";
+    return nullptr;
+}
+
+void storePositionValues(int position, const PositionValues& values) {
+    fileEdited = 1;
+    storePosition(positionEntry(position), values.x, values.y);
+}
+
+void loadPosition(PositionRecord& record, int position) {
+    const StepEntry& e = stepTable.entry[positionEntry(position)];
+    copyBounded(record.x, e.posXText);
+    copyBounded(record.y, e.posYText);
+}

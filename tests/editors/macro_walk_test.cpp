@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "data/bounded_text.h"
+#include "data/step_table.h"
+#include "editors/editor_state.h"
+#include "editors/macro_walk.h"
+#include "fresh_table.h"
+
+namespace {
+
+class AfterAStoredStep : public FreshTable {};
+
+TEST_F(AfterAStoredStep, OkNextOpensTheNextStepAndLeavesTheLength) {
+    currentMacro = 4;
+    currentStep = 6;
+    stepTable.macroLength[4] = 12;
+
+    EXPECT_FALSE(completeStoredStep());
+    EXPECT_EQ(currentStep, 7);
+    EXPECT_EQ(stepTable.macroLength[4], 12);
+}
+
+TEST_F(AfterAStoredStep, OkNextOnStep50OpensStep1) {
+    currentMacro = 9;
+    currentStep = 49;
+
+    EXPECT_FALSE(completeStoredStep());
+    EXPECT_EQ(currentStep, 0);
+    EXPECT_EQ(stepTable.macroLength[9], 1);
+}
+
+struct EndCase {
+    int16_t step;
+    int16_t lengthBefore;
+    int16_t lengthAfter;
+};
+
+class AnEndedStep : public FreshTable, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(AnEndedStep, BecomesTheLastStepOfItsMacroAlone) {
+    currentMacro = 3;
+    currentStep = GetParam().step;
+    stepTable.macroLength[3] = GetParam().lengthBefore;
+    endPending = 1;
+
+    EXPECT_TRUE(completeStoredStep());
+    EXPECT_EQ(stepTable.macroLength[3], GetParam().lengthAfter);
+    EXPECT_EQ(endPending, 0);
+    EXPECT_EQ(currentStep, GetParam().step) << "the list comes back; the step is not advanced";
+    for (int macro = 0; macro < MACRO_COUNT; ++macro) {
+        if (macro == 3) continue;
+        EXPECT_EQ(stepTable.macroLength[macro], 1) << "macro " << macro;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnEndedStep,
+                         ::testing::Values(EndCase{6, 1, 7},     // longer than before
+                                           EndCase{2, 20, 3},    // shorter than before
+                                           EndCase{0, 9, 1},     // the first step
+                                           EndCase{49, 1, 50}));  // the last one
+
+struct GotoCase {
+    const char* text;
+    int target;  // -1: refused
+};
+
+class GotoText : public ::testing::TestWithParam<GotoCase> {};
+
+TEST_P(GotoText, NamesAStepFrom1To50) {
+    GotoRecord record{};
+    copyBounded(record.step, GetParam().text);
+    const auto target = gotoTarget(record);
+    EXPECT_EQ(target.value_or(-1), GetParam().target) << "\"" << GetParam().text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GotoText,
+                         ::testing::Values(GotoCase{"1", 0}, GotoCase{"50", 49}, GotoCase{" 7x", 6},
+                                           GotoCase{"+5", 4}, GotoCase{"0", -1}, GotoCase{"51", -1},
+                                           GotoCase{"", -1}, GotoCase{"abc", -1}, GotoCase{"-3", -1},
+                                           GotoCase{"999", -1}));
+
+}  // namespace
