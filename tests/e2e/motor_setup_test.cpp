@@ -162,6 +162,23 @@ TEST_F(MotorSetup, AnUnpluggedDeviceIsNamedUnderTheCommunicationError) {
   EXPECT_TRUE(workDir.exists("torvan.stp"));
 }
 
+TEST_F(MotorSetup, APluggedBackDeviceIsOpenedAgainByTheNextExchange) {
+  ASSERT_EQ(controller->makeLink(workDir.pathOf("controller")), "");
+  startConsole({{"TORVAN_COM1", workDir.pathOf("controller")}});
+  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+  console->press(Key::Escape);
+  ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+  controller->unplug();
+  openSetup();
+  confirm();
+  acknowledge("Communication error !");
+  ASSERT_TRUE(controller->replug());
+  openSetup();
+  confirm();
+  acknowledge("Download OK.");
+  EXPECT_EQ(controller->lastSettings(), (Bytes{0, 1, 0, 1, 1, 1}));
+}
+
 TEST_F(MotorSetup, DifferentTimeChosenMakesTheNextStartRunInDifferentTime) {
   startAtTopLevel();
   openSetup();
