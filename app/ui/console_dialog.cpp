@@ -60,7 +60,10 @@ finalcut::FLabel* ConsoleDialog::addLabel(const std::string& text, TRect bounds,
 }
 
 finalcut::FLabel* ConsoleDialog::addStaticText(const std::string& text, TRect bounds) {
-    auto* label = new finalcut::FLabel(finalcut::FString{text}, this);
+    // The label takes its first '&' for a hot-key mark; a doubled one shows as itself.
+    std::string shown = text;
+    if (const auto mark = shown.find('&'); mark != std::string::npos) shown.insert(mark, 1, '&');
+    auto* label = new finalcut::FLabel(finalcut::FString{shown}, this);
     label->setGeometry(origin(bounds), size(bounds.width(), bounds.height()));
     return label;
 }

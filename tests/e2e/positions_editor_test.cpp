@@ -92,6 +92,19 @@ TEST_F(PositionsEditor, TheListShowsTheTenMirrorsUnderTheHeadingBesideTheMarks) 
   }
 }
 
+TEST_F(PositionsEditor, TheListShowsALoadedMirrorExactlyAmpersandsIncluded) {
+  // A project token is kept as it stood; its number is read up to the first other character.
+  std::string project = "QuendarisTorvan_1\r\n";
+  for (int entry = 0; entry < 510; ++entry) project += entry == 500 ? "12&3 7 0 0\r\n" : "0 0 0 0\r\n";
+  for (int macro = 0; macro < 10; ++macro) project += "1\r\n";
+  workDir.write("new1.dat", project);
+  startAtTopLevel();
+  chooseMenuItem("File", "Load data from last edited file");
+  console->settle(std::chrono::milliseconds(300));
+  openEditor();
+  EXPECT_EQ(listed(1), "12&3  |7     ") << screen().dump();
+}
+
 struct Accepted {
   const char* name;
   const char* x;
