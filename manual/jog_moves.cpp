@@ -14,7 +14,7 @@ namespace {
 constexpr int16_t STICK_LOW = 60;
 constexpr int16_t STICK_HIGH = 140;
 
-struct JogSpec {
+struct JogRoute {
     int32_t* counter;
     int sign;
     uint8_t stepByte;  // at multiplier 1
@@ -22,7 +22,7 @@ struct JogSpec {
     bool xAxis;
 };
 
-JogSpec specOf(JogAction action) {
+JogRoute routeOf(JogAction action) {
     switch (action) {
     case JogAction::XMinus: return {&moveCountX, -1, DEV_JOG_X_MINUS, 0, true};
     case JogAction::XPlus: return {&moveCountX, 1, DEV_JOG_X_PLUS, DEV_X_POSITIVE, true};
@@ -35,15 +35,15 @@ JogSpec specOf(JogAction action) {
 }  // namespace
 
 void performJog(JogAction action) {
-    const JogSpec spec = specOf(action);
+    const JogRoute route = routeOf(action);
     const int m = moveMultiplier;
-    *spec.counter += spec.sign * m;
+    *route.counter += route.sign * m;
     if (m == 1) {
-        sendByte(spec.stepByte);
+        sendByte(route.stepByte);
         return;
     }
     const uint16_t distance = uint16_t(m);
-    moveRelative(spec.dirBits, spec.xAxis ? distance : 0, spec.xAxis ? 0 : distance);
+    moveRelative(route.dirBits, route.xAxis ? distance : 0, route.xAxis ? 0 : distance);
 }
 
 void JogQueue::request(JogAction action) {
