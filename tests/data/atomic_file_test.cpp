@@ -7,13 +7,13 @@
 
 #include "data/atomic_file.h"
 #include "tests/data/file_size_limit.h"
-#include "tests/data/in_scratch_directory.h"
+#include "tests/support/in_temp_dir.h"
 
 namespace {
 
 const std::string oldContent = "the old content, longer than the new";
 
-class AtomicWrite : public InScratchDirectory {};
+class AtomicWrite : public InTempDir {};
 
 TEST_F(AtomicWrite, ReplacesTheWholeFileAndLeavesNothingElse)
 {
@@ -48,19 +48,19 @@ TEST_F(AtomicWrite, KeepsThePermissionsOfTheFileItReplaces)
 struct FailureCase {
     const char* name;
     // Arranges the failure around the write; returns false when it cannot be arranged here.
-    std::function<bool(const std::function<bool()>& write)> around;
+    std::function<bool(const TempDir& dir, const std::function<bool()>& write)> around;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
-class AtomicWriteFailure : public InScratchDirectory,
+class AtomicWriteFailure : public InTempDir,
                            public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(AtomicWriteFailure, LeavesTheOldFileIntactAndNoTemporaryFile)
 {
     writeFile("target", oldContent);
     const std::string newContent(100, 'n');
-    bool arranged = GetParam().around([&] {
+    bool arranged = GetParam().around(dir(), [&] {
         return writeFileAtomically("target", newContent.data(), newContent.size());
     });
     if (!arranged)
@@ -70,7 +70,7 @@ TEST_P(AtomicWriteFailure, LeavesTheOldFileIntactAndNoTemporaryFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AtomicWriteFailure, ::testing::Values(
-    FailureCase{"DiskFullHalfway", [](const std::function<bool()>& write) {
+    FailureCase{"DiskFullHalfway", [](const TempDir&, const std::function<bool()>& write) {
         bool written;
         {
             FileSizeLimit limit(40);
@@ -79,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtomicWriteFailure, ::testing::Values(
         EXPECT_FALSE(written);
         return true;
     }},
-    FailureCase{"DirectoryReadOnly", [](const std::function<bool()>& write) {
+    FailureCase{"DirectoryReadOnly", [](const TempDir& dir, const std::function<bool()>& write) {
         if (geteuid() == 0)
             return false;  // root writes regardless
-        chmod(".", 0555);
+        dir.setWritable(false);
         bool written = write();
-        chmod(".", 0755);
+        dir.setWritable(true);
         EXPECT_FALSE(written);
         return true;
     }}),

@@ -9,7 +9,7 @@
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "serial/serial_port.h"
-#include "tests/data/in_scratch_directory.h"
+#include "tests/support/in_temp_dir.h"
 
 namespace {
 
@@ -78,11 +78,11 @@ TEST(ConfigText, IsWrittenWithCrLfAndNoLineEndAtTheEnd)
 }
 
 // The file as the program meets it at start-up: real files, the driver's real setPort.
-class ConfigFile : public InScratchDirectory {
+class ConfigFile : public InTempDir {
 protected:
     void SetUp() override
     {
-        InScratchDirectory::SetUp();
+        InTempDir::SetUp();
         strcpy(lastEditedFile[SameTime], "new1.dat");
         strcpy(lastEditedFile[DifferentTime], "new2.dat");
         portCount = 4;
@@ -92,7 +92,7 @@ protected:
     void TearDown() override
     {
         setPortLabelSink(nullptr);
-        InScratchDirectory::TearDown();
+        InTempDir::TearDown();
     }
 
     std::string label_ = "none";

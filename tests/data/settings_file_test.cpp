@@ -7,7 +7,7 @@
 #include "data/motor_settings.h"
 #include "data/settings_file.h"
 #include "tests/data/file_size_limit.h"
-#include "tests/data/in_scratch_directory.h"
+#include "tests/support/in_temp_dir.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
-class SettingsFileRead : public InScratchDirectory,
+class SettingsFileRead : public InTempDir,
                          public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(SettingsFileRead, GivesTheRecordOfTheFile)
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileRead, ::testing::Values(
              {1, 0, 1, 0, 1, 2, 3, 4, 0, 1}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
-class SettingsFileWrite : public InScratchDirectory {};
+class SettingsFileWrite : public InTempDir {};
 
 MotorSettings setupExample()
 {

@@ -1,5 +1,5 @@
 #pragma once
-// The program data at its start values, in a scratch directory, with what the project files
+// The program data at its start values, in a temporary directory, with what the project files
 // report collected, and the means to show that a refused file changed nothing.
 
 #include <cstring>
@@ -15,13 +15,13 @@
 #include "data/program_defaults.h"
 #include "data/project_file.h"
 #include "data/step_table.h"
-#include "tests/data/in_scratch_directory.h"
+#include "tests/support/in_temp_dir.h"
 
-class ProjectFixture : public InScratchDirectory {
+class ProjectFixture : public InTempDir {
 protected:
     void SetUp() override
     {
-        InScratchDirectory::SetUp();
+        InTempDir::SetUp();
         freshTable();
         strcpy(projectPath, lastEditedFile[SameTime]);
         fileEdited = 0;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/project_path.h"
-#include "tests/data/in_scratch_directory.h"
+#include "tests/support/in_temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChosenPathJoin, ::testing::Values(
     JoinCase{"SeventyNineCharactersFit", "/", longest.substr(1), longest}),
     [](const ::testing::TestParamInfo<JoinCase>& info) { return info.param.name; });
 
-class ChosenPathHere : public InScratchDirectory {
+class ChosenPathHere : public InTempDir {
 protected:
-    // Makes the current directory a new folder of that name inside the scratch directory.
+    // Makes the current directory a new folder of that name inside the temporary directory.
     static void enterFolder(const std::string& name)
     {
         fs::create_directory(name);
@@ -84,7 +84,7 @@ TEST_F(ChosenPathHere, BlanksAreRefusedUnlessThePathFromHereHasNone)
     EXPECT_EQ(chosenProjectPath(fs::current_path().string(), "a.dat").path, "a.dat");
 }
 
-class SaveProposal : public InScratchDirectory {};
+class SaveProposal : public InTempDir {};
 
 TEST_F(SaveProposal, OpensWhereTheProjectIsAndProposesItsName)
 {

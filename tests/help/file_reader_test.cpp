@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "app/help/help_file_reader.h"
-#include "tests/data/scratch_directory.h"
+#include "tests/support/temp_dir.h"
 #include "tests/help/compiled_help_writer.h"
 
 namespace {
@@ -20,14 +19,12 @@ const std::string NO_HELP = "\n No help available in this context.";
 
 class HelpFileOnDisk : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(scratch_.valid()); }
-
-    std::string path() const { return (scratch_.path() / HELP_FILE_NAME).string(); }
-    void write(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
+    std::string path() const { return dir_.pathOf(HELP_FILE_NAME); }
+    void write(const std::string& bytes) const { dir_.write(HELP_FILE_NAME, bytes); }
     std::optional<HelpFile> read() const { return readHelpFile(path().c_str()); }
 
 private:
-    ScratchDirectory scratch_;
+    TempDir dir_;
 };
 
 TEST_F(HelpFileOnDisk, MissingFileCannotBeOpened) { EXPECT_FALSE(read()); }

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "os/joystick.h"
-#include "tests/data/scratch_directory.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -50,8 +50,7 @@ class Joystick : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(scratch_.valid());
-        path_ = (scratch_.path() / "js0").string();
+        path_ = dir_.pathOf("js0");
         ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
         setenv("TORVAN_JOYSTICK", path_.c_str(), 1);
         os::closeJoystick();
@@ -114,7 +113,7 @@ protected:
         return s;
     }
 
-    ScratchDirectory scratch_;
+    TempDir dir_;
     std::string path_;
     int writer_ = -1;
 };
@@ -206,7 +205,7 @@ TEST_F(Joystick, ARecordSplitAcrossReadsIsJoinedNotMisread)
 
 TEST_F(Joystick, NoDeviceReadsAsAbsent)
 {
-    setenv("TORVAN_JOYSTICK", (scratch_.path() / "no-such-device").c_str(), 1);
+    setenv("TORVAN_JOYSTICK", dir_.pathOf("no-such-device").c_str(), 1);
     expectAbsent(read());
     expectAbsent(read());
 }

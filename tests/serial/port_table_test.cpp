@@ -1,7 +1,7 @@
 #include "os/port_discovery.h"
 #include "serial/port_table.h"
 #include "serial/serial_port.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <array>
 #include <cstdlib>
@@ -60,12 +60,12 @@ class PortTableFromEnvironment : public PortEnvironment,
                                  public ::testing::WithParamInterface<EnvironmentCase> {};
 
 TEST_P(PortTableFromEnvironment, DefinesThePortsAndTheCount) {
-    writeFile(dir.file("present"), "");
+    dir.write("present", "");
     std::array<std::string, 4> expected;
     for (int i = 0; i < 4; ++i) {
         const char* port = GetParam().ports[i];
         if (!port) continue;
-        expected[i] = *port ? dir.file(port) : "";
+        expected[i] = *port ? dir.pathOf(port) : "";
         setenv(name(i + 1).c_str(), expected[i].c_str(), 1);
     }
     const os::PortTable table = os::discoverPorts();
@@ -88,7 +88,7 @@ TEST_F(PortEnvironment, WithoutVariablesTheMachineDecides) {
 // A /sys and /dev of a machine, made of plain files and links.
 class FakeMachine {
 public:
-    explicit FakeMachine(const TempDir& dir) : root(dir.path()) {
+    explicit FakeMachine(const TempDir& dir) : root(dir.path()), dir_(dir) {
         mkdir((root + "/sys").c_str(), 0755);
         mkdir((root + "/sys/class").c_str(), 0755);
         mkdir((root + "/sys/class/tty").c_str(), 0755);
@@ -101,11 +101,11 @@ public:
         const std::string sys = root + "/sys/class/tty/" + name;
         mkdir(sys.c_str(), 0755);
         if (withDevice) mkdir((sys + "/device").c_str(), 0755);
-        writeFile(sys + "/type", std::to_string(type) + "\n");
-        writeFile(root + "/dev/" + name, "");
+        dir_.write("sys/class/tty/" + name + "/type", std::to_string(type) + "\n");
+        dir_.write("dev/" + name, "");
     }
     void adapter(const std::string& name, const std::string& stableName = "") {
-        writeFile(root + "/dev/" + name, "");
+        dir_.write("dev/" + name, "");
         if (!stableName.empty()) {
             EXPECT_EQ(symlink(("../../" + name).c_str(), (root + "/dev/serial/by-id/" + stableName).c_str()), 0);
         }
@@ -114,6 +114,9 @@ public:
     std::string byId(const std::string& name) const { return root + "/dev/serial/by-id/" + name; }
 
     const std::string root;
+
+private:
+    const TempDir& dir_;
 };
 
 TEST(PortDiscovery, UartsByNumberThenAdaptersByStableName) {
@@ -147,13 +150,13 @@ TEST(PortDiscovery, AdapterWithoutStableNameComesAfterThoseWithOne) {
 
 TEST(PortDiscovery, DescribesTheTableForTheOperator) {
     TempDir dir;
-    writeFile(dir.file("ttyS0"), "");
+    dir.write("ttyS0", "");
     os::PortTable table;
     table.source = "found on this machine";
-    table.devices = {dir.file("ttyS0"), "", dir.file("gone"), ""};
+    table.devices = {dir.pathOf("ttyS0"), "", dir.pathOf("gone"), ""};
     EXPECT_EQ(os::describePortTable(table),
-              (std::vector<std::string>{"Serial ports (found on this machine):", "COM1  " + dir.file("ttyS0"),
-                                        "COM2  (none)", "COM3  " + dir.file("gone") + " (not present)",
+              (std::vector<std::string>{"Serial ports (found on this machine):", "COM1  " + dir.pathOf("ttyS0"),
+                                        "COM2  (none)", "COM3  " + dir.pathOf("gone") + " (not present)",
                                         "COM4  (none)"}));
 }
 

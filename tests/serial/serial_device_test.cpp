@@ -1,7 +1,7 @@
 #include "os/serial_device.h"
 
 #include "sim/pseudo_terminal.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,11 +20,11 @@ struct OpenFailure {
 void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.name; }
 
 const OpenFailure openFailures[] = {
-    {"Missing", [](const TempDir& d) { return d.file("ttyUSB9"); }, "no such device"},
+    {"Missing", [](const TempDir& d) { return d.pathOf("ttyUSB9"); }, "no such device"},
     {"RegularFile",
      [](const TempDir& d) {
-         writeFile(d.file("plain"), "x");
-         return d.file("plain");
+         d.write("plain", "x");
+         return d.pathOf("plain");
      },
      "not a serial device"},
     {"Directory", [](const TempDir& d) { return d.path(); }, "not a serial device"},

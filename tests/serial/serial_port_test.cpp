@@ -5,7 +5,7 @@
 #include "scripted_peer.h"
 #include "serial/trace.h"
 #include "sim/device_link.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -151,10 +151,10 @@ TEST(DriverWithoutDevice, AbsentPortFailsAtOnceWithItsName) {
 
 TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
     TempDir dir;
-    ASSERT_EQ(startTrace(dir.file("trace")), "");
+    ASSERT_EQ(startTrace(dir.pathOf("trace")), "");
     sim::PseudoTerminal peer;
     ASSERT_TRUE(peer.open());
-    const std::string link = dir.file("controller");
+    const std::string link = dir.pathOf("controller");
     ASSERT_EQ(sim::pointLink(link, peer.slavePath()), "");
     useTable({link});
     selectPort(0);
@@ -179,7 +179,7 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
     closeUart();
     stopTrace();
 
-    const std::string trace = readFile(dir.file("trace"));
+    const std::string trace = dir.read("trace").value_or("");
     size_t failedOpens = 0;
     for (size_t at = trace.find("open failed"); at != std::string::npos; at = trace.find("open failed", at + 1)) {
         ++failedOpens;
@@ -191,7 +191,7 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
 
 TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
     TempDir dir;
-    ASSERT_EQ(startTrace(dir.file("trace")), "");
+    ASSERT_EQ(startTrace(dir.pathOf("trace")), "");
     ScriptedPeer peer(std::vector<ScriptStep>{{1, {0x37}}});
     useTable({peer.path()});
     selectPort(0);
@@ -202,7 +202,7 @@ TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
     stopTrace();
     peer.finish();
 
-    const std::string trace = readFile(dir.file("trace"));
+    const std::string trace = dir.read("trace").value_or("");
     for (const char* expected : {"open COM1 ", "TX 0x13", "RX 0x37", "DTR off, RTS off", "close COM1 "}) {
         EXPECT_NE(trace.find(expected), std::string::npos) << expected << " missing in\n" << trace;
     }
@@ -211,15 +211,15 @@ TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
 
 TEST(DriverTrace, WritesNothingUnlessAskedAndSaysWhyItCannot) {
     TempDir dir;
-    EXPECT_EQ(startTrace(dir.file("missing/trace")).rfind("cannot write the trace file ", 0), 0u);
+    EXPECT_EQ(startTrace(dir.pathOf("missing/trace")).rfind("cannot write the trace file ", 0), 0u);
     unsetenv("TORVAN_TRACE");
     EXPECT_EQ(startTraceFromEnvironment(), "");
-    setenv("TORVAN_TRACE", dir.file("env-trace").c_str(), 1);
+    setenv("TORVAN_TRACE", dir.pathOf("env-trace").c_str(), 1);
     EXPECT_EQ(startTraceFromEnvironment(), "");
     unsetenv("TORVAN_TRACE");
     traceEvent("marker");
     stopTrace();
-    EXPECT_NE(readFile(dir.file("env-trace")).find("marker"), std::string::npos);
+    EXPECT_NE(dir.read("env-trace").value_or("").find("marker"), std::string::npos);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "controller_client.h"
 #include "os/clock.h"
 #include "serial/device_commands.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <csignal>
 #include <poll.h>
@@ -93,8 +93,8 @@ TEST(SimProgram, RefusesWhatItCannotUse) {
 
 TEST(SimProgram, PrintsItsDeviceAnswersAndCleansUpOnSigterm) {
     TempDir dir;
-    const std::string link = dir.file("controller");
-    Child sim({"--link", link, "--transcript", dir.file("transcript"), "--answer", "0x13=110"});
+    const std::string link = dir.pathOf("controller");
+    Child sim({"--link", link, "--transcript", dir.pathOf("transcript"), "--answer", "0x13=110"});
     const std::string line = sim.read(5000, true);
     ASSERT_FALSE(line.empty());
     EXPECT_EQ(line.back(), '\n');
@@ -106,7 +106,7 @@ TEST(SimProgram, PrintsItsDeviceAnswersAndCleansUpOnSigterm) {
     kill(sim.pid, SIGTERM);
     EXPECT_EQ(sim.wait(5000), 0);
     EXPECT_NE(access(link.c_str(), F_OK), 0) << "the link outlived the program";
-    EXPECT_NE(readFile(dir.file("transcript")).find("\"kind\":\"settings\""), std::string::npos);
+    EXPECT_NE(dir.read("transcript").value_or("").find("\"kind\":\"settings\""), std::string::npos);
 }
 
 }  // namespace

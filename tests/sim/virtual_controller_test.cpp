@@ -4,7 +4,7 @@
 #include "os/clock.h"
 #include "serial/device_commands.h"
 #include "sim/controller_model.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <numeric>
 #include <unistd.h>
@@ -250,7 +250,7 @@ TEST_F(Controller, ConsoleReopeningTheDeviceStartsAfresh) {
 
 TEST(ControllerLink, FollowsAReplugAndIsRemovedAtTheEnd) {
     TempDir dir;
-    const std::string link = dir.file("controller");
+    const std::string link = dir.pathOf("controller");
     {
         sim::ControllerOptions options = unpaced();
         options.linkPath = link;
@@ -272,19 +272,19 @@ TEST(ControllerLink, FollowsAReplugAndIsRemovedAtTheEnd) {
 
 TEST(ControllerLink, NeverReplacesAFileThatIsNoLink) {
     TempDir dir;
-    writeFile(dir.file("precious"), "keep");
+    dir.write("precious", "keep");
     sim::ControllerOptions options = unpaced();
-    options.linkPath = dir.file("precious");
+    options.linkPath = dir.pathOf("precious");
     sim::VirtualController controller(options);
     EXPECT_FALSE(controller.start());
     EXPECT_NE(controller.failure().find("is not a symbolic link"), std::string::npos) << controller.failure();
-    EXPECT_EQ(readFile(dir.file("precious")), "keep");
+    EXPECT_EQ(dir.read("precious").value_or(""), "keep");
 }
 
 TEST(ControllerTranscript, OneJsonLinePerFrame) {
     TempDir dir;
     sim::ControllerOptions options = unpaced();
-    options.transcriptPath = dir.file("transcript.jsonl");
+    options.transcriptPath = dir.pathOf("transcript.jsonl");
     {
         sim::VirtualController controller(options);
         ASSERT_TRUE(controller.start());
@@ -292,7 +292,7 @@ TEST(ControllerTranscript, OneJsonLinePerFrame) {
         EXPECT_EQ(client.exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK});
         EXPECT_EQ(client.exchange({0, 1, 0, 1, 1, 1}, 1), Bytes{DEV_ACK});
     }
-    const std::string transcript = readFile(dir.file("transcript.jsonl"));
+    const std::string transcript = dir.read("transcript.jsonl").value_or("");
     const size_t firstEnd = transcript.find('\n');
     ASSERT_NE(firstEnd, std::string::npos) << transcript;
     const std::string first = transcript.substr(0, firstEnd);
