@@ -6,18 +6,16 @@
 
 #include "data/program_defaults.h"
 #include "os/clock.h"
-#include "os/port_discovery.h"
 #include "serial/exchange_reporter.h"
-#include "serial/port_table.h"
 #include "serial/serial_port.h"
 #include "serial/table_download.h"
 #include "serial/table_image.h"
 #include "sim/virtual_controller.h"
+#include "bench/driver_bench_support.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -41,13 +39,6 @@ double msSince(MonotonicClock::time_point start) {
     return std::chrono::duration<double, std::milli>(MonotonicClock::now() - start).count();
 }
 
-double cpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
-           usage.ru_stime.tv_usec / 1e3;
-}
-
 double imageUs() {
     constexpr int repeats = 2000;
     volatile uint8_t sink = 0;  // keeps the loop from being optimised away
@@ -68,32 +59,18 @@ bool measure(bool pacing, Figures& figures) {
     sim::ControllerOptions options;
     options.pacing = pacing;
     sim::VirtualController controller(options);
-    if (!controller.start()) {
-        std::fprintf(stderr, "cannot start the virtual controller: %s\n", controller.failure().c_str());
-        return false;
-    }
-    os::PortTable table;
-    table.source = "benchmark";
-    table.devices[0] = controller.slavePath();
-    installPortTable(table);
-    portIndex = 0;
-    setPort();
-    initUart();
-    if (!linkProblem().empty()) {
-        std::fprintf(stderr, "%s\n", linkProblem().c_str());
-        return false;
-    }
+    if (!driverOnController(controller)) return false;
     Outcome outcome;
     setExchangeReporter(&outcome);
     double cpu = 0;
     bool allOk = true;
     for (int run = 0; run < runs && allOk; ++run) {
         outcome.message.clear();
-        const double cpuBefore = cpuMs();
+        const double cpuBefore = threadCpuMs();
         const auto start = MonotonicClock::now();
         sendStepTable(stepTable, MotionMode(run & 1), outcome);
         figures.wallMs.push_back(msSince(start));
-        cpu += cpuMs() - cpuBefore;
+        cpu += threadCpuMs() - cpuBefore;
         allOk = outcome.message == "Download OK.";
         if (!allOk) std::fprintf(stderr, "download %d: %s\n", run, outcome.message.c_str());
     }

@@ -3,15 +3,13 @@
 // CPU that recvByte uses while it waits out its time-out.
 
 #include "os/clock.h"
-#include "os/port_discovery.h"
 #include "serial/device_commands.h"
-#include "serial/port_table.h"
 #include "serial/serial_port.h"
 #include "sim/virtual_controller.h"
+#include "bench/driver_bench_support.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -29,13 +27,6 @@ void printFigures(const char* what, std::vector<double> us) {
                 us.back());
 }
 
-double cpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
-           usage.ru_stime.tv_usec / 1e3;
-}
-
 }  // namespace
 
 int main() {
@@ -43,21 +34,7 @@ int main() {
     options.pacing = false;
     options.misbehaviour.commandAnswers[DEV_STOP] = DEV_ACK;
     sim::VirtualController controller(options);
-    if (!controller.start()) {
-        std::fprintf(stderr, "cannot start the virtual controller: %s\n", controller.failure().c_str());
-        return 1;
-    }
-    os::PortTable table;
-    table.source = "benchmark";
-    table.devices[0] = controller.slavePath();
-    installPortTable(table);
-    portIndex = 0;
-    setPort();
-    initUart();
-    if (!linkProblem().empty()) {
-        std::fprintf(stderr, "%s\n", linkProblem().c_str());
-        return 1;
-    }
+    if (!driverOnController(controller)) return 1;
 
     std::vector<double> roundTrips;
     for (int i = 0; i < 5000; ++i) {
@@ -88,11 +65,11 @@ int main() {
     silent.silent = true;
     controller.setMisbehaviour(silent);
     sendByte(DEV_STOP);
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = threadCpuMs();
     const auto start = MonotonicClock::now();
     const uint16_t result = recvByte();
     const double wallMs = usSince(start) / 1e3;
-    const double cpuUsed = cpuMs() - cpuBefore;
+    const double cpuUsed = threadCpuMs() - cpuBefore;
     std::printf("recvByte time-out                  %s after %.0f ms wall, %.3f ms CPU (user+sys)\n",
                 result == RECV_TIMEOUT ? "RECV_TIMEOUT" : "a byte (unexpected)", wallMs, cpuUsed);
     closeUart();
