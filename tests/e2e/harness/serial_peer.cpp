@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,30 +22,7 @@ constexpr int kSendBoundMs = 5000;
 }  // namespace
 
 SerialPeer::SerialPeer() {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (master_ < 0) fail("cannot open a pseudo-terminal");
-  char name[128];
-  if (grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0) {
-    close(master_);
-    fail("cannot unlock the pseudo-terminal");
-  }
-  path_ = name;
-  slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (slave_ < 0) {
-    close(master_);
-    fail("cannot open " + path_);
-  }
-  // Raw from the start, so nothing the peer sends is echoed or translated before the
-  // console sets the line up.
-  termios settings{};
-  tcgetattr(slave_, &settings);
-  cfmakeraw(&settings);
-  tcsetattr(slave_, TCSANOW, &settings);
-}
-
-SerialPeer::~SerialPeer() {
-  close(slave_);
-  close(master_);
+  if (!line_.open()) throw std::runtime_error("serial peer: " + line_.failure());
 }
 
 std::string SerialPeer::receive(std::size_t count, std::chrono::milliseconds bound) {
@@ -59,7 +34,7 @@ std::string SerialPeer::receive(std::size_t count, std::chrono::milliseconds bou
     if (bytes.size() >= count) break;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
-    pollfd wait{master_, POLLIN, 0};
+    pollfd wait{line_.master(), POLLIN, 0};
     ::poll(&wait, 1, static_cast<int>(left.count()));
   }
   return bytes;
@@ -69,7 +44,7 @@ std::string SerialPeer::receiveWaiting() {
   std::string bytes;
   char buffer[4096];
   for (;;) {
-    const ssize_t got = read(master_, buffer, sizeof buffer);
+    const ssize_t got = read(line_.master(), buffer, sizeof buffer);
     if (got > 0) {
       bytes.append(buffer, static_cast<std::size_t>(got));
     } else if (got < 0 && errno == EINTR) {
@@ -82,16 +57,16 @@ std::string SerialPeer::receiveWaiting() {
 
 void SerialPeer::send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t sent = write(master_, bytes.data(), bytes.size());
+    const ssize_t sent = write(line_.master(), bytes.data(), bytes.size());
     if (sent > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(sent));
     } else if (sent < 0 && errno == EAGAIN) {
-      pollfd wait{master_, POLLOUT, 0};
+      pollfd wait{line_.master(), POLLOUT, 0};
       if (::poll(&wait, 1, kSendBoundMs) == 0)
-        throw std::runtime_error("serial peer: nobody reads " + path_ + "; " +
+        throw std::runtime_error("serial peer: nobody reads " + path() + "; " +
                                  std::to_string(bytes.size()) + " bytes not sent");
     } else if (!(sent < 0 && errno == EINTR)) {
-      fail("cannot write to " + path_);
+      fail("cannot write to " + path());
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "sim/pseudo_terminal.h"
+
 namespace e2e {
 
 // The far end of a serial line: a pseudo-terminal whose slave path the console is
@@ -11,12 +13,9 @@ namespace e2e {
 // so the line stays up while the console closes and reopens it.
 class SerialPeer {
  public:
-  SerialPeer();
-  ~SerialPeer();
-  SerialPeer(const SerialPeer&) = delete;
-  SerialPeer& operator=(const SerialPeer&) = delete;
+  SerialPeer();  // throws std::runtime_error when no pseudo-terminal can be had
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return line_.slavePath(); }
 
   // Reads until `count` bytes have come or `bound` has passed; returns what came.
   std::string receive(std::size_t count, std::chrono::milliseconds bound);
@@ -25,9 +24,7 @@ class SerialPeer {
   void send(std::string_view bytes);
 
  private:
-  int master_ = -1;
-  int slave_ = -1;
-  std::string path_;
+  sim::PseudoTerminal line_;
 };
 
 }  // namespace e2e
