@@ -1,7 +1,7 @@
 #include "app/check_save_dialog.h"
 
-#include "app/commands.h"
-#include "app/ui/exec_dialog.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
 
 std::unique_ptr<ConsoleDialog> checkSaveDialog() {
     return buildDialog([] {

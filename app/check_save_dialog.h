@@ -3,6 +3,6 @@
 
 #include <memory>
 
-#include "app/ui/console_dialog.h"
+#include "ui/console_dialog.h"
 
 std::unique_ptr<ConsoleDialog> checkSaveDialog();

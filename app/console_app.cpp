@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/check_save_dialog.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "app/console_reporter.h"
 #include "app/desktop.h"
 #include "app/download/download_table.h"
@@ -16,7 +16,7 @@
 #include "app/port_selection.h"
 #include "app/themes.h"
 #include "app/title_text.h"
-#include "app/ui/exec_dialog.h"
+#include "ui/exec_dialog.h"
 #include "data/config_file.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
@@ -27,6 +27,7 @@
 #include "editors/positions_editor.h"
 #include "manual/move_dialog.h"
 #include "manual/stored_items.h"
+#include "os/joystick.h"
 #include "serial/device_commands.h"
 #include "serial/exchange_reporter.h"
 #include "serial/port_table.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-TConsoleApp* theApp = nullptr;
 ConsoleReporter reporter;
 
 bool isMetaLetter(finalcut::FKey key) {
@@ -52,7 +52,6 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 }  // namespace
 
 TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, argv) {
-    theApp = this;
     // 1. The screen: widgets take their colours when they are built, so the theme comes first.
     initTerminal();
     installTheme();
@@ -80,7 +79,12 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     readSettingsFile();
     std::strcpy(projectPath, lastEditedFile[motorSettings.motionMode == DifferentTime ? 1 : 0]);
     // 7. The configuration, or the operator's choice of port when there is none.
-    if (readConfigFile() == 1) selectPort();
+    const ConfigReading config = readConfigFile(portCount);
+    portIndex = config.portIndex;
+    if (config.found)
+        setPort();
+    else
+        selectPort();
     // 8. The line; nothing is sent to the controller.
     initUart();
     reportPortProblem();
@@ -93,11 +97,8 @@ TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
     setPortLabelSink(nullptr);
     closeUart();
-    menus_.reset();  // before the desktop that holds them
-    theApp = nullptr;
+    os::closeJoystick();
 }
-
-TConsoleApp& TConsoleApp::instance() { return *theApp; }
 
 bool TConsoleApp::modalDialogOpen() const { return getModalDialogCounter() > 0; }
 
@@ -162,11 +163,11 @@ void TConsoleApp::handleCommand(int cm) {
         break;
     case cmLoadProject:
         loadProjectDialog();
-        writeConfigFile();  // whatever the outcome, cancelled included
+        writeConfigFile(portIndex);  // whatever the outcome, cancelled included
         break;
     case cmSaveProject:
         saveProjectDialog();
-        writeConfigFile();
+        writeConfigFile(portIndex);
         break;
     case cmLoadLast:
         loadLastProject();
@@ -205,7 +206,7 @@ void TConsoleApp::handleCommand(int cm) {
 
 void TConsoleApp::quitApp() {
     // The file saved here is not recorded in torvan.cfg: only the File menu writes it.
-    if (fileEdited == 1 && execDialog(checkSaveDialog(), nullptr) == cmYes) saveProjectDialog();
+    if (fileEdited == 1 && execDialog(checkSaveDialog()) == cmYes) saveProjectDialog();
     dropDtr();
     posted_.push_back(cmQuit);
 }

@@ -17,8 +17,6 @@ public:
     TConsoleApp(int argc, char* argv[]);
     ~TConsoleApp() override;
 
-    static TConsoleApp& instance();
-
     // Every menu item, status-line key and function key arrives here. The filter acts on
     // it at once; the dispatcher runs it from the main loop, and ignores it while a modal
     // dialog is open.
@@ -41,6 +39,6 @@ private:
     Desktop* desktop_ = nullptr;
     FixedLabel* titleLabel_ = nullptr;
     FixedLabel* portLabel_ = nullptr;
-    std::unique_ptr<ConsoleMenus> menus_;
+    std::unique_ptr<ConsoleMenus> menus_;  // gone before the library deletes the desktop
     std::deque<int> posted_;  // commands waiting for the main loop
 };

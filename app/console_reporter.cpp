@@ -1,6 +1,6 @@
 #include "app/console_reporter.h"
 
-#include "app/ui/message_box.h"
+#include "ui/message_box.h"
 
 void ConsoleReporter::error(const std::string& lines) { showError(lines); }
 

@@ -1,48 +1,13 @@
 #include "app/menus.h"
 
 #include <array>
-#include <string>
 
-#include "app/commands.h"
-#include "app/ui/hot_key_text.h"
+#include "ui/commands.h"
+#include "ui/hot_key_text.h"
 
 namespace {
 
 using finalcut::FKey;
-
-struct Item {
-    const char* text;     // trailing blanks set the width of the drop-down
-    FKey key;             // FKey::None: no key text
-    int command;          // 0: a separator line
-};
-
-struct SubMenu {
-    const char* title;
-    std::initializer_list<Item> items;
-};
-
-const SubMenu menus[] = {
-    {"~H~elp", {{"Help    ", FKey::F1, cmHelp}, {"About...     ", FKey::None, cmAbout}}},
-    {"~F~ile",
-     {{"Load data from last edited file   ", FKey::None, cmLoadLast},
-      {"Load settings data from file    ", FKey::None, cmLoadProject},
-      {"Save settings data to file      ", FKey::None, cmSaveProject}}},
-    {"~S~tep motor control",
-     {{"Go position 0    ", FKey::F2, cmGoZero},
-      {"Direct move   ", FKey::F3, cmDirectMove},
-      {"Stored positions  ", FKey::F4, cmRunPosition},
-      {"Stored macros   ", FKey::F5, cmRunMacro},
-      {"Stop move  ", FKey::F6, cmStop}}},
-    {"~C~onfig  ",
-     {{"Macro programs settings     ", FKey::None, cmEditMacros},
-      {"Programmable positions settings    ", FKey::None, cmEditPositions},
-      {"Send settings data to control panel   ", FKey::None, cmDownload},
-      {"", FKey::None, 0},
-      {"Select serial port     ", FKey::None, cmSelectPort},
-      {"", FKey::None, 0},
-      {"Motor control setup     ", FKey::None, cmMotorSetup}}},
-    {"~Q~uit", {{"Quit     ", FKey::F10, cmQuitApp}}},
-};
 
 struct StatusKey {
     FKey key;
@@ -50,6 +15,8 @@ struct StatusKey {
     int command;
 };
 
+// The keys that act everywhere: the status line shows them, the key filter and the menu
+// items they stand beside take them from here.
 const std::array<StatusKey, 7> statusKeys{{
     {FKey::F1, "Help", cmHelp},
     {FKey::F2, "Pos.0", cmGoZero},
@@ -60,32 +27,71 @@ const std::array<StatusKey, 7> statusKeys{{
     {FKey::F10, "Quit", cmQuitApp},
 }};
 
+FKey statusKeyOf(int command) {
+    for (const auto& status : statusKeys)
+        if (status.command == command) return status.key;
+    return FKey::None;
+}
+
+struct Item {
+    const char* text;  // trailing blanks set the width of the drop-down
+    int command;       // 0: a separator line
+};
+
+struct SubMenu {
+    const char* title;
+    std::initializer_list<Item> items;
+    bool greets = false;  // opened at start-up
+};
+
+const SubMenu menus[] = {
+    {"~H~elp", {{"Help    ", cmHelp}, {"About...     ", cmAbout}}},
+    {"~F~ile",
+     {{"Load data from last edited file   ", cmLoadLast},
+      {"Load settings data from file    ", cmLoadProject},
+      {"Save settings data to file      ", cmSaveProject}},
+     true},
+    {"~S~tep motor control",
+     {{"Go position 0    ", cmGoZero},
+      {"Direct move   ", cmDirectMove},
+      {"Stored positions  ", cmRunPosition},
+      {"Stored macros   ", cmRunMacro},
+      {"Stop move  ", cmStop}}},
+    {"~C~onfig  ",
+     {{"Macro programs settings     ", cmEditMacros},
+      {"Programmable positions settings    ", cmEditPositions},
+      {"Send settings data to control panel   ", cmDownload},
+      {"", 0},
+      {"Select serial port     ", cmSelectPort},
+      {"", 0},
+      {"Motor control setup     ", cmMotorSetup}}},
+    {"~Q~uit", {{"Quit     ", cmQuitApp}}},
+};
+
 }  // namespace
 
-ConsoleMenus::ConsoleMenus(finalcut::FWidget* parent, const CommandSink& command)
-    : bar_(std::make_unique<finalcut::FMenuBar>(parent)) {
+ConsoleMenus::ConsoleMenus(finalcut::FWidget* parent, const CommandSink& command) : bar_(parent) {
     for (const auto& menu : menus) {
-        menus_.push_back(std::make_unique<finalcut::FMenu>(finalcut::FString{hotKeyText(menu.title)}, bar_.get()));
-        auto* submenu = menus_.back().get();
-        if (std::string(menu.title) == "~F~ile") file_ = submenu;
+        auto* submenu = &menus_.emplace_back(finalcut::FString{hotKeyText(menu.title)}, &bar_);
+        if (menu.greets) file_ = submenu;
         for (const auto& item : menu.items) {
             finalcut::FString text{item.text};
-            items_.push_back(item.key == FKey::None
-                                 ? std::make_unique<finalcut::FMenuItem>(std::move(text), submenu)
-                                 : std::make_unique<finalcut::FMenuItem>(item.key, std::move(text), submenu));
+            const FKey key = statusKeyOf(item.command);
+            auto* entry = key == FKey::None ? new finalcut::FMenuItem(std::move(text), submenu)
+                                            : new finalcut::FMenuItem(key, std::move(text), submenu);
             if (item.command == 0) {
-                items_.back()->setSeparator();
+                entry->setSeparator();
                 continue;
             }
             const int cm = item.command;
-            items_.back()->addCallback("clicked", [command, cm] { command(cm); });
+            entry->addCallback("clicked", [command, cm] { command(cm); });
         }
     }
-    statusLine_ = std::make_unique<finalcut::FStatusBar>(parent);
-    for (const auto& key : statusKeys) {
-        keys_.push_back(std::make_unique<finalcut::FStatusKey>(key.key, finalcut::FString{key.text}, statusLine_.get()));
-        const int cm = key.command;
-        keys_.back()->addCallback("activate", [command, cm] { command(cm); });
+    auto* statusLine = new finalcut::FStatusBar(parent);
+    for (const auto& status : statusKeys) {
+        auto* key = new finalcut::FStatusKey(status.key, finalcut::FString{status.text}, statusLine);
+        const int cm = status.command;
+        key->addCallback("activate", [command, cm] { command(cm); });
     }
 }
 

@@ -3,12 +3,15 @@
 
 #include <final/final.h>
 
+#include <deque>
 #include <functional>
-#include <memory>
-#include <vector>
 
 using CommandSink = std::function<void(int command)>;
 
+// The menu bar with its menus, and the status line. The bar and its menus are held here as
+// members, bar first: a menu's entry in the bar is a member of the menu, so the menus must
+// go before the bar, which the bar alone cannot do. Everything else, the menu items and
+// the status line with its keys, belongs to its parent.
 class ConsoleMenus {
 public:
     ConsoleMenus(finalcut::FWidget* parent, const CommandSink& command);
@@ -16,13 +19,8 @@ public:
     finalcut::FMenu* fileMenu() const { return file_; }  // it greets the operator
 
 private:
-    // Declared so that they go in reverse: items before their menus, menus before the bar,
-    // since a menu's own bar entry is a member of it that the bar must not free.
-    std::unique_ptr<finalcut::FMenuBar> bar_;
-    std::vector<std::unique_ptr<finalcut::FMenu>> menus_;
-    std::vector<std::unique_ptr<finalcut::FMenuItem>> items_;
-    std::unique_ptr<finalcut::FStatusBar> statusLine_;
-    std::vector<std::unique_ptr<finalcut::FStatusKey>> keys_;
+    finalcut::FMenuBar bar_;
+    std::deque<finalcut::FMenu> menus_;
     finalcut::FMenu* file_ = nullptr;
 };
 

@@ -1,12 +1,21 @@
 #include "app/port_selection.h"
 
-#include "app/commands.h"
-#include "app/dialog_records.h"
-#include "app/ui/exec_dialog.h"
-#include "app/ui/message_box.h"
-#include "app/ui/radio_cluster.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
+#include "ui/message_box.h"
+#include "ui/radio_cluster.h"
 #include "data/config_file.h"
 #include "serial/serial_port.h"
+
+#pragma pack(push, 1)
+struct PortSelectionRecord {
+    uint16_t index;  // 0 = COM1
+};
+#pragma pack(pop)
+static_assert(sizeof(PortSelectionRecord) == 2);
+
+// For the whole run, like every dialog record.
+PortSelectionRecord PortSelection;
 
 std::unique_ptr<ConsoleDialog> serialPortDialog(int count) {
     return buildDialog([count] {
@@ -28,7 +37,7 @@ void selectPort() {
             portIndex = int16_t(PortSelection.index & 3);
     }
     setPort();
-    writeConfigFile();
+    writeConfigFile(portIndex);
     initUart();
 }
 

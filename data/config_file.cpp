@@ -7,14 +7,13 @@
 #include "data/atomic_file.h"
 #include "data/config_text.h"
 #include "data/file_state.h"
-#include "serial/serial_port.h"
 
 namespace {
 
 // The program's own file is under 200 bytes; a stray large file costs no more than this.
 constexpr size_t CONFIG_READ_LIMIT = 64 * 1024;
 
-ConfigContents currentContents()
+ConfigContents currentContents(int16_t portIndex)
 {
     ConfigContents contents;
     contents.portIndex = portIndex;
@@ -24,28 +23,25 @@ ConfigContents currentContents()
 
 }  // namespace
 
-int readConfigFile()
+ConfigReading readConfigFile(int16_t portCount)
 {
     FILE* file = fopen(CONFIG_FILE_NAME, "rb");
     if (!file) {
-        portIndex = 0;
-        writeConfigFile();
-        return 1;
+        writeConfigFile(0);
+        return {false, 0};
     }
     std::string text(CONFIG_READ_LIMIT, '\0');
     text.resize(fread(text.data(), 1, text.size(), file));
     fclose(file);
 
-    ConfigContents contents = currentContents();
+    ConfigContents contents = currentContents(0);
     parseConfigText(text, portCount, contents);
-    portIndex = contents.portIndex;
     memcpy(lastEditedFile, contents.lastEditedFile, sizeof lastEditedFile);
-    setPort();
-    return 0;
+    return {true, contents.portIndex};
 }
 
-void writeConfigFile()
+void writeConfigFile(int16_t portIndex)
 {
-    std::string text = formatConfigText(currentContents());
+    std::string text = formatConfigText(currentContents(portIndex));
     writeFileAtomically(CONFIG_FILE_NAME, text.data(), text.size());
 }

@@ -1,11 +1,19 @@
 #pragma once
-// torvan.cfg in the current directory, between portIndex and lastEditedFile and the disk.
+// torvan.cfg in the current directory: the chosen port and the last edited project of each
+// motion mode (lastEditedFile) on the disk.
+
+#include <cstdint>
 
 constexpr const char CONFIG_FILE_NAME[] = "torvan.cfg";
 
-// Returns 1 when the file did not exist: COM1 is then chosen and the file written at
-// once, and the caller runs the port selection. Otherwise applies the port read with
-// setPort() and returns 0.
-int readConfigFile();
+struct ConfigReading {
+    bool found;         // false: there was none, so COM1 was written at once
+    int16_t portIndex;  // a port the machine does not have reads as COM1
+};
+
+// Reads the file into lastEditedFile with the port rule for portCount ports. A missing
+// file is written at once with COM1 and the current names, and the caller lets the
+// operator choose the port.
+ConfigReading readConfigFile(int16_t portCount);
 // Replaces the file atomically; a failed write is silent and leaves the old file.
-void writeConfigFile();
+void writeConfigFile(int16_t portIndex);

@@ -2,16 +2,13 @@
 
 #include <cstdint>
 
-namespace {
+#include "data/text_tokens.h"
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+namespace {
 
 int64_t parseSaturated(const char* text, int64_t limit)
 {
-    while (isBlank(*text))
+    while (isWhiteSpace(*text))
         ++text;
     bool negative = *text == '-';
     if (*text == '-' || *text == '+')

@@ -9,8 +9,8 @@ namespace {
 uint8_t lowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 int16_t choice(uint8_t byte) { return byte > 1 ? 1 : byte; }
 
-}  // namespace
-
+// The file's bytes from the record and back; the 0/1 choices read above 1 become 1, the
+// three timings are taken as they stand (the Setup dialog checks them).
 void encodeSettings(const MotorSettings& s, uint8_t (&bytes)[SETTINGS_FILE_SIZE])
 {
     bytes[0] = lowByte(s.stepMode);
@@ -40,6 +40,8 @@ MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE])
     s.afterReset = choice(bytes[9]);
     return s;
 }
+
+}  // namespace
 
 void readSettingsFile()
 {

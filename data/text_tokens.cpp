@@ -1,13 +1,9 @@
 #include "data/text_tokens.h"
 
-namespace {
-
 bool isWhiteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
-
-}  // namespace
 
 bool readToken(std::string_view text, size_t& pos, char* token, size_t size)
 {

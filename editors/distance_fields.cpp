@@ -1,6 +1,7 @@
 #include "editors/distance_fields.h"
 
-#include "app/dialog_records.h"
+#include "editors/macro_records.h"
+#include "editors/position_record.h"
 #include "data/step_table.h"
 
 // The lines exchange the records' text fields, which the mirrors fill.

@@ -2,7 +2,7 @@
 // The "Position X:" and "Position Y:" rows that the step dialogs and the position dialog
 // share: an input line with its label, at the same place in all three.
 
-#include "app/ui/console_dialog.h"
+#include "ui/console_dialog.h"
 
 finalcut::FLineEdit* addPositionX(ConsoleDialog& dialog);
 finalcut::FLineEdit* addPositionY(ConsoleDialog& dialog);

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/dialog_records.h"
-#include "app/ui/exec_dialog.h"
-#include "app/ui/message_box.h"
-#include "app/ui/radio_cluster.h"
+#include "ui/commands.h"
+#include "editors/macro_records.h"
+#include "ui/list_selection.h"
+#include "ui/exec_dialog.h"
+#include "ui/message_box.h"
+#include "ui/radio_cluster.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/step_table.h"
@@ -22,6 +23,10 @@ static_assert(sizeof(MacroStepSpeedRecord::speedX) == SPEED_TEXT_SIZE &&
               sizeof(MacroStepSpeedRecord::speedY) == SPEED_TEXT_SIZE);
 static_assert(sizeof(MacroStepRecord::delay) == DELAY_TEXT_SIZE &&
               sizeof(MacroStepSpeedRecord::delay) == DELAY_TEXT_SIZE);
+
+MacroStepRecord MacroStepData;
+MacroStepSpeedRecord MacroStepSpeedData;
+GotoRecord GotoData;
 
 namespace {
 

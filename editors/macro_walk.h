@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "app/dialog_records.h"
+#include "editors/macro_records.h"
 
 // After a step is stored: a pending End makes it the macro's last step (true); otherwise
 // the next step opens, step 50 wrapping to step 1 (false).

@@ -2,16 +2,18 @@
 
 #include <string>
 
-#include "app/commands.h"
-#include "app/dialog_records.h"
-#include "app/ui/exec_dialog.h"
-#include "app/ui/message_box.h"
-#include "app/ui/radio_cluster.h"
+#include "ui/commands.h"
+#include "editors/motor_setup_record.h"
+#include "ui/exec_dialog.h"
+#include "ui/message_box.h"
+#include "ui/radio_cluster.h"
 #include "data/bounded_text.h"
 #include "data/decimal.h"
 #include "data/motor_settings.h"
 #include "data/settings_file.h"
 #include "serial/controller_protocol.h"
+
+MotorSetupRecord MotorSetupData;
 
 namespace {
 

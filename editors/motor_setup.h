@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/ui/console_dialog.h"
+#include "ui/console_dialog.h"
 
 void motorSetup();
 std::unique_ptr<ConsoleDialog> setupDialog();

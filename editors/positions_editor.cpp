@@ -3,17 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/dialog_records.h"
-#include "app/ui/exec_dialog.h"
-#include "app/ui/message_box.h"
-#include "app/ui/radio_cluster.h"
+#include "ui/commands.h"
+#include "editors/position_record.h"
+#include "ui/list_selection.h"
+#include "ui/exec_dialog.h"
+#include "ui/message_box.h"
+#include "ui/radio_cluster.h"
 #include "data/file_state.h"
 #include "data/step_table.h"
 #include "editors/distance_fields.h"
 #include "editors/editor_state.h"
 #include "editors/numbered_text.h"
 #include "editors/stored_position.h"
+
+PositionRecord PositionData;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/dialog_records.h"
+#include "editors/macro_records.h"
 
 struct StepValues {
     int32_t x = 0;  // signed distances

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/dialog_records.h"
+#include "editors/position_record.h"
 
 struct PositionValues {
     int32_t x = 0;

@@ -24,7 +24,6 @@ class JogQueue {
 public:
     void request(JogAction action);
     void sendPending();  // the console's poll: at most one waiting move
-    bool empty() const { return pending_.empty(); }
 
 private:
     std::vector<JogAction> pending_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "os/clock.h"
 #include "os/joystick.h"
 #include "serial/device_commands.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/ui/console_dialog.h"
+#include "ui/console_dialog.h"
 #include "manual/jog_moves.h"
 
 class TMoveDialog final : public ConsoleDialog {

@@ -1,9 +1,9 @@
 #include "manual/stored_items.h"
 
-#include "app/commands.h"
-#include "app/dialog_records.h"
-#include "app/ui/exec_dialog.h"
-#include "app/ui/radio_cluster.h"
+#include "ui/commands.h"
+#include "ui/list_selection.h"
+#include "ui/exec_dialog.h"
+#include "ui/radio_cluster.h"
 #include "serial/controller_protocol.h"
 #include "serial/serial_port.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/ui/console_dialog.h"
+#include "ui/console_dialog.h"
 
 // label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION.
 void runStored(const char* label, uint8_t command);

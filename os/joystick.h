@@ -21,7 +21,7 @@ int16_t scaleJoystickAxis(int16_t value);
 void readJoystick(int16_t& x, int16_t& y);
 void readJoystickButtons(bool& first, bool& second);
 
-// Lets the device go; the next read looks for it at once.
+// Lets the device go, as the console does when it ends; the next read looks for it at once.
 void closeJoystick();
 
 }  // namespace os

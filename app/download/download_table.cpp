@@ -1,8 +1,8 @@
 #include "app/download/download_table.h"
 
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "app/download/wait_box.h"
-#include "app/ui/exec_dialog.h"
+#include "ui/exec_dialog.h"
 #include "data/motor_settings.h"
 #include "data/step_table.h"
 #include "serial/table_download.h"
@@ -18,7 +18,7 @@ std::unique_ptr<ConsoleDialog> downloadConfirmDialog() {
 }
 
 void downloadTable() {
-    if (execDialog(downloadConfirmDialog(), nullptr) != cmOK) return;
+    if (execDialog(downloadConfirmDialog()) != cmOK) return;
     WaitBox wait;
     sendStepTable(stepTable, static_cast<MotionMode>(motorSettings.motionMode), wait);
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/ui/console_dialog.h"
+#include "ui/console_dialog.h"
 
 void downloadTable();  // the command cmDownload
 std::unique_ptr<ConsoleDialog> downloadConfirmDialog();

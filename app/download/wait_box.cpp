@@ -1,8 +1,7 @@
 #include "app/download/wait_box.h"
 
-#include "app/console_app.h"
-#include "app/ui/console_dialog.h"
-#include "app/ui/exec_dialog.h"
+#include "ui/console_dialog.h"
+#include "ui/exec_dialog.h"
 
 namespace {
 
@@ -22,7 +21,6 @@ void WaitBox::show() {
     box_ = waitDialog();
     if (!box_) return;  // the transfer does not need it
     box_->showWithoutRunning();
-    TConsoleApp::instance().updateScreen();
 }
 
 void WaitBox::remove() {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/files/project_file_dialog.h"
-#include "app/ui/message_box.h"
+#include "ui/message_box.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/project_commands.h"

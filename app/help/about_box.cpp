@@ -1,8 +1,8 @@
 #include "app/help/about_box.h"
 
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "app/title_text.h"
-#include "app/ui/exec_dialog.h"
+#include "ui/exec_dialog.h"
 
 namespace {
 
@@ -36,4 +36,4 @@ std::unique_ptr<ConsoleDialog> aboutDialog() {
     });
 }
 
-void showAbout() { execDialog(aboutDialog(), nullptr); }
+void showAbout() { execDialog(aboutDialog()); }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+namespace {
 
 std::string withoutTrailingBlanks(std::string text) {
     while (!text.empty() && isBlank(text.back())) text.pop_back();

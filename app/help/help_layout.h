@@ -25,4 +25,7 @@ std::vector<HelpLine> layOutTopic(const HelpTopic& topic, std::size_t width);
 // Where the byte at a 0-based offset of the joined text is shown.
 TextPlace placeOf(const std::vector<HelpLine>& lines, std::size_t offset);
 
+// A space or a tab: where a wrapped line may be cut, and what trims a line.
+bool isBlank(char c);
+
 std::size_t widestLine(const std::vector<HelpLine>& lines);

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/help/help_layout.h"
+
 namespace {
 
 constexpr std::size_t MAX_LINE = 255;
@@ -14,7 +16,6 @@ constexpr int MAX_CONTEXT = 16379;
 constexpr int FIRST_COUNTED_CONTEXT = 3;
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);

@@ -5,7 +5,7 @@
 
 #include "app/help/help_file_reader.h"
 #include "app/help/help_window.h"
-#include "app/ui/message_box.h"
+#include "ui/message_box.h"
 
 int16_t helpOpen = 0;
 

@@ -8,7 +8,6 @@
 #include "data/config_text.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
-#include "serial/serial_port.h"
 #include "tests/support/in_temp_dir.h"
 
 namespace {
@@ -77,7 +76,7 @@ TEST(ConfigText, IsWrittenWithCrLfAndNoLineEndAtTheEnd)
     EXPECT_EQ(formatConfigText(contents), "Serialport:COM3\r\nnew1.dat\r\nD:\\WORK\\B.DAT");
 }
 
-// The file as the program meets it at start-up: real files, the driver's real setPort.
+// The file as the program meets it at start-up, on real files.
 class ConfigFile : public InTempDir {
 protected:
     void SetUp() override
@@ -85,23 +84,14 @@ protected:
         InTempDir::SetUp();
         strcpy(lastEditedFile[SameTime], "new1.dat");
         strcpy(lastEditedFile[DifferentTime], "new2.dat");
-        portCount = 4;
-        portIndex = 3;
-        setPortLabelSink([this](const std::string& label) { label_ = label; });
     }
-    void TearDown() override
-    {
-        setPortLabelSink(nullptr);
-        InTempDir::TearDown();
-    }
-
-    std::string label_ = "none";
 };
 
 TEST_F(ConfigFile, MissingIsCreatedAtOnceWithCom1AndTheCurrentNames)
 {
-    EXPECT_EQ(readConfigFile(), 1);
-    EXPECT_EQ(portIndex, 0);
+    const ConfigReading config = readConfigFile(4);
+    EXPECT_FALSE(config.found);
+    EXPECT_EQ(config.portIndex, 0);
     EXPECT_EQ(readFile(CONFIG_FILE_NAME), "Serialport:COM1\r\nnew1.dat\r\nnew2.dat");
     EXPECT_EQ(entries(), std::vector<std::string>{CONFIG_FILE_NAME});
 }
@@ -110,9 +100,9 @@ TEST_F(ConfigFile, PresentIsAppliedAndLeftAsItWas)
 {
     const std::string content = "Serialport:COM3\nD:\\WORK\\A.DAT\nD:\\WORK\\B.DAT\n";
     writeFile(CONFIG_FILE_NAME, content);
-    EXPECT_EQ(readConfigFile(), 0);
-    EXPECT_EQ(portIndex, 2);
-    EXPECT_EQ(label_, "COM3");
+    const ConfigReading config = readConfigFile(4);
+    EXPECT_TRUE(config.found);
+    EXPECT_EQ(config.portIndex, 2);
     EXPECT_STREQ(lastEditedFile[SameTime], "D:\\WORK\\A.DAT");
     EXPECT_STREQ(lastEditedFile[DifferentTime], "D:\\WORK\\B.DAT");
     EXPECT_EQ(readFile(CONFIG_FILE_NAME), content);
@@ -120,32 +110,31 @@ TEST_F(ConfigFile, PresentIsAppliedAndLeftAsItWas)
 
 TEST_F(ConfigFile, APortNotFittedIsAppliedAsCom1)
 {
-    portCount = 2;
     writeFile(CONFIG_FILE_NAME, "Serialport:COM4\r\na\r\nb");
-    EXPECT_EQ(readConfigFile(), 0);
-    EXPECT_EQ(portIndex, 0);
-    EXPECT_EQ(label_, "COM1");
+    const ConfigReading config = readConfigFile(2);
+    EXPECT_TRUE(config.found);
+    EXPECT_EQ(config.portIndex, 0);
 }
 
 TEST_F(ConfigFile, ARewriteOfAFileWithBareLineFeedsHasCrLf)
 {
     writeFile(CONFIG_FILE_NAME, "Serialport:COM2\nfirst.dat\nsecond.dat\n");
-    ASSERT_EQ(readConfigFile(), 0);
-    writeConfigFile();
+    const ConfigReading config = readConfigFile(4);
+    ASSERT_TRUE(config.found);
+    writeConfigFile(config.portIndex);
     EXPECT_EQ(readFile(CONFIG_FILE_NAME), "Serialport:COM2\r\nfirst.dat\r\nsecond.dat");
 }
 
 TEST_F(ConfigFile, WhatIsWrittenReadsBackTheSame)
 {
-    portIndex = 1;
     copyBounded(lastEditedFile[SameTime], "/home/op/p1.dat");
     copyBounded(lastEditedFile[DifferentTime], "p2.dat");
-    writeConfigFile();
-    portIndex = 3;
+    writeConfigFile(1);
     copyBounded(lastEditedFile[SameTime], "x");
     copyBounded(lastEditedFile[DifferentTime], "y");
-    EXPECT_EQ(readConfigFile(), 0);
-    EXPECT_EQ(portIndex, 1);
+    const ConfigReading config = readConfigFile(4);
+    EXPECT_TRUE(config.found);
+    EXPECT_EQ(config.portIndex, 1);
     EXPECT_STREQ(lastEditedFile[SameTime], "/home/op/p1.dat");
     EXPECT_STREQ(lastEditedFile[DifferentTime], "p2.dat");
 }

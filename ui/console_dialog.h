@@ -2,6 +2,11 @@
 // The dialog every flow of the program builds: not movable, no close icon, centred on the
 // desktop, Tab order and data record in insertion order, Esc cancels, Enter presses the
 // default button.
+//
+// Ownership, for every widget of the console: a widget belongs to its FINAL CUT parent,
+// which deletes it, and the program keeps plain pointers to it. What must go earlier is
+// held by its owner instead, and deleting it takes it off its parent first: a dialog that
+// lives for one run (a unique_ptr of the flow that runs it), and the menus (ConsoleMenus).
 
 #include <final/final.h>
 
@@ -9,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/trect.h"
+#include "ui/trect.h"
 
 class RadioCluster;
 
@@ -32,8 +37,8 @@ public:
     void getData(void* record) const;
 
     int run();  // modal; the command that ended it, cmCancel for Esc
-    // On the screen, centred, while the program goes on: for a box that stands during a
-    // blocking transfer and takes no input.
+    // On the screen at once, centred, while the program goes on: for a box that stands
+    // during a blocking transfer and takes no input.
     void showWithoutRunning();
 
     void setPos(const finalcut::FPoint& pos, bool adjust = true) override;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/trect.h"
+#include "ui/trect.h"
 
 class RadioCluster final : public finalcut::FButtonGroup {
 public:

@@ -1,4 +1,4 @@
-#include "app/ui/hot_key_text.h"
+#include "ui/hot_key_text.h"
 
 std::string hotKeyText(const std::string& tildeText) {
     std::string out;

@@ -1,12 +1,12 @@
-#include "app/ui/console_dialog.h"
+#include "ui/console_dialog.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "app/commands.h"
-#include "app/ui/hot_key_text.h"
-#include "app/ui/input_line.h"
-#include "app/ui/radio_cluster.h"
+#include "ui/commands.h"
+#include "ui/hot_key_text.h"
+#include "ui/input_line.h"
+#include "ui/radio_cluster.h"
 
 namespace {
 
@@ -132,6 +132,8 @@ int ConsoleDialog::run() {
 void ConsoleDialog::showWithoutRunning() {
     centre();
     show();
+    // The program blocks next, so what was drawn must reach the terminal now.
+    forceTerminalUpdate();
 }
 
 void ConsoleDialog::setPos(const finalcut::FPoint& pos, bool adjust) {
@@ -159,8 +161,8 @@ void ConsoleDialog::endModal(int command) {
 
 void ConsoleDialog::onShow(finalcut::FShowEvent* event) {
     finalcut::FDialog::onShow(event);
-    // A dialog opened as a message box closes is not made the active window by itself,
-    // and only the active window's hot keys work.
+    // A dialog that opens while a message box closes is not made the active window by
+    // itself, and only the active window's hot keys work.
     activateDialog();
 }
 

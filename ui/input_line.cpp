@@ -1,4 +1,4 @@
-#include "app/ui/input_line.h"
+#include "ui/input_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/ui/radio_cluster.h"
+#include "ui/radio_cluster.h"
 
 #include <algorithm>
 

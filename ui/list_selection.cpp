@@ -1,0 +1,3 @@
+#include "ui/list_selection.h"
+
+ListSelectionRecord ListSelection;
