@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
+"$root/scripts/check-format.sh"
+"$root/scripts/check-layers.sh"
 rm -rf "$root/build/test"
 "$root/scripts/build.sh" test
 cd "$root/build/test"

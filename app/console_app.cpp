@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/check_save_dialog.h"
-#include "ui/commands.h"
 #include "app/console_reporter.h"
 #include "app/desktop.h"
 #include "app/download/download_table.h"
@@ -16,7 +15,6 @@
 #include "app/port_selection.h"
 #include "app/themes.h"
 #include "app/title_text.h"
-#include "ui/exec_dialog.h"
 #include "data/config_file.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
@@ -32,6 +30,8 @@
 #include "serial/exchange_reporter.h"
 #include "serial/port_table.h"
 #include "serial/serial_port.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
 
 namespace {
 
@@ -218,7 +218,8 @@ void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
 }
 
 void TConsoleApp::layOut() {
-    desktop_->setGeometry(finalcut::FPoint{1, 1}, finalcut::FSize{getDesktopWidth(), getDesktopHeight() - 2});
+    desktop_->setGeometry(finalcut::FPoint{1, 1},
+                          finalcut::FSize{getDesktopWidth(), getDesktopHeight() - 2});
     // Three rows above the bottom, at the two ends; on 80x25 columns 1 and 74 of row 22.
     const int row = int(getDesktopHeight()) - 3;
     titleLabel_->place(2, row);

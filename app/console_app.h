@@ -40,5 +40,5 @@ private:
     FixedLabel* titleLabel_ = nullptr;
     FixedLabel* portLabel_ = nullptr;
     std::unique_ptr<ConsoleMenus> menus_;  // gone before the library deletes the desktop
-    std::deque<int> posted_;  // commands waiting for the main loop
+    std::deque<int> posted_;               // commands waiting for the main loop
 };

@@ -13,9 +13,7 @@ FixedLabel::FixedLabel(finalcut::FWidget* parent, int width)
     label_.setBackgroundColor(theme->statusbar_bg);
 }
 
-void FixedLabel::place(int x, int y) {
-    setPos(finalcut::FPoint{x, y}, false);
-}
+void FixedLabel::place(int x, int y) { setPos(finalcut::FPoint{x, y}, false); }
 
 void FixedLabel::setText(const std::string& text) {
     label_.setText(finalcut::FString{text});

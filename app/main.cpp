@@ -32,15 +32,18 @@ void printHelp() {
         "(default /dev/input/js0). NO_COLOR=1 selects the black-and-white palette.\n"
         "\n"
         "COM ports of this run:\n");
-    for (const auto& line : os::describePortTable(os::discoverPorts())) std::printf("  %s\n", line.c_str());
+    for (const auto& line : os::describePortTable(os::discoverPorts()))
+        std::printf("  %s\n", line.c_str());
 }
 
 // A screen too small for the layouts is refused with a plain message, not drawn broken.
 bool screenLargeEnough() {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return true;  // unknown: try
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return true;  // unknown: try
     if (size.ws_col >= MIN_COLUMNS && size.ws_row >= MIN_ROWS) return true;
-    std::fprintf(stderr, "torvan needs a terminal of at least %d x %d characters; this one is %d x %d.\n",
+    std::fprintf(stderr,
+                 "torvan needs a terminal of at least %d x %d characters; this one is %d x %d.\n",
                  MIN_COLUMNS, MIN_ROWS, size.ws_col, size.ws_row);
     return false;
 }
@@ -50,7 +53,8 @@ bool screenLargeEnough() {
 int main(int argc, char* argv[]) {
     // Our own options are taken out; the screen library sees only what it should.
     std::vector<char*> screenArgs{argv[0]};
-    static char noQueries[] = "--no-terminal-data-request";  // do not wait for answers no terminal gives
+    static char noQueries[] =
+        "--no-terminal-data-request";  // do not wait for answers no terminal gives
     screenArgs.push_back(noQueries);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

@@ -77,8 +77,9 @@ ConsoleMenus::ConsoleMenus(finalcut::FWidget* parent, const CommandSink& command
         for (const auto& item : menu.items) {
             finalcut::FString text{item.text};
             const FKey key = statusKeyOf(item.command);
-            auto* entry = key == FKey::None ? new finalcut::FMenuItem(std::move(text), submenu)
-                                            : new finalcut::FMenuItem(key, std::move(text), submenu);
+            auto* entry = key == FKey::None
+                              ? new finalcut::FMenuItem(std::move(text), submenu)
+                              : new finalcut::FMenuItem(key, std::move(text), submenu);
             if (item.command == 0) {
                 entry->setSeparator();
                 continue;
@@ -89,7 +90,8 @@ ConsoleMenus::ConsoleMenus(finalcut::FWidget* parent, const CommandSink& command
     }
     auto* statusLine = new finalcut::FStatusBar(parent);
     for (const auto& status : statusKeys) {
-        auto* key = new finalcut::FStatusKey(status.key, finalcut::FString{status.text}, statusLine);
+        auto* key =
+            new finalcut::FStatusKey(status.key, finalcut::FString{status.text}, statusLine);
         const int cm = status.command;
         key->addCallback("activate", [command, cm] { command(cm); });
     }

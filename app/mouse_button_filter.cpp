@@ -43,7 +43,7 @@ bool MouseButtonFilter::pass(Encoding encoding, std::string_view raw) {
     const Report report = encoding == Encoding::X11   ? parseX11(raw)
                           : encoding == Encoding::Sgr ? parseSgr(raw)
                                                       : parseUrxvt(raw);
-    if (report.code < 0) return true;  // not understood: the library decides
+    if (report.code < 0) return true;   // not understood: the library decides
     if (report.code & 64) return true;  // the wheel is no button press
 
     const bool motion = report.code & 32;

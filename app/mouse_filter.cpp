@@ -9,7 +9,8 @@
 namespace {
 
 // Length of the report at the start of the key buffer, as the library would take it out.
-std::size_t reportLength(MouseButtonFilter::Encoding encoding, const char* buffer, std::size_t size) {
+std::size_t reportLength(MouseButtonFilter::Encoding encoding, const char* buffer,
+                         std::size_t size) {
     if (encoding == MouseButtonFilter::Encoding::X11) return std::min<std::size_t>(6, size);
     const std::size_t from = encoding == MouseButtonFilter::Encoding::Sgr ? 3 : 2;
     for (std::size_t i = from; i < size && buffer[i]; ++i)

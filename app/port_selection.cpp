@@ -1,11 +1,11 @@
 #include "app/port_selection.h"
 
+#include "data/config_file.h"
+#include "serial/serial_port.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
 #include "ui/message_box.h"
 #include "ui/radio_cluster.h"
-#include "data/config_file.h"
-#include "serial/serial_port.h"
 
 #pragma pack(push, 1)
 struct PortSelectionRecord {
@@ -20,7 +20,8 @@ PortSelectionRecord PortSelection;
 std::unique_ptr<ConsoleDialog> serialPortDialog(int count) {
     return buildDialog([count] {
         auto dialog = std::make_unique<ConsoleDialog>("Serialport", TRect{24, 4, 46, count + 11});
-        auto* ports = dialog->addRadioButtons({5, 3, 17, count + 3}, {"COM 1", "COM 2", "COM 3", "COM 4"});
+        auto* ports =
+            dialog->addRadioButtons({5, 3, 17, count + 3}, {"COM 1", "COM 2", "COM 3", "COM 4"});
         dialog->addLabel("Ports:", {4, 2, 13, 3}, ports);
         dialog->addButton("O~K~", {4, count + 4, 18, count + 6}, cmOK, true);
         dialog->selectNext();

@@ -10,11 +10,11 @@ using finalcut::FColor;
 
 // The handful of colours a palette is made of; every widget colour is one of them.
 struct Palette {
-    FColor desktopFg, desktopBg;          // the shade of the desktop
-    FColor barFg, barBg, barHotkey;       // menu bar, drop-downs, status line
+    FColor desktopFg, desktopBg;     // the shade of the desktop
+    FColor barFg, barBg, barHotkey;  // menu bar, drop-downs, status line
     FColor barSelectedFg, barSelectedBg;
-    FColor dialogFg, dialogBg, titleFg;   // dialog body, frame and title
-    FColor hotkey;                        // hot letters of labels inside dialogs
+    FColor dialogFg, dialogBg, titleFg;  // dialog body, frame and title
+    FColor hotkey;                       // hot letters of labels inside dialogs
     FColor buttonFg, buttonBg, buttonFocusFg, buttonHotkey;
     FColor inputFg, inputBg, inputFocusFg, inputFocusBg;
     FColor shadowFg, shadowBg;
@@ -32,9 +32,12 @@ void apply(finalcut::FWidgetColors& c, const Palette& p) {
     c.label_hotkey_bg = p.dialogBg;
     c.label_emphasis_fg = p.titleFg;
     c.label_ellipsis_fg = p.dialogFg;
-    c.selected_list_fg = c.current_element_focus_fg = c.selected_current_element_focus_fg = p.inputFocusFg;
-    c.selected_list_bg = c.current_element_focus_bg = c.selected_current_element_focus_bg = p.inputFocusBg;
-    c.current_element_fg = c.selected_current_element_fg = c.current_inc_search_element_fg = p.inputFg;
+    c.selected_list_fg = c.current_element_focus_fg = c.selected_current_element_focus_fg =
+        p.inputFocusFg;
+    c.selected_list_bg = c.current_element_focus_bg = c.selected_current_element_focus_bg =
+        p.inputFocusBg;
+    c.current_element_fg = c.selected_current_element_fg = c.current_inc_search_element_fg =
+        p.inputFg;
     c.current_element_bg = c.selected_current_element_bg = p.inputBg;
     c.inputfield_active_focus_fg = p.inputFocusFg;
     c.inputfield_active_focus_bg = p.inputFocusBg;
@@ -74,33 +77,27 @@ void apply(finalcut::FWidgetColors& c, const Palette& p) {
 }
 
 const Palette colour{
-    FColor::Blue, FColor::LightGray,
-    FColor::Black, FColor::LightGray, FColor::Red, FColor::Black, FColor::Green,
-    FColor::Black, FColor::LightGray, FColor::White,
-    FColor::Yellow,
-    FColor::Black, FColor::Green, FColor::White, FColor::Yellow,
-    FColor::White, FColor::Blue, FColor::White, FColor::Green,
-    FColor::DarkGray, FColor::Black,
+    FColor::Blue,   FColor::LightGray, FColor::Black, FColor::LightGray, FColor::Red,
+    FColor::Black,  FColor::Green,     FColor::Black, FColor::LightGray, FColor::White,
+    FColor::Yellow, FColor::Black,     FColor::Green, FColor::White,     FColor::Yellow,
+    FColor::White,  FColor::Blue,      FColor::White, FColor::Green,     FColor::DarkGray,
+    FColor::Black,
 };
 
 const Palette blackAndWhite{
-    FColor::Black, FColor::LightGray,
-    FColor::Black, FColor::LightGray, FColor::White, FColor::LightGray, FColor::Black,
-    FColor::Black, FColor::LightGray, FColor::White,
-    FColor::White,
-    FColor::LightGray, FColor::Black, FColor::White, FColor::White,
-    FColor::LightGray, FColor::Black, FColor::White, FColor::Black,
-    FColor::DarkGray, FColor::Black,
+    FColor::Black,     FColor::LightGray, FColor::Black, FColor::LightGray, FColor::White,
+    FColor::LightGray, FColor::Black,     FColor::Black, FColor::LightGray, FColor::White,
+    FColor::White,     FColor::LightGray, FColor::Black, FColor::White,     FColor::White,
+    FColor::LightGray, FColor::Black,     FColor::White, FColor::Black,     FColor::DarkGray,
+    FColor::Black,
 };
 
 const Palette monochrome{
-    FColor::LightGray, FColor::Black,
-    FColor::Black, FColor::LightGray, FColor::White, FColor::LightGray, FColor::Black,
-    FColor::LightGray, FColor::Black, FColor::White,
-    FColor::White,
-    FColor::Black, FColor::LightGray, FColor::White, FColor::White,
-    FColor::Black, FColor::LightGray, FColor::White, FColor::Black,
-    FColor::LightGray, FColor::Black,
+    FColor::LightGray, FColor::Black,     FColor::Black,     FColor::LightGray, FColor::White,
+    FColor::LightGray, FColor::Black,     FColor::LightGray, FColor::Black,     FColor::White,
+    FColor::White,     FColor::Black,     FColor::LightGray, FColor::White,     FColor::White,
+    FColor::Black,     FColor::LightGray, FColor::White,     FColor::Black,     FColor::LightGray,
+    FColor::Black,
 };
 
 template <const Palette& P>

@@ -13,7 +13,8 @@
 // Starts the controller and opens COM1 on it; false, after saying why, when either fails.
 inline bool driverOnController(sim::VirtualController& controller) {
     if (!controller.start()) {
-        std::fprintf(stderr, "cannot start the virtual controller: %s\n", controller.failure().c_str());
+        std::fprintf(stderr, "cannot start the virtual controller: %s\n",
+                     controller.failure().c_str());
         return false;
     }
     os::PortTable table;
@@ -34,6 +35,6 @@ inline bool driverOnController(sim::VirtualController& controller) {
 inline double threadCpuMs() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 + usage.ru_stime.tv_sec * 1e3 +
-           usage.ru_stime.tv_usec / 1e3;
+    return usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
+           usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
 }

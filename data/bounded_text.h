@@ -6,8 +6,7 @@
 #include <cstring>
 
 template <size_t Size>
-void copyBounded(char (&target)[Size], const char* source)
-{
+void copyBounded(char (&target)[Size], const char* source) {
     static_assert(Size > 0);
     size_t length = strnlen(source, Size - 1);
     memmove(target, source, length);

@@ -13,8 +13,7 @@ namespace {
 // The program's own file is under 200 bytes; a stray large file costs no more than this.
 constexpr size_t CONFIG_READ_LIMIT = 64 * 1024;
 
-ConfigContents currentContents(int16_t portIndex)
-{
+ConfigContents currentContents(int16_t portIndex) {
     ConfigContents contents;
     contents.portIndex = portIndex;
     memcpy(contents.lastEditedFile, lastEditedFile, sizeof contents.lastEditedFile);
@@ -23,8 +22,7 @@ ConfigContents currentContents(int16_t portIndex)
 
 }  // namespace
 
-ConfigReading readConfigFile(int16_t portCount)
-{
+ConfigReading readConfigFile(int16_t portCount) {
     FILE* file = fopen(CONFIG_FILE_NAME, "rb");
     if (!file) {
         writeConfigFile(0);
@@ -40,8 +38,7 @@ ConfigReading readConfigFile(int16_t portCount)
     return {true, contents.portIndex};
 }
 
-void writeConfigFile(int16_t portIndex)
-{
+void writeConfigFile(int16_t portIndex) {
     std::string text = formatConfigText(currentContents(portIndex));
     writeFileAtomically(CONFIG_FILE_NAME, text.data(), text.size());
 }

@@ -11,8 +11,8 @@
 constexpr size_t CONFIG_PORT_TOKEN_SIZE = 40;  // up to 39 characters
 
 struct ConfigContents {
-    int16_t portIndex;                   // 0..3 for COM1..COM4
-    char lastEditedFile[2][PATH_SIZE];   // indexed by MotionMode
+    int16_t portIndex;                  // 0..3 for COM1..COM4
+    char lastEditedFile[2][PATH_SIZE];  // indexed by MotionMode
 };
 
 // Takes the port and the names from text. A port that names none of COM1..COM4 exactly,

@@ -3,4 +3,3 @@
 int16_t fileEdited = 0;
 char projectPath[PATH_SIZE];
 char lastEditedFile[2][PATH_SIZE];
-

@@ -8,16 +8,16 @@
 enum MotionMode : uint8_t { SameTime = 0, DifferentTime = 1 };
 
 struct MotorSettings {
-    int16_t stepMode = 0;       // 0 Half, 1 Full
+    int16_t stepMode = 0;  // 0 Half, 1 Full
     uint8_t motionMode = SameTime;
-    int16_t periodicity = 0;    // 0 One time, 1 Repeat
-    int16_t motorType = 0;      // 0 Bipolar, 1 Unipolar
-    int16_t stepsPerTurn = 0;   // 0 for 200, 1 for 400
-    int16_t endOfMacro = 0;     // 0 Voltage keep ON, 1 Voltage keep OFF
-    int16_t afterReset = 0;     // 0 go to position 0, 1 unchanged position
-    int16_t stepSpeed = 1;      // 1..250, units of 200 us
-    int16_t pwmHigh = 1;        // 1..250, units of 200 us
-    int16_t pwmLow = 1;         // 0..250, units of 200 us
+    int16_t periodicity = 0;   // 0 One time, 1 Repeat
+    int16_t motorType = 0;     // 0 Bipolar, 1 Unipolar
+    int16_t stepsPerTurn = 0;  // 0 for 200, 1 for 400
+    int16_t endOfMacro = 0;    // 0 Voltage keep ON, 1 Voltage keep OFF
+    int16_t afterReset = 0;    // 0 go to position 0, 1 unchanged position
+    int16_t stepSpeed = 1;     // 1..250, units of 200 us
+    int16_t pwmHigh = 1;       // 1..250, units of 200 us
+    int16_t pwmLow = 1;        // 0..250, units of 200 us
 };
 
 extern MotorSettings motorSettings;

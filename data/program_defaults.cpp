@@ -5,12 +5,10 @@
 #include "data/motor_settings.h"
 #include "data/step_table.h"
 
-void fillProgramDefaults()
-{
+void fillProgramDefaults() {
     copyBounded(lastEditedFile[SameTime], "new1.dat");
     copyBounded(lastEditedFile[DifferentTime], "new2.dat");
-    for (int16_t& length : stepTable.macroLength)
-        length = 1;
+    for (int16_t& length : stepTable.macroLength) length = 1;
     // The ratio fields keep what they hold: they are only ever computed from distances.
     for (StepEntry& e : stepTable.entry) {
         e.posX = 0;

@@ -8,8 +8,7 @@ namespace {
 
 // A name that no project path can hold changes nothing; the operator is told why.
 bool takeChosenPath(const std::string& directory, const std::string& name, const char* failure,
-                    const FileErrorReport& report)
-{
+                    const FileErrorReport& report) {
     const ChosenPath chosen = chosenProjectPath(directory, name);
     if (chosen.problem) {
         report(std::string(failure) + "\n" + chosen.problem);
@@ -22,27 +21,20 @@ bool takeChosenPath(const std::string& directory, const std::string& name, const
 }  // namespace
 
 void loadChosenProject(const std::string& directory, const std::string& name, MotionMode mode,
-                       const FileErrorReport& report)
-{
-    if (!takeChosenPath(directory, name, msgLoadError, report))
-        return;
-    if (readProjectFile(mode, report) == 0)
-        copyBounded(lastEditedFile[mode], projectPath);
+                       const FileErrorReport& report) {
+    if (!takeChosenPath(directory, name, msgLoadError, report)) return;
+    if (readProjectFile(mode, report) == 0) copyBounded(lastEditedFile[mode], projectPath);
 }
 
 void saveChosenProject(const std::string& directory, const std::string& name, MotionMode mode,
-                       const FileErrorReport& report)
-{
-    if (!takeChosenPath(directory, name, msgSaveError, report))
-        return;
-    if (!writeProjectFile(projectPath, mode, report))
-        return;
+                       const FileErrorReport& report) {
+    if (!takeChosenPath(directory, name, msgSaveError, report)) return;
+    if (!writeProjectFile(projectPath, mode, report)) return;
     copyBounded(lastEditedFile[mode], projectPath);
     fileEdited = 0;
 }
 
-void loadLastEditedProject(MotionMode mode, const FileErrorReport& report)
-{
+void loadLastEditedProject(MotionMode mode, const FileErrorReport& report) {
     copyBounded(projectPath, lastEditedFile[mode]);
     readProjectFile(mode, report);
 }

@@ -12,11 +12,9 @@ namespace {
 // mistake) is not read on: what was read then ends early and is refused.
 constexpr size_t PROJECT_READ_LIMIT = 1024 * 1024;
 
-bool readWholeFile(const char* path, std::string& text)
-{
+bool readWholeFile(const char* path, std::string& text) {
     FILE* file = fopen(path, "rb");
-    if (!file)
-        return false;
+    if (!file) return false;
     char chunk[16 * 1024];
     size_t got = 0;
     while (text.size() < PROJECT_READ_LIMIT && (got = fread(chunk, 1, sizeof chunk, file)) > 0)
@@ -28,8 +26,7 @@ bool readWholeFile(const char* path, std::string& text)
 
 }  // namespace
 
-int readProjectFile(MotionMode mode, const FileErrorReport& report)
-{
+int readProjectFile(MotionMode mode, const FileErrorReport& report) {
     std::string text;
     if (!readWholeFile(projectPath, text)) {
         report(msgLoadError);
@@ -43,11 +40,9 @@ int readProjectFile(MotionMode mode, const FileErrorReport& report)
     return 0;
 }
 
-bool writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report)
-{
+bool writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report) {
     const std::string text = formatProjectText(mode);
-    if (writeFileAtomically(path, text.data(), text.size()))
-        return true;
+    if (writeFileAtomically(path, text.data(), text.size())) return true;
     report(msgSaveError);
     return false;
 }

@@ -9,8 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool holdsBlank(const std::string& path)
-{
+bool holdsBlank(const std::string& path) {
     return path.find_first_of(" \t\n\r\v\f") != std::string::npos;
 }
 
@@ -18,28 +17,23 @@ bool fits(const std::string& path) { return path.size() < PATH_SIZE; }
 
 }  // namespace
 
-ChosenPath chosenProjectPath(const std::string& directory, const std::string& name)
-{
+ChosenPath chosenProjectPath(const std::string& directory, const std::string& name) {
     std::error_code ignored;
     const fs::path current = fs::current_path(ignored);
     fs::path full = fs::path(directory) / name;
-    if (full.is_relative())
-        full = current / full;
+    if (full.is_relative()) full = current / full;
     const std::string candidates[] = {full.lexically_normal().string(),
                                       full.lexically_normal().lexically_relative(current).string()};
     bool anyFits = false;
     for (const std::string& candidate : candidates) {
-        if (candidate.empty() || !fits(candidate))
-            continue;
+        if (candidate.empty() || !fits(candidate)) continue;
         anyFits = true;
-        if (!holdsBlank(candidate))
-            return {candidate, nullptr};
+        if (!holdsBlank(candidate)) return {candidate, nullptr};
     }
     return {"", anyFits ? msgNameWithBlank : msgNameTooLong};
 }
 
-ProposedName proposedProjectName(const char* path)
-{
+ProposedName proposedProjectName(const char* path) {
     const fs::path proposed(path);
     const fs::path directory = proposed.parent_path();
     std::error_code ignored;

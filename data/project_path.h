@@ -9,7 +9,7 @@ constexpr const char msgNameTooLong[] = "The name is longer than 79 characters."
 constexpr const char msgNameWithBlank[] = "Blanks are not allowed in file names.";
 
 struct ChosenPath {
-    std::string path;               // fits projectPath; empty when problem is set
+    std::string path;  // fits projectPath; empty when problem is set
     const char* problem = nullptr;
 };
 

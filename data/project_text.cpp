@@ -11,8 +11,8 @@
 namespace {
 
 constexpr const char LINE_END[] = "\r\n";
-constexpr size_t MAGIC_TOKEN_SIZE = 20;   // up to 19 characters
-constexpr size_t NUMBER_TOKEN_SIZE = 4;   // an output level or a macro length, up to 3
+constexpr size_t MAGIC_TOKEN_SIZE = 20;  // up to 19 characters
+constexpr size_t NUMBER_TOKEN_SIZE = 4;  // an output level or a macro length, up to 3
 
 // Every token of a file, each cut to its field, gathered before any of them reaches the
 // table: a refused file then changes nothing.
@@ -36,8 +36,7 @@ public:
     explicit TokenStream(std::string_view text) : text_(text) {}
 
     template <size_t Size>
-    void next(char (&field)[Size])
-    {
+    void next(char (&field)[Size]) {
         complete_ = complete_ && readToken(text_, pos_, field, Size);
     }
     bool complete() const { return complete_; }
@@ -48,19 +47,16 @@ private:
     bool complete_ = true;
 };
 
-const char* magicOf(MotionMode mode)
-{
+const char* magicOf(MotionMode mode) {
     return mode == DifferentTime ? DIFFERENT_TIME_MAGIC : SAME_TIME_MAGIC;
 }
 
 template <size_t Size>
-void appendMirror(std::string& text, const char (&mirror)[Size])
-{
+void appendMirror(std::string& text, const char (&mirror)[Size]) {
     text.append(mirror, strnlen(mirror, Size));
 }
 
-void appendEntryLine(std::string& text, const StepEntry& e, MotionMode mode)
-{
+void appendEntryLine(std::string& text, const StepEntry& e, MotionMode mode) {
     appendMirror(text, e.posXText);
     text += ' ';
     if (mode == DifferentTime) {
@@ -79,32 +75,26 @@ void appendEntryLine(std::string& text, const StepEntry& e, MotionMode mode)
     text += LINE_END;
 }
 
-bool gatherTokens(std::string_view text, MotionMode mode, ProjectTokens& tokens)
-{
+bool gatherTokens(std::string_view text, MotionMode mode, ProjectTokens& tokens) {
     TokenStream stream(text);
     char magic[MAGIC_TOKEN_SIZE];
     stream.next(magic);
-    if (!stream.complete() || strcmp(magic, magicOf(mode)) != 0)
-        return false;
+    if (!stream.complete() || strcmp(magic, magicOf(mode)) != 0) return false;
     for (EntryTokens& entry : tokens.entry) {
         stream.next(entry.posX);
-        if (mode == DifferentTime)
-            stream.next(entry.speedX);
+        if (mode == DifferentTime) stream.next(entry.speedX);
         stream.next(entry.posY);
-        if (mode == DifferentTime)
-            stream.next(entry.speedY);
+        if (mode == DifferentTime) stream.next(entry.speedY);
         stream.next(entry.delay);
         stream.next(entry.output);
     }
-    for (auto& length : tokens.macroLength)
-        stream.next(length);
+    for (auto& length : tokens.macroLength) stream.next(length);
     return stream.complete();
 }
 
 // The numbers follow the mirrors; the leading-axis rule of Same time runs before the delay
 // goes into flags.
-void takeEntry(int index, const EntryTokens& tokens, MotionMode mode)
-{
+void takeEntry(int index, const EntryTokens& tokens, MotionMode mode) {
     StepEntry& e = stepTable.entry[index];
     copyBounded(e.posXText, tokens.posX);
     copyBounded(e.posYText, tokens.posY);
@@ -122,15 +112,13 @@ void takeEntry(int index, const EntryTokens& tokens, MotionMode mode)
         e.speedY = parseDecimal16(e.speedYText);
     }
     e.delay = parseDecimal16(e.delayText);
-    if (mode == SameTime)
-        applySpeedRatio(index);
+    if (mode == SameTime) applySpeedRatio(index);
     e.flags = static_cast<uint16_t>(e.flags + e.delay * (1 << FLAGS_DELAY_SHIFT));
 }
 
 }  // namespace
 
-std::string formatProjectText(MotionMode mode)
-{
+std::string formatProjectText(MotionMode mode) {
     constexpr size_t LINE_RESERVE = 40;  // the widest Different-time line is 32 bytes
     std::string text;
     text.reserve((1 + USED_ENTRY_COUNT + MACRO_COUNT) * LINE_RESERVE);
@@ -145,11 +133,9 @@ std::string formatProjectText(MotionMode mode)
     return text;
 }
 
-bool readProjectText(std::string_view text, MotionMode mode)
-{
+bool readProjectText(std::string_view text, MotionMode mode) {
     ProjectTokens tokens;
-    if (!gatherTokens(text, mode, tokens))
-        return false;
+    if (!gatherTokens(text, mode, tokens)) return false;
     for (int index = 0; index < USED_ENTRY_COUNT; ++index)
         takeEntry(index, tokens.entry[index], mode);
     for (int macro = 0; macro < MACRO_COUNT; ++macro)

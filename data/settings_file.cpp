@@ -11,8 +11,7 @@ int16_t choice(uint8_t byte) { return byte > 1 ? 1 : byte; }
 
 // The file's bytes from the record and back; the 0/1 choices read above 1 become 1, the
 // three timings are taken as they stand (the Setup dialog checks them).
-void encodeSettings(const MotorSettings& s, uint8_t (&bytes)[SETTINGS_FILE_SIZE])
-{
+void encodeSettings(const MotorSettings& s, uint8_t (&bytes)[SETTINGS_FILE_SIZE]) {
     bytes[0] = lowByte(s.stepMode);
     bytes[1] = lowByte(s.motionMode);
     bytes[2] = lowByte(s.periodicity);
@@ -25,8 +24,7 @@ void encodeSettings(const MotorSettings& s, uint8_t (&bytes)[SETTINGS_FILE_SIZE]
     bytes[9] = lowByte(s.afterReset);
 }
 
-MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE])
-{
+MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE]) {
     MotorSettings s;
     s.stepMode = choice(bytes[0]);
     s.motionMode = static_cast<MotionMode>(choice(bytes[1]));
@@ -43,20 +41,16 @@ MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE])
 
 }  // namespace
 
-void readSettingsFile()
-{
+void readSettingsFile() {
     motorSettings = MotorSettings{};
     FILE* file = fopen(SETTINGS_FILE_NAME, "rb");
-    if (!file)
-        return;
+    if (!file) return;
     uint8_t bytes[SETTINGS_FILE_SIZE];
-    if (fread(bytes, 1, sizeof bytes, file) == sizeof bytes)
-        motorSettings = decodeSettings(bytes);
+    if (fread(bytes, 1, sizeof bytes, file) == sizeof bytes) motorSettings = decodeSettings(bytes);
     fclose(file);
 }
 
-void writeSettingsFile()
-{
+void writeSettingsFile() {
     uint8_t bytes[SETTINGS_FILE_SIZE];
     encodeSettings(motorSettings, bytes);
     writeFileAtomically(SETTINGS_FILE_NAME, bytes, sizeof bytes);

@@ -26,7 +26,8 @@ void applySpeedRatio(int entry) {
         ratio = RATIO_ONE;
     } else if (e.posX > e.posY) {
         e.flags &= static_cast<uint16_t>(~FLAG_Y_LEADS);
-        if (e.posY != 0) ratio = encodeSpeedRatio(static_cast<float>(e.posX) / static_cast<float>(e.posY));
+        if (e.posY != 0)
+            ratio = encodeSpeedRatio(static_cast<float>(e.posX) / static_cast<float>(e.posY));
     } else if (e.posX != 0) {
         ratio = encodeSpeedRatio(static_cast<float>(e.posY) / static_cast<float>(e.posX));
     }

@@ -13,46 +13,37 @@ constexpr size_t WIDEST_NUMBER = 24;
 
 }  // namespace
 
-void formatPosText(char (&text)[POS_TEXT_SIZE], int32_t value)
-{
+void formatPosText(char (&text)[POS_TEXT_SIZE], int32_t value) {
     char wide[WIDEST_NUMBER];
     snprintf(wide, sizeof wide, "%6ld", static_cast<long>(value));
     copyBounded(text, wide);
 }
 
-void formatSpeedText(char (&text)[SPEED_TEXT_SIZE], int16_t value)
-{
+void formatSpeedText(char (&text)[SPEED_TEXT_SIZE], int16_t value) {
     char wide[WIDEST_NUMBER];
     snprintf(wide, sizeof wide, "%3d", value);
     copyBounded(text, wide);
 }
 
-void formatDelayText(char (&text)[DELAY_TEXT_SIZE], int16_t value)
-{
+void formatDelayText(char (&text)[DELAY_TEXT_SIZE], int16_t value) {
     char wide[WIDEST_NUMBER];
     snprintf(wide, sizeof wide, "%2d", value);
     copyBounded(text, wide);
 }
 
-uint16_t startFlags(int32_t x, int32_t y)
-{
+uint16_t startFlags(int32_t x, int32_t y) {
     uint16_t flags = FLAGS_START;
-    if (x < 0)
-        flags &= ~FLAG_X_NOT_NEGATIVE;
-    if (y < 0)
-        flags &= ~FLAG_Y_NOT_NEGATIVE;
+    if (x < 0) flags &= ~FLAG_X_NOT_NEGATIVE;
+    if (y < 0) flags &= ~FLAG_Y_NOT_NEGATIVE;
     return flags;
 }
 
-int32_t magnitude(int32_t value)
-{
-    if (value == INT32_MIN)
-        return INT32_MAX;
+int32_t magnitude(int32_t value) {
+    if (value == INT32_MIN) return INT32_MAX;
     return value < 0 ? -value : value;
 }
 
-void storeStepDistances(int entry, int32_t x, int32_t y)
-{
+void storeStepDistances(int entry, int32_t x, int32_t y) {
     StepEntry& e = stepTable.entry[entry];
     e.flags = startFlags(x, y);
     formatPosText(e.posXText, x);
@@ -61,8 +52,7 @@ void storeStepDistances(int entry, int32_t x, int32_t y)
     e.posY = magnitude(y);
 }
 
-void storeStepSpeeds(int entry, int16_t speedX, int16_t speedY)
-{
+void storeStepSpeeds(int entry, int16_t speedX, int16_t speedY) {
     StepEntry& e = stepTable.entry[entry];
     e.speedX = speedX;
     formatSpeedText(e.speedXText, speedX);
@@ -70,8 +60,7 @@ void storeStepSpeeds(int entry, int16_t speedX, int16_t speedY)
     formatSpeedText(e.speedYText, speedY);
 }
 
-void storeStepDelay(int entry, int16_t delay)
-{
+void storeStepDelay(int entry, int16_t delay) {
     StepEntry& e = stepTable.entry[entry];
     e.delay = delay;
     formatDelayText(e.delayText, delay);
@@ -79,8 +68,7 @@ void storeStepDelay(int entry, int16_t delay)
     e.flags = static_cast<uint16_t>(direction + delay * (1 << FLAGS_DELAY_SHIFT));
 }
 
-void storePosition(int entry, int32_t x, int32_t y)
-{
+void storePosition(int entry, int32_t x, int32_t y) {
     StepEntry& e = stepTable.entry[entry];
     formatPosText(e.posXText, x);
     e.posX = x;

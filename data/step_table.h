@@ -8,9 +8,10 @@
 constexpr int MACRO_COUNT = 10;
 constexpr int MACRO_STEP_COUNT = 50;
 constexpr int POSITION_COUNT = 10;
-constexpr int FIRST_POSITION_ENTRY = MACRO_COUNT * MACRO_STEP_COUNT;    // 500
-constexpr int USED_ENTRY_COUNT = FIRST_POSITION_ENTRY + POSITION_COUNT;  // what files and transfers reach
-constexpr int ENTRY_COUNT = 600;  // 510..599 only ever hold the start values
+constexpr int FIRST_POSITION_ENTRY = MACRO_COUNT * MACRO_STEP_COUNT;  // 500
+constexpr int USED_ENTRY_COUNT =
+    FIRST_POSITION_ENTRY + POSITION_COUNT;  // what files and transfers reach
+constexpr int ENTRY_COUNT = 600;            // 510..599 only ever hold the start values
 
 constexpr int POS_TEXT_SIZE = 7;    // "%6ld"
 constexpr int SPEED_TEXT_SIZE = 4;  // "%3d"
@@ -20,21 +21,22 @@ constexpr int DELAY_TEXT_SIZE = 3;  // "%2d"
 constexpr uint16_t FLAGS_START = 7;
 constexpr uint16_t FLAG_X_NOT_NEGATIVE = 1u << 0;
 constexpr uint16_t FLAG_Y_NOT_NEGATIVE = 1u << 1;
-constexpr uint16_t FLAG_Y_LEADS = 1u << 2;  // cleared in Same time when X covers the longer distance
-constexpr int FLAGS_DELAY_SHIFT = 3;        // bits 3..7 hold the delay
+constexpr uint16_t FLAG_Y_LEADS = 1u
+                                  << 2;  // cleared in Same time when X covers the longer distance
+constexpr int FLAGS_DELAY_SHIFT = 3;     // bits 3..7 hold the delay
 
 struct StepEntry {
-    int32_t posX;         // macro step: magnitude of the X distance; stored position: the X target
+    int32_t posX;  // macro step: magnitude of the X distance; stored position: the X target
     int32_t posY;
-    int16_t speedX;       // Different time only, units of 200 us
+    int16_t speedX;  // Different time only, units of 200 us
     int16_t speedY;
-    int16_t ratioFlag;    // Same time only: the axis speed ratio as three values
+    int16_t ratioFlag;  // Same time only: the axis speed ratio as three values
     int16_t ratioHi;
     int16_t ratioLo;
     uint16_t outputLine;  // 0 low, 1 high
     int16_t delay;        // seconds after the step, 0..30
     uint16_t flags;
-    char posXText[POS_TEXT_SIZE];      // signed, as last stored
+    char posXText[POS_TEXT_SIZE];  // signed, as last stored
     char posYText[POS_TEXT_SIZE];
     char speedXText[SPEED_TEXT_SIZE];
     char speedYText[SPEED_TEXT_SIZE];

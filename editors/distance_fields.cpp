@@ -1,13 +1,16 @@
 #include "editors/distance_fields.h"
 
+#include "data/step_table.h"
 #include "editors/macro_records.h"
 #include "editors/position_record.h"
-#include "data/step_table.h"
 
 // The lines exchange the records' text fields, which the mirrors fill.
-static_assert(sizeof(MacroStepRecord::x) == POS_TEXT_SIZE && sizeof(MacroStepRecord::y) == POS_TEXT_SIZE);
-static_assert(sizeof(MacroStepSpeedRecord::x) == POS_TEXT_SIZE && sizeof(MacroStepSpeedRecord::y) == POS_TEXT_SIZE);
-static_assert(sizeof(PositionRecord::x) == POS_TEXT_SIZE && sizeof(PositionRecord::y) == POS_TEXT_SIZE);
+static_assert(sizeof(MacroStepRecord::x) == POS_TEXT_SIZE &&
+              sizeof(MacroStepRecord::y) == POS_TEXT_SIZE);
+static_assert(sizeof(MacroStepSpeedRecord::x) == POS_TEXT_SIZE &&
+              sizeof(MacroStepSpeedRecord::y) == POS_TEXT_SIZE);
+static_assert(sizeof(PositionRecord::x) == POS_TEXT_SIZE &&
+              sizeof(PositionRecord::y) == POS_TEXT_SIZE);
 
 finalcut::FLineEdit* addPositionX(ConsoleDialog& dialog) {
     auto* line = dialog.addInputLine({16, 4, 25, 5}, POS_TEXT_SIZE);

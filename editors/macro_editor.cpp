@@ -3,20 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "ui/commands.h"
-#include "editors/macro_records.h"
-#include "ui/list_selection.h"
-#include "ui/exec_dialog.h"
-#include "ui/message_box.h"
-#include "ui/radio_cluster.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/step_table.h"
 #include "editors/distance_fields.h"
 #include "editors/editor_state.h"
+#include "editors/macro_records.h"
 #include "editors/macro_walk.h"
 #include "editors/numbered_text.h"
 #include "editors/step_values.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
+#include "ui/list_selection.h"
+#include "ui/message_box.h"
+#include "ui/radio_cluster.h"
 
 // The lines exchange the records' text fields, which the mirrors fill.
 static_assert(sizeof(MacroStepSpeedRecord::speedX) == SPEED_TEXT_SIZE &&

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "ui/commands.h"
-#include "editors/motor_setup_record.h"
-#include "ui/exec_dialog.h"
-#include "ui/message_box.h"
-#include "ui/radio_cluster.h"
 #include "data/bounded_text.h"
 #include "data/decimal.h"
 #include "data/motor_settings.h"
 #include "data/settings_file.h"
+#include "editors/motor_setup_record.h"
 #include "serial/controller_protocol.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
+#include "ui/message_box.h"
+#include "ui/radio_cluster.h"
 
 MotorSetupRecord MotorSetupData;
 
@@ -74,9 +74,11 @@ std::unique_ptr<ConsoleDialog> setupDialog() {
         auto* pwmLow = d->addInputLine({15, 5, 21, 6}, 4);
         d->addLabel("PWM ~l~ow   :", {2, 5, 15, 6}, pwmLow);
         d->addLabel("*200us", {21, 5, 28, 6}, pwmLow);
-        auto* endOfMacro = d->addRadioButtons({3, 8, 26, 10}, {"Voltage keep ON ", "Voltage keep OFF"});
+        auto* endOfMacro =
+            d->addRadioButtons({3, 8, 26, 10}, {"Voltage keep ON ", "Voltage keep OFF"});
         d->addLabel("~E~nd of macro:", {2, 7, 20, 8}, endOfMacro);
-        auto* afterReset = d->addRadioButtons({3, 12, 26, 14}, {"Goto postion 0 ", "Unchanged position"});
+        auto* afterReset =
+            d->addRadioButtons({3, 12, 26, 14}, {"Goto postion 0 ", "Unchanged position"});
         d->addLabel("~A~fter reset:", {2, 11, 20, 12}, afterReset);
         auto* periodicity = d->addRadioButtons({29, 4, 44, 6}, {"One time ", "Repeat   "});
         d->addLabel("~P~eriodicity:", {28, 3, 45, 4}, periodicity);

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "ui/commands.h"
-#include "editors/position_record.h"
-#include "ui/list_selection.h"
-#include "ui/exec_dialog.h"
-#include "ui/message_box.h"
-#include "ui/radio_cluster.h"
 #include "data/file_state.h"
 #include "data/step_table.h"
 #include "editors/distance_fields.h"
 #include "editors/editor_state.h"
 #include "editors/numbered_text.h"
+#include "editors/position_record.h"
 #include "editors/stored_position.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
+#include "ui/list_selection.h"
+#include "ui/message_box.h"
+#include "ui/radio_cluster.h"
 
 PositionRecord PositionData;
 
@@ -43,7 +43,8 @@ std::unique_ptr<ConsoleDialog> positionListDialog() {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{2, 4, 48, 21});
         // Only as wide as its marks: a cluster under the row texts paints over them whenever
         // it redraws, so the texts stand beside it instead of in front of it.
-        auto* rows = d->addRadioButtons({2, 3, 7, 13}, std::vector<std::string>(POSITION_COUNT, ""));
+        auto* rows =
+            d->addRadioButtons({2, 3, 7, 13}, std::vector<std::string>(POSITION_COUNT, ""));
         d->addLabel("~S~elect:", {2, 2, 20, 3}, rows);
         d->addStaticText("     Pos.X     Pos.Y", {21, 2, 43, 3});
         for (int i = 0; i < POSITION_COUNT; ++i) {

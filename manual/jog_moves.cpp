@@ -24,10 +24,14 @@ struct JogRoute {
 
 JogRoute routeOf(JogAction action) {
     switch (action) {
-    case JogAction::XMinus: return {&moveCountX, -1, DEV_JOG_X_MINUS, 0, true};
-    case JogAction::XPlus: return {&moveCountX, 1, DEV_JOG_X_PLUS, DEV_X_POSITIVE, true};
-    case JogAction::YPlus: return {&moveCountY, 1, DEV_JOG_Y_PLUS, DEV_Y_POSITIVE, false};
-    case JogAction::YMinus: break;
+    case JogAction::XMinus:
+        return {&moveCountX, -1, DEV_JOG_X_MINUS, 0, true};
+    case JogAction::XPlus:
+        return {&moveCountX, 1, DEV_JOG_X_PLUS, DEV_X_POSITIVE, true};
+    case JogAction::YPlus:
+        return {&moveCountY, 1, DEV_JOG_Y_PLUS, DEV_Y_POSITIVE, false};
+    case JogAction::YMinus:
+        break;
     }
     return {&moveCountY, -1, DEV_JOG_Y_MINUS, 0, false};
 }
@@ -51,7 +55,8 @@ void JogQueue::request(JogAction action) {
         performJog(action);
         return;
     }
-    if (std::find(pending_.begin(), pending_.end(), action) == pending_.end()) pending_.push_back(action);
+    if (std::find(pending_.begin(), pending_.end(), action) == pending_.end())
+        pending_.push_back(action);
 }
 
 void JogQueue::sendPending() {

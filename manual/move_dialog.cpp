@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "ui/commands.h"
 #include "os/clock.h"
 #include "os/joystick.h"
 #include "serial/device_commands.h"
 #include "serial/serial_port.h"
+#include "ui/commands.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ os::MonotonicClock::time_point buttonSentAt[2];
 void sendButton(int button, bool held, uint8_t byte) {
     if (!held) return;
     const auto now = os::MonotonicClock::now();
-    if (buttonSentAt[button] != os::MonotonicClock::time_point{} && now - buttonSentAt[button] < BUTTON_REPEAT)
+    if (buttonSentAt[button] != os::MonotonicClock::time_point{} &&
+        now - buttonSentAt[button] < BUTTON_REPEAT)
         return;
     buttonSentAt[button] = now;
     sendByte(byte);
@@ -72,29 +73,54 @@ TMoveDialog::~TMoveDialog() {
 
 void TMoveDialog::handleCommand(int command) {
     switch (command) {
-    case cmMoveCancel: leave(); break;
-    case cmMoveLeft: queue_.request(JogAction::XMinus); break;
-    case cmMoveRight: queue_.request(JogAction::XPlus); break;
-    case cmMoveUp: queue_.request(JogAction::YPlus); break;
-    case cmMoveDown: queue_.request(JogAction::YMinus); break;
+    case cmMoveCancel:
+        leave();
+        break;
+    case cmMoveLeft:
+        queue_.request(JogAction::XMinus);
+        break;
+    case cmMoveRight:
+        queue_.request(JogAction::XPlus);
+        break;
+    case cmMoveUp:
+        queue_.request(JogAction::YPlus);
+        break;
+    case cmMoveDown:
+        queue_.request(JogAction::YMinus);
+        break;
     case cmMoveNull:
         moveCountX = 0;
         moveCountY = 0;
         break;
-    case cmMul1: setMultiplier(1); break;
-    case cmMul10: setMultiplier(10); break;
-    case cmMul100: setMultiplier(100); break;
-    default: break;  // Go position 0, Stop and Quit do nothing here
+    case cmMul1:
+        setMultiplier(1);
+        break;
+    case cmMul10:
+        setMultiplier(10);
+        break;
+    case cmMul100:
+        setMultiplier(100);
+        break;
+    default:
+        break;  // Go position 0, Stop and Quit do nothing here
     }
 }
 
 void TMoveDialog::onKeyDown(finalcut::FKeyEvent* event) {
     using finalcut::FKey;
     switch (event->key()) {
-    case FKey::Home: queue_.request(JogAction::YPlus); break;
-    case FKey::End: queue_.request(JogAction::YMinus); break;
-    case FKey::Page_down: queue_.request(JogAction::XPlus); break;
-    case FKey::Del_char: queue_.request(JogAction::XMinus); break;
+    case FKey::Home:
+        queue_.request(JogAction::YPlus);
+        break;
+    case FKey::End:
+        queue_.request(JogAction::YMinus);
+        break;
+    case FKey::Page_down:
+        queue_.request(JogAction::XPlus);
+        break;
+    case FKey::Del_char:
+        queue_.request(JogAction::XMinus);
+        break;
     default:
         ConsoleDialog::onKeyDown(event);
         return;
@@ -139,7 +165,8 @@ void TMoveDialog::pollJoystick() {
 }
 
 void TMoveDialog::showCounters() {
-    for (auto [label, count] : {std::pair{countXText_, moveCountX}, std::pair{countYText_, moveCountY}}) {
+    for (auto [label, count] :
+         {std::pair{countXText_, moveCountX}, std::pair{countYText_, moveCountY}}) {
         const finalcut::FString text{countText(count)};
         if (label->getText() != text) {
             label->setText(text);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ui/console_dialog.h"
 #include "manual/jog_moves.h"
+#include "ui/console_dialog.h"
 
 class TMoveDialog final : public ConsoleDialog {
 public:

@@ -1,17 +1,18 @@
 #include "manual/stored_items.h"
 
-#include "ui/commands.h"
-#include "ui/list_selection.h"
-#include "ui/exec_dialog.h"
-#include "ui/radio_cluster.h"
 #include "serial/controller_protocol.h"
 #include "serial/serial_port.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
+#include "ui/list_selection.h"
+#include "ui/radio_cluster.h"
 
 std::unique_ptr<ConsoleDialog> selectDialog(const char* label) {
     return buildDialog([label] {
         auto dialog = std::make_unique<ConsoleDialog>("Select", TRect{2, 4, 28, 20});
         auto* items = dialog->addRadioButtons(
-            {3, 3, 24, 8}, {" 1. ", " 2. ", " 3. ", " 4. ", " 5. ", " 6. ", " 7. ", " 8. ", " 9. ", "10. "});
+            {3, 3, 24, 8},
+            {" 1. ", " 2. ", " 3. ", " 4. ", " 5. ", " 6. ", " 7. ", " 8. ", " 9. ", "10. "});
         dialog->addLabel(label, {3, 2, 20, 3}, items);
         dialog->addButton("O~K~", {3, 9, 23, 11}, cmOK, true);
         dialog->addButton("~S~top", {3, 11, 23, 13}, cmNo);

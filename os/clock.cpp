@@ -16,8 +16,7 @@ void delayMs(int ms) {
         wake.tv_nsec -= 1000000000L;
     }
     // An absolute wake-up time keeps the total right however often a signal interrupts.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {}
 }
 
 int msUntil(MonotonicClock::time_point deadline) {

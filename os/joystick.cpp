@@ -1,11 +1,11 @@
 #include "os/joystick.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/joystick.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "os/clock.h"
 
@@ -30,39 +30,33 @@ MonotonicClock::time_point lastLookedFor;
 unsigned char partial[sizeof(js_event)];
 size_t partialSize = 0;
 
-void release()
-{
-    if (deviceFd >= 0)
-        close(deviceFd);
+void release() {
+    if (deviceFd >= 0) close(deviceFd);
     deviceFd = -1;
     axisReading[0] = axisReading[1] = JOYSTICK_ABSENT;
     buttonHeld[0] = buttonHeld[1] = false;
     partialSize = 0;
 }
 
-void drop()
-{
+void drop() {
     release();
     lastLookedFor = MonotonicClock::now();
 }
 
-void lookForDevice()
-{
+void lookForDevice() {
     auto now = MonotonicClock::now();
-    if (everLookedFor && now - lastLookedFor < RETRY_INTERVAL)
-        return;
+    if (everLookedFor && now - lastLookedFor < RETRY_INTERVAL) return;
     everLookedFor = true;
     lastLookedFor = now;
     const char* path = getenv(DEVICE_VARIABLE);
     deviceFd = open(path && *path ? path : DEFAULT_DEVICE, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (deviceFd >= 0)
-        axisReading[0] = axisReading[1] = JOYSTICK_REST;  // until the first axis event says otherwise
+        axisReading[0] = axisReading[1] =
+            JOYSTICK_REST;  // until the first axis event says otherwise
 }
 
-void apply(const js_event& event)
-{
-    if (event.number > 1)
-        return;
+void apply(const js_event& event) {
+    if (event.number > 1) return;
     // The state at open arrives as ordinary events marked INIT; both count the same.
     switch (event.type & ~JS_EVENT_INIT) {
     case JS_EVENT_AXIS:
@@ -75,18 +69,14 @@ void apply(const js_event& event)
 }
 
 // Returns false when the device is gone.
-bool readWaitingEvents()
-{
+bool readWaitingEvents() {
     unsigned char buffer[EVENTS_PER_READ * sizeof(js_event)];
     for (int round = 0; round < MAX_READS_PER_POLL; ++round) {
         memcpy(buffer, partial, partialSize);
         ssize_t count = read(deviceFd, buffer + partialSize, sizeof buffer - partialSize);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return errno == EAGAIN || errno == EWOULDBLOCK;
-        if (count == 0)
-            return false;  // the last writer went away: unplugged
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+        if (count == 0) return false;  // the last writer went away: unplugged
         size_t size = partialSize + static_cast<size_t>(count);
         size_t offset = 0;
         for (; size - offset >= sizeof(js_event); offset += sizeof(js_event)) {
@@ -100,38 +90,31 @@ bool readWaitingEvents()
     return true;
 }
 
-void refresh()
-{
-    if (deviceFd < 0)
-        lookForDevice();
-    if (deviceFd >= 0 && !readWaitingEvents())
-        drop();
+void refresh() {
+    if (deviceFd < 0) lookForDevice();
+    if (deviceFd >= 0 && !readWaitingEvents()) drop();
 }
 
 }  // namespace
 
-int16_t scaleJoystickAxis(int16_t value)
-{
+int16_t scaleJoystickAxis(int16_t value) {
     int deflection = value < -AXIS_MAX ? -AXIS_MAX : value;
     return static_cast<int16_t>(JOYSTICK_REST + deflection * READING_SPAN / AXIS_MAX);
 }
 
-void readJoystick(int16_t& x, int16_t& y)
-{
+void readJoystick(int16_t& x, int16_t& y) {
     refresh();
     x = axisReading[0];
     y = axisReading[1];
 }
 
-void readJoystickButtons(bool& first, bool& second)
-{
+void readJoystickButtons(bool& first, bool& second) {
     refresh();
     first = buttonHeld[0];
     second = buttonHeld[1];
 }
 
-void closeJoystick()
-{
+void closeJoystick() {
     release();
     everLookedFor = false;
 }

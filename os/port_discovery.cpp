@@ -1,15 +1,15 @@
 #include "os/port_discovery.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <linux/serial.h>
-#include <set>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
 
 namespace os {
 namespace {
@@ -27,7 +27,7 @@ std::vector<std::string> entriesOf(const std::string& dir) {
 }
 
 bool exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0;
 }
 
@@ -60,7 +60,8 @@ bool hasRealUart(const std::string& root, const std::string& name) {
     std::ifstream typeFile(root + "/sys/class/tty/" + name + "/type");
     int type = 0;
     if (typeFile >> type) return type != PORT_UNKNOWN;
-    const int fd = ::open((root + "/dev/" + name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open((root + "/dev/" + name).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     serial_struct info{};
     const bool known = ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
@@ -134,12 +135,14 @@ PortTable discoverMachinePorts(const std::string& root) {
 
     PortTable table;
     table.source = "found on this machine";
-    for (size_t i = 0; i < table.devices.size() && i < found.size(); ++i) table.devices[i] = found[i];
+    for (size_t i = 0; i < table.devices.size() && i < found.size(); ++i)
+        table.devices[i] = found[i];
     return table;
 }
 
 PortTable discoverPorts() {
-    if (std::optional<PortTable> fromEnvironment = portTableFromEnvironment()) return *fromEnvironment;
+    if (std::optional<PortTable> fromEnvironment = portTableFromEnvironment())
+        return *fromEnvironment;
     return discoverMachinePorts();
 }
 

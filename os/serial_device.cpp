@@ -2,8 +2,6 @@
 
 #include "os/clock.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -11,13 +9,15 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace os {
 namespace {
 
 // Names the group the operator must join, as the device's own group says it.
 std::string permissionReason(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) == 0) {
         group entry{};
         group* found = nullptr;
@@ -69,9 +69,9 @@ termios rawLine(const termios& from) {
 bool sameLine(const termios& a, const termios& b) {
     const tcflag_t frame = CSIZE | PARENB | CSTOPB | CRTSCTS | CLOCAL | CREAD;
     return (a.c_cflag & frame) == (b.c_cflag & frame) && a.c_iflag == b.c_iflag &&
-           a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME] &&
-           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+           a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+           a.c_cc[VTIME] == b.c_cc[VTIME] && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b);
 }
 
 bool hungUp(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
@@ -95,7 +95,8 @@ bool SerialDevice::open(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return fail(openReason(errno, path));
     if (!isatty(fd_)) return fail("not a serial device");
-    if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return fail(openReason(EBUSY, path));
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return fail(openReason(EBUSY, path));
     if (ioctl(fd_, TIOCEXCL) == 0) {
         exclusive_ = true;
     } else if (!noSuchLine(errno)) {

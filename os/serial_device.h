@@ -2,9 +2,9 @@
 // One open serial device: the careful open sequence, raw 9600 8N1, and byte I/O with
 // bounded waits. It says why it failed in words an operator can act on.
 
+#include <termios.h>
 #include <cstdint>
 #include <string>
-#include <termios.h>
 #include <vector>
 
 namespace os {

@@ -23,7 +23,12 @@ void sendWord(uint16_t value) {
 std::array<uint8_t, 6> settingsFrame(const MotorSettings& s) {
     const int mode = s.periodicity + 2 * s.motorType + 4 * s.endOfMacro + 8 * s.afterReset +
                      16 * s.motionMode + 32 * s.stepMode;
-    return {0, low8(s.stepSpeed), low8(mode), low8(s.stepsPerTurn + 1), low8(s.pwmHigh), low8(s.pwmLow)};
+    return {0,
+            low8(s.stepSpeed),
+            low8(mode),
+            low8(s.stepsPerTurn + 1),
+            low8(s.pwmHigh),
+            low8(s.pwmLow)};
 }
 
 bool openAcknowledgedTransfer(uint8_t command) {

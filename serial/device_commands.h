@@ -15,8 +15,8 @@ constexpr uint8_t DEV_STOP = 0x0B;
 constexpr uint8_t DEV_BUTTON_1 = 0x0C;
 constexpr uint8_t DEV_BUTTON_2 = 0x0D;
 constexpr uint8_t DEV_LEAVE_MANUAL = 0x0E;
-constexpr uint8_t DEV_SETTINGS = 0x13;      // then six settings bytes
-constexpr uint8_t DEV_MOVE_REL = 0x40;      // + direction bits, then X and Y, high byte first
+constexpr uint8_t DEV_SETTINGS = 0x13;  // then six settings bytes
+constexpr uint8_t DEV_MOVE_REL = 0x40;  // + direction bits, then X and Y, high byte first
 
 // Direction bits of DEV_MOVE_REL; a clear bit moves that axis the negative way.
 constexpr uint8_t DEV_X_POSITIVE = 0x01;

@@ -11,11 +11,11 @@ constexpr uint16_t RECV_TIMEOUT = 257;  // outside 0..255, so never mistaken for
 extern int16_t portIndex;  // 0..3 for COM1..COM4
 extern int16_t portCount;  // COM ports present, counted from COM1 up
 
-void setPort();             // choose the device of portIndex and renew the "COM%d" label
-void initUart();            // open (or reopen) it: 9600 8N1 raw, DTR on, RTS off
+void setPort();   // choose the device of portIndex and renew the "COM%d" label
+void initUart();  // open (or reopen) it: 9600 8N1 raw, DTR on, RTS off
 void sendByte(uint16_t value);
-uint16_t recvByte();        // a byte 0..255, or RECV_TIMEOUT after about 4 s
-void flushInput();          // discard what is waiting, without waiting for more
+uint16_t recvByte();  // a byte 0..255, or RECV_TIMEOUT after about 4 s
+void flushInput();    // discard what is waiting, without waiting for more
 void dropDtr();
 
 // The console shows the port label; the driver only says what it should read.

@@ -16,7 +16,8 @@ os::MonotonicClock::time_point traceStart;
 
 void writeLine(const char* text) {
     if (!traceFile) return;
-    const double seconds = std::chrono::duration<double>(os::MonotonicClock::now() - traceStart).count();
+    const double seconds =
+        std::chrono::duration<double>(os::MonotonicClock::now() - traceStart).count();
     std::fprintf(traceFile, "%11.6f  %s\n", seconds, text);
     std::fflush(traceFile);
 }

@@ -51,10 +51,10 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
         const bool hasValue = i + 1 < argc;
         const std::string value = hasValue ? argv[i + 1] : "";
         const auto bad = [&] { line.error = "bad value for " + option + ": " + value; };
-        const bool takesValue = option == "--link" || option == "--transcript" || option == "--delay" ||
-                                option == "--answer" || option == "--answer-block" ||
-                                option == "--answer-settings" || option == "--answer-index" ||
-                                option == "--checksum";
+        const bool takesValue = option == "--link" || option == "--transcript" ||
+                                option == "--delay" || option == "--answer" ||
+                                option == "--answer-block" || option == "--answer-settings" ||
+                                option == "--answer-index" || option == "--checksum";
         if (takesValue && !hasValue) {
             line.error = option + " needs a value";
             break;
@@ -73,8 +73,10 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
         } else if (option == "--transcript") {
             line.options.transcriptPath = value;
         } else if (option == "--delay") {
-            if (parseNumber(value, 0, 600000, number)) m.delayMs = static_cast<int>(number);
-            else bad();
+            if (parseNumber(value, 0, 600000, number))
+                m.delayMs = static_cast<int>(number);
+            else
+                bad();
         } else if (option == "--answer") {
             if (!parseKeyedAnswer(value, 0, 255, m.commandAnswers)) bad();
         } else if (option == "--answer-block") {
@@ -84,10 +86,14 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
         } else if (option == "--answer-index") {
             if (!parseAnswer(value, m.indexAnswer)) bad();
         } else if (option == "--checksum") {
-            if (value == "right") m.checksum = Checksum::Right;
-            else if (value == "wrong") m.checksum = Checksum::Wrong;
-            else if (value == "none") m.checksum = Checksum::Missing;
-            else bad();
+            if (value == "right")
+                m.checksum = Checksum::Right;
+            else if (value == "wrong")
+                m.checksum = Checksum::Wrong;
+            else if (value == "none")
+                m.checksum = Checksum::Missing;
+            else
+                bad();
         } else {
             line.error = "unknown option " + option;
         }

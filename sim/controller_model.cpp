@@ -98,7 +98,8 @@ std::optional<Frame> ControllerModel::command(uint8_t byte, const Misbehaviour& 
     }
     const std::optional<uint8_t> standard =
         known && known->acknowledged ? std::optional<uint8_t>(DEV_ACK) : std::nullopt;
-    const std::optional<uint8_t> reply = resolve(configuredFor(m.commandAnswers, byte), standard, m.silent);
+    const std::optional<uint8_t> reply =
+        resolve(configuredFor(m.commandAnswers, byte), standard, m.silent);
     Frame frame = finish(reply);
 
     // The console goes on only after the reply it needs.

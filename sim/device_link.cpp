@@ -1,16 +1,16 @@
 #include "sim/device_link.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sim {
 
 std::string pointLink(const std::string& link, const std::string& target) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         return link + " exists and is not a symbolic link";
     }

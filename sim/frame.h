@@ -15,7 +15,7 @@ struct ReceivedByte {
 // A unit of the protocol that gets one reply (or none): a command, the six settings
 // bytes, the five index bytes, a move with its distances, one download block.
 struct Frame {
-    double time = 0;  // of its first byte, seconds since the controller started
+    double time = 0;   // of its first byte, seconds since the controller started
     std::string kind;  // "settings", "settings_data", "download_block", "move_relative", ...
     int index = -1;    // download block number
     std::vector<uint8_t> bytes;

@@ -13,10 +13,10 @@ constexpr int answerNone = -2;     // nothing at all
 enum class Checksum { Right, Wrong, Missing };
 
 struct Misbehaviour {
-    bool silent = false;               // no reply to anything
-    int delayMs = 0;                   // every reply this much late
-    std::map<int, int> commandAnswers; // command byte -> reply (for a move: the one reply)
-    std::map<int, int> blockAnswers;   // download block 0..167 -> reply
+    bool silent = false;                 // no reply to anything
+    int delayMs = 0;                     // every reply this much late
+    std::map<int, int> commandAnswers;   // command byte -> reply (for a move: the one reply)
+    std::map<int, int> blockAnswers;     // download block 0..167 -> reply
     int settingsResult = answerDefault;  // the reply after the six settings bytes
     int indexAnswer = answerDefault;     // the reply after the fifth index byte
     Checksum checksum = Checksum::Right;

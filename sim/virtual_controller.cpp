@@ -6,6 +6,10 @@
 #include "sim/pseudo_terminal.h"
 #include "sim/transcript.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -13,11 +17,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <thread>
-#include <unistd.h>
 
 namespace sim {
 namespace {
@@ -39,7 +39,8 @@ enum class Request { None, Unplug, Replug, Stop };
 }  // namespace
 
 struct VirtualController::Impl {
-    explicit Impl(ControllerOptions o) : options(std::move(o)), misbehaviour(options.misbehaviour) {}
+    explicit Impl(ControllerOptions o)
+        : options(std::move(o)), misbehaviour(options.misbehaviour) {}
 
     ControllerOptions options;
     const Clock::time_point started = Clock::now();
@@ -76,7 +77,9 @@ struct VirtualController::Impl {
     Clock::time_point lineFree;
     Clock::time_point lastActivity;
 
-    double seconds(Clock::time_point t) const { return std::chrono::duration<double>(t - started).count(); }
+    double seconds(Clock::time_point t) const {
+        return std::chrono::duration<double>(t - started).count();
+    }
 
     bool openLine();
     bool ask(Request r);
@@ -282,7 +285,8 @@ bool VirtualController::start() {
     if (!d.options.transcriptPath.empty()) {
         d.transcript = std::fopen(d.options.transcriptPath.c_str(), "w");
         if (!d.transcript) {
-            d.failure = "cannot write the transcript " + d.options.transcriptPath + ": " + std::strerror(errno);
+            d.failure = "cannot write the transcript " + d.options.transcriptPath + ": " +
+                        std::strerror(errno);
             return false;
         }
     }
@@ -305,7 +309,8 @@ std::string VirtualController::makeLink(const std::string& path) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     const std::string problem = pointLink(path, impl_->slavePath);
     if (!problem.empty()) return problem;
-    if (!impl_->linkPath.empty() && impl_->linkPath != path) removeLink(impl_->linkPath, impl_->slavePath);
+    if (!impl_->linkPath.empty() && impl_->linkPath != path)
+        removeLink(impl_->linkPath, impl_->slavePath);
     impl_->linkPath = path;
     return {};
 }

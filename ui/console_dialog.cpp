@@ -13,7 +13,8 @@ namespace {
 finalcut::FPoint origin(TRect r) { return finalcut::FPoint{r.ax, r.ay}; }
 
 finalcut::FSize size(int width, int height) {
-    return finalcut::FSize{std::size_t(width > 0 ? width : 1), std::size_t(height > 0 ? height : 1)};
+    return finalcut::FSize{std::size_t(width > 0 ? width : 1),
+                           std::size_t(height > 0 ? height : 1)};
 }
 
 bool isEndingCommand(int command) {
@@ -93,7 +94,8 @@ void ConsoleDialog::setData(const void* record) {
     for (const auto& control : data_) {
         if (control.line) {
             // Up to length-1 characters; a record without its zero byte is cut there.
-            control.line->setText(finalcut::FString{std::string(bytes, strnlen(bytes, control.length - 1))});
+            control.line->setText(
+                finalcut::FString{std::string(bytes, strnlen(bytes, control.length - 1))});
             bytes += control.length;
         } else {
             uint16_t word;
@@ -169,7 +171,8 @@ void ConsoleDialog::onShow(finalcut::FShowEvent* event) {
 void ConsoleDialog::onKeyDown(finalcut::FKeyEvent* event) {
     const auto key = event->key();
     const bool enter = key == finalcut::FKey::Return || key == finalcut::FKey::Enter;
-    const bool onButton = dynamic_cast<finalcut::FButton*>(finalcut::FWidget::getFocusWidget()) != nullptr;
+    const bool onButton =
+        dynamic_cast<finalcut::FButton*>(finalcut::FWidget::getFocusWidget()) != nullptr;
     if (enter && defaultButton_ && !onButton) {
         event->accept();
         defaultButton_->setDown();

@@ -54,7 +54,7 @@ private:
     struct DataControl {
         finalcut::FLineEdit* line = nullptr;  // an input line exchanges `length` bytes
         int length = 0;
-        RadioCluster* cluster = nullptr;      // a cluster exchanges one 16-bit word
+        RadioCluster* cluster = nullptr;  // a cluster exchanges one 16-bit word
     };
 
     void centre();

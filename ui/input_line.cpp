@@ -9,7 +9,9 @@ bool isCharacter(FKey key) {
     return code >= 0x20 && code < 0x1000000 && code != 0x7F;
 }
 
-bool isDeletion(FKey key) { return key == FKey::Backspace || key == FKey::Erase || key == FKey::Del_char; }
+bool isDeletion(FKey key) {
+    return key == FKey::Backspace || key == FKey::Erase || key == FKey::Del_char;
+}
 
 bool movesCursor(FKey key) {
     return key == FKey::Left || key == FKey::Right || key == FKey::Home || key == FKey::End;

@@ -5,7 +5,8 @@
 namespace {
 
 void show(const char* title, const std::string& lines) {
-    finalcut::FMessageBox box{finalcut::FString{title}, finalcut::FString{lines},
+    finalcut::FMessageBox box{finalcut::FString{title},
+                              finalcut::FString{lines},
                               finalcut::FMessageBox::ButtonType::Ok,
                               finalcut::FMessageBox::ButtonType::Reject,
                               finalcut::FMessageBox::ButtonType::Reject,

@@ -69,13 +69,15 @@ RadioCluster::RadioCluster(finalcut::FWidget* parent, Kind kind, TRect bounds,
     for (std::size_t i = 0; i < items.size(); ++i) {
         const finalcut::FString text{items[i]};
         finalcut::FToggleButton* button =
-            kind == Kind::Radio
-                ? static_cast<finalcut::FToggleButton*>(new ClusterItem<finalcut::FRadioButton>(text, this))
-                : static_cast<finalcut::FToggleButton*>(new ClusterItem<finalcut::FCheckBox>(text, this));
+            kind == Kind::Radio ? static_cast<finalcut::FToggleButton*>(
+                                      new ClusterItem<finalcut::FRadioButton>(text, this))
+                                : static_cast<finalcut::FToggleButton*>(
+                                      new ClusterItem<finalcut::FCheckBox>(text, this));
         const int width = int(items[i].size()) + 4;
         button->setGeometry(finalcut::FPoint{starts[i] + 2, int(i % rows) + 1},
                             finalcut::FSize{std::size_t(width), 1});
-        if (starts[i] + 1 >= bounds.width()) button->hide();  // no room in the cluster: hidden, still selectable
+        if (starts[i] + 1 >= bounds.width())
+            button->hide();  // no room in the cluster: hidden, still selectable
         buttons_.push_back(button);
     }
     if (kind_ == Kind::Radio) setValue(0);
@@ -103,8 +105,10 @@ void RadioCluster::focusSelection() {
     if (buttons_.empty()) return;
     const int chosen = kind_ == Kind::Radio ? value() : 0;
     auto* target = buttons_[std::min<std::size_t>(chosen, buttons_.size() - 1)];
-    if (target->isShown()) target->setFocus();
-    else buttons_.front()->setFocus();
+    if (target->isShown())
+        target->setFocus();
+    else
+        buttons_.front()->setFocus();
     redraw();
 }
 

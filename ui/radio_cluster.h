@@ -20,8 +20,8 @@ public:
 
     uint16_t value() const;  // radio: index of the chosen item; check: one bit per box
     void setValue(uint16_t value);
-    void focusSelection();   // the focus goes to the chosen item, as the classic cluster does
-    void step(int delta);    // move the selection, wrapping around all items
+    void focusSelection();     // the focus goes to the chosen item, as the classic cluster does
+    void step(int delta);      // move the selection, wrapping around all items
     void leave(bool forward);  // Tab and Shift-Tab go to the next control, not the next item
 
 private:

@@ -1,11 +1,11 @@
 #include "app/download/download_table.h"
 
-#include "ui/commands.h"
 #include "app/download/wait_box.h"
-#include "ui/exec_dialog.h"
 #include "data/motor_settings.h"
 #include "data/step_table.h"
 #include "serial/table_download.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
 
 std::unique_ptr<ConsoleDialog> downloadConfirmDialog() {
     return buildDialog([] {

@@ -8,7 +8,8 @@ namespace {
 std::unique_ptr<ConsoleDialog> waitDialog() {
     return buildDialog([] {
         auto d = std::make_unique<ConsoleDialog>("WAIT", TRect{20, 5, 60, 10});
-        d->addStaticText("   Serial communication...", {4, 2, 36, 4})->setAlignment(finalcut::Align::Center);
+        d->addStaticText("   Serial communication...", {4, 2, 36, 4})
+            ->setAlignment(finalcut::Align::Center);
         return d;
     });
 }

@@ -2,9 +2,9 @@
 
 #include <final/final.h>
 
+#include <sys/stat.h>
 #include <memory>
 #include <new>
-#include <sys/stat.h>
 
 namespace {
 
@@ -13,7 +13,9 @@ bool isDirectory(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool isEnter(finalcut::FKey key) { return key == finalcut::FKey::Return || key == finalcut::FKey::Enter; }
+bool isEnter(finalcut::FKey key) {
+    return key == finalcut::FKey::Return || key == finalcut::FKey::Enter;
+}
 
 class ProjectFileDialog final : public finalcut::FFileDialog {
 public:

@@ -3,15 +3,17 @@
 #include <optional>
 
 #include "app/files/project_file_dialog.h"
-#include "ui/message_box.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/project_commands.h"
 #include "data/project_path.h"
+#include "ui/message_box.h"
 
 namespace {
 
-MotionMode currentMode() { return motorSettings.motionMode == DifferentTime ? DifferentTime : SameTime; }
+MotionMode currentMode() {
+    return motorSettings.motionMode == DifferentTime ? DifferentTime : SameTime;
+}
 
 }  // namespace
 

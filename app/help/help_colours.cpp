@@ -25,7 +25,8 @@ finalcut::FColor colourOf(unsigned nibble) { return finalcut::FColor(nibble & 0x
 
 HelpAttribute helpAttribute(HelpColour colour) {
     const auto entry = std::size_t(colour);
-    const uint8_t attribute = colourPalette() ? COLOUR_ENTRIES[entry] : BLACK_AND_WHITE_ENTRIES[entry];
+    const uint8_t attribute =
+        colourPalette() ? COLOUR_ENTRIES[entry] : BLACK_AND_WHITE_ENTRIES[entry];
     return {colourOf(attribute & 0x0F), colourOf(attribute >> 4),
             monochrome() && (attribute & 0x70) != 0, monochrome() && (attribute & 0x08) != 0};
 }

@@ -13,7 +13,8 @@ constexpr uint8_t OBJECT_FOLLOWS = 0x02;
 // Little-endian reads that fail, and stay failed, rather than leave the file.
 class ByteReader {
 public:
-    ByteReader(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at), ok_(at <= bytes.size()) {}
+    ByteReader(std::string_view bytes, std::size_t at)
+        : bytes_(bytes), at_(at), ok_(at <= bytes.size()) {}
 
     bool ok() const { return ok_; }
     std::size_t left() const { return ok_ ? bytes_.size() - at_ : 0; }
@@ -21,7 +22,8 @@ public:
     uint32_t unsignedOf(std::size_t width) {
         if (!take(width)) return 0;
         uint32_t value = 0;
-        for (std::size_t i = 0; i < width; ++i) value |= uint32_t(uint8_t(bytes_[at_ - width + i])) << (8 * i);
+        for (std::size_t i = 0; i < width; ++i)
+            value |= uint32_t(uint8_t(bytes_[at_ - width + i])) << (8 * i);
         return value;
     }
     uint8_t byte() { return uint8_t(unsignedOf(1)); }
@@ -50,8 +52,10 @@ public:
 
 private:
     bool take(std::size_t size) {
-        if (!ok_ || size > bytes_.size() - at_) ok_ = false;
-        else at_ += size;
+        if (!ok_ || size > bytes_.size() - at_)
+            ok_ = false;
+        else
+            at_ += size;
         return ok_;
     }
 
@@ -65,7 +69,8 @@ void dropStrayLinks(HelpTopic& topic) {
     const std::size_t size = topic.textSize();
     std::vector<CrossRef> kept;
     for (const CrossRef& link : topic.crossRefs)
-        if (link.offset >= 1 && link.length >= 1 && link.offset - 1 + link.length <= size) kept.push_back(link);
+        if (link.offset >= 1 && link.length >= 1 && link.offset - 1 + link.length <= size)
+            kept.push_back(link);
     topic.crossRefs = std::move(kept);
 }
 

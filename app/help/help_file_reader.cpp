@@ -50,7 +50,8 @@ std::optional<HelpFile> readHelpFile(const char* path) {
     // Not blocking, so that a pipe of that name cannot hold the program up.
     const Descriptor file(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
-    if (file.get() < 0 || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    if (file.get() < 0 || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
     if (status.st_size > MAX_HELP_FILE) return HelpFile{};
     const std::optional<std::string> bytes = readAll(file.get(), std::size_t(status.st_size));
     if (!bytes) return std::nullopt;
@@ -58,6 +59,7 @@ std::optional<HelpFile> readHelpFile(const char* path) {
 }
 
 HelpFile parseHelpFile(std::string_view bytes) {
-    if (bytes.substr(0, COMPILED_HELP_MAGIC.size()) == COMPILED_HELP_MAGIC) return readCompiledHelp(bytes);
+    if (bytes.substr(0, COMPILED_HELP_MAGIC.size()) == COMPILED_HELP_MAGIC)
+        return readCompiledHelp(bytes);
     return readTextHelp(bytes);
 }

@@ -51,8 +51,9 @@ std::vector<HelpLine> layOutTopic(const HelpTopic& topic, std::size_t width) {
 }
 
 TextPlace placeOf(const std::vector<HelpLine>& lines, std::size_t offset) {
-    const auto after = std::upper_bound(lines.begin(), lines.end(), offset,
-                                        [](std::size_t at, const HelpLine& line) { return at < line.offset; });
+    const auto after =
+        std::upper_bound(lines.begin(), lines.end(), offset,
+                         [](std::size_t at, const HelpLine& line) { return at < line.offset; });
     if (after == lines.begin()) return {};
     const auto line = std::prev(after);
     return {std::size_t(line - lines.begin()), offset - line->offset};

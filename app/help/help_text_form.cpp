@@ -94,7 +94,9 @@ private:
     // Name[=N][, Name2[=N]]...
     void defineNames(std::string_view list) {
         std::size_t i = 0;
-        auto skipBlanks = [&] { while (i < list.size() && isBlank(list[i])) ++i; };
+        auto skipBlanks = [&] {
+            while (i < list.size() && isBlank(list[i])) ++i;
+        };
         for (;;) {
             skipBlanks();
             const std::size_t start = i;
@@ -138,7 +140,8 @@ private:
         if (!names_.emplace(name, context).second)
             return fail("The topic name \"" + name + "\" is defined twice.");
         if (!file_.index.emplace(context, file_.topics.size() - 1).second)
-            return fail("Help context " + std::to_string(context) + " (\"" + name + "\") is given twice.");
+            return fail("Help context " + std::to_string(context) + " (\"" + name +
+                        "\") is given twice.");
         return true;
     }
 
@@ -224,8 +227,9 @@ private:
     }
 
     bool fail(std::string problem) {
-        if (!error_) error_ = "\n The help file has an error in line " + std::to_string(lines_.number()) +
-                              ":\n " + problem;
+        if (!error_)
+            error_ = "\n The help file has an error in line " + std::to_string(lines_.number()) +
+                     ":\n " + problem;
         return false;
     }
 

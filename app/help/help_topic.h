@@ -17,8 +17,8 @@ struct HelpParagraph {
 };
 
 struct CrossRef {
-    int target = -1;        // the help context it leads to; -1 leads nowhere
-    std::size_t offset = 1; // 1-based, over the topic's paragraph texts joined
+    int target = -1;         // the help context it leads to; -1 leads nowhere
+    std::size_t offset = 1;  // 1-based, over the topic's paragraph texts joined
     uint8_t length = 0;
 };
 

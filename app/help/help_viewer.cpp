@@ -74,17 +74,34 @@ bool HelpViewer::scrollKey(finalcut::FKey key) {
     using finalcut::FKey;
     const int page = int(getHeight());
     switch (key) {
-    case FKey::Up: scrollTo(x_, y_ - 1); return true;
-    case FKey::Down: scrollTo(x_, y_ + 1); return true;
-    case FKey::Left: scrollTo(x_ - 1, y_); return true;
-    case FKey::Right: scrollTo(x_ + 1, y_); return true;
-    case FKey::Page_up: scrollTo(x_, y_ - page); return true;
-    case FKey::Page_down: scrollTo(x_, y_ + page); return true;
+    case FKey::Up:
+        scrollTo(x_, y_ - 1);
+        return true;
+    case FKey::Down:
+        scrollTo(x_, y_ + 1);
+        return true;
+    case FKey::Left:
+        scrollTo(x_ - 1, y_);
+        return true;
+    case FKey::Right:
+        scrollTo(x_ + 1, y_);
+        return true;
+    case FKey::Page_up:
+        scrollTo(x_, y_ - page);
+        return true;
+    case FKey::Page_down:
+        scrollTo(x_, y_ + page);
+        return true;
     case FKey::Home:
-    case FKey::Ctrl_page_up: scrollTo(0, 0); return true;
+    case FKey::Ctrl_page_up:
+        scrollTo(0, 0);
+        return true;
     case FKey::End:
-    case FKey::Ctrl_page_down: scrollTo(0, maxY()); return true;
-    default: return false;
+    case FKey::Ctrl_page_down:
+        scrollTo(0, maxY());
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -119,7 +136,8 @@ void HelpViewer::onMouseDown(finalcut::FMouseEvent* event) {
     if (event->getButton() != finalcut::MouseButton::Left) return;
     const int line = y_ + event->getY() - 1;
     const int column = x_ + event->getX() - 1;
-    if (line < 0 || line >= int(lines_.size()) || column < 0 || column >= int(lines_[std::size_t(line)].text.size()))
+    if (line < 0 || line >= int(lines_.size()) || column < 0 ||
+        column >= int(lines_[std::size_t(line)].text.size()))
         return;
     const CrossRef* link = linkCovering(lines_[std::size_t(line)].offset + std::size_t(column));
     if (link) follow(std::size_t(link - topic_->crossRefs.data()));
@@ -161,7 +179,8 @@ void HelpViewer::drawLine(int row, const HelpLine* line) {
         if (line && index < line->text.size()) {
             glyph = wchar_t(helpGlyph(line->text[index]));
             if (const CrossRef* link = linkCovering(line->offset + index))
-                colour = link == &topic_->crossRefs[selected_] ? HelpColour::SelectedReference : HelpColour::Reference;
+                colour = link == &topic_->crossRefs[selected_] ? HelpColour::SelectedReference
+                                                               : HelpColour::Reference;
         }
         if (colour != runColour) {
             flush();

@@ -55,9 +55,12 @@ void HelpWindow::adjustSize() {
 void HelpWindow::placeViews() {
     const int width = int(getWidth());
     const int height = int(getHeight());
-    viewer_.place(finalcut::FPoint{2, 1}, finalcut::FSize{std::size_t(width - 4), std::size_t(height - 3)});
-    vertical_.setGeometry(finalcut::FPoint{width, 3}, finalcut::FSize{1, std::size_t(height - 3)}, false);
-    horizontal_.setGeometry(finalcut::FPoint{3, height}, finalcut::FSize{std::size_t(width - 4), 1}, false);
+    viewer_.place(finalcut::FPoint{2, 1},
+                  finalcut::FSize{std::size_t(width - 4), std::size_t(height - 3)});
+    vertical_.setGeometry(finalcut::FPoint{width, 3}, finalcut::FSize{1, std::size_t(height - 3)},
+                          false);
+    horizontal_.setGeometry(finalcut::FPoint{3, height}, finalcut::FSize{std::size_t(width - 4), 1},
+                            false);
 }
 
 HelpColour HelpWindow::frameColour() const {
@@ -71,8 +74,9 @@ void HelpWindow::draw() {
     setBackgroundColor(frame.background);
     useHelpColour(*this, frameColour());
     clearArea();
-    finalcut::drawBorder(this, finalcut::FRect{finalcut::FPoint{1, 1 + TITLE_ROWS},
-                                               finalcut::FSize{getWidth(), getHeight() - TITLE_ROWS}});
+    finalcut::drawBorder(this,
+                         finalcut::FRect{finalcut::FPoint{1, 1 + TITLE_ROWS},
+                                         finalcut::FSize{getWidth(), getHeight() - TITLE_ROWS}});
     drawTitleRow();
     // The lower right corner, where the window is resized, in the icon colour.
     useHelpColour(*this, HelpColour::FrameIcon);

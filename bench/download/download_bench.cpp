@@ -4,6 +4,7 @@
 // controller's replies are paced, so what is left above their line time and the fixed
 // pauses is the cost of the two programs' sides.
 
+#include "bench/driver_bench_support.h"
 #include "data/program_defaults.h"
 #include "os/clock.h"
 #include "serial/exchange_reporter.h"
@@ -11,7 +12,6 @@
 #include "serial/table_download.h"
 #include "serial/table_image.h"
 #include "sim/virtual_controller.h"
-#include "bench/driver_bench_support.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +23,7 @@ namespace {
 using os::MonotonicClock;
 
 constexpr int runs = 5;
-constexpr double byteMs = 10.0 / 9600 * 1000;  // 8N1: ten bits a byte
+constexpr double byteMs = 10.0 / 9600 * 1000;                  // 8N1: ten bits a byte
 constexpr int repliesPerDownload = 1 + TABLE_BLOCK_COUNT + 1;  // ACK, one per block, checksum
 constexpr double pausesMs = 10 + TABLE_BLOCK_COUNT * 2;
 
@@ -43,7 +43,8 @@ double imageUs() {
     constexpr int repeats = 2000;
     volatile uint8_t sink = 0;  // keeps the loop from being optimised away
     const auto start = MonotonicClock::now();
-    for (int i = 0; i < repeats; ++i) sink = tableChecksum(tableImage(stepTable, MotionMode(i & 1)));
+    for (int i = 0; i < repeats; ++i)
+        sink = tableChecksum(tableImage(stepTable, MotionMode(i & 1)));
     (void)sink;
     return msSince(start) * 1e3 / repeats;
 }
@@ -82,8 +83,8 @@ bool measure(bool pacing, Figures& figures) {
 }
 
 void print(const char* what, const Figures& f, double lineShareMs) {
-    std::printf("%-34s n=%d  min %.0f ms  median %.0f ms  max %.0f ms  CPU %.1f ms\n", what, runs, f.wallMs.front(),
-                f.median(), f.wallMs.back(), f.cpuMsPerRun);
+    std::printf("%-34s n=%d  min %.0f ms  median %.0f ms  max %.0f ms  CPU %.1f ms\n", what, runs,
+                f.wallMs.front(), f.median(), f.wallMs.back(), f.cpuMsPerRun);
     std::printf("  above replies and pauses (median) %.0f ms\n", f.median() - lineShareMs);
 }
 
@@ -97,7 +98,8 @@ int main() {
     const double pacedRepliesMs = repliesPerDownload * byteMs;
     const double lineMs = (1 + TABLE_IMAGE_SIZE) * byteMs + pacedRepliesMs + pausesMs;
     std::printf("image + checksum                   %.1f us\n", imageUs());
-    std::printf("fixed pauses %.0f ms; paced replies on the line %.0f ms\n", pausesMs, pacedRepliesMs);
+    std::printf("fixed pauses %.0f ms; paced replies on the line %.0f ms\n", pausesMs,
+                pacedRepliesMs);
     print("full download, paced controller", paced, pacedRepliesMs + pausesMs);
     print("full download, unpaced controller", unpaced, pausesMs);
     std::printf("on a 9600-baud line                %.0f ms (image alone %.0f ms)\n", lineMs,

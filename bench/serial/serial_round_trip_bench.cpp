@@ -2,11 +2,11 @@
 // one command byte and its reply, how fast a reply already waiting is taken, and the
 // CPU that recvByte uses while it waits out its time-out.
 
+#include "bench/driver_bench_support.h"
 #include "os/clock.h"
 #include "serial/device_commands.h"
 #include "serial/serial_port.h"
 #include "sim/virtual_controller.h"
-#include "bench/driver_bench_support.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,8 +23,8 @@ double usSince(MonotonicClock::time_point start) {
 void printFigures(const char* what, std::vector<double> us) {
     std::sort(us.begin(), us.end());
     const auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
-    std::printf("%-34s n=%zu  median %.1f us  p99 %.1f us  max %.1f us\n", what, us.size(), at(0.5), at(0.99),
-                us.back());
+    std::printf("%-34s n=%zu  median %.1f us  p99 %.1f us  max %.1f us\n", what, us.size(), at(0.5),
+                at(0.99), us.back());
 }
 
 }  // namespace
@@ -70,8 +70,9 @@ int main() {
     const uint16_t result = recvByte();
     const double wallMs = usSince(start) / 1e3;
     const double cpuUsed = threadCpuMs() - cpuBefore;
-    std::printf("recvByte time-out                  %s after %.0f ms wall, %.3f ms CPU (user+sys)\n",
-                result == RECV_TIMEOUT ? "RECV_TIMEOUT" : "a byte (unexpected)", wallMs, cpuUsed);
+    std::printf(
+        "recvByte time-out                  %s after %.0f ms wall, %.3f ms CPU (user+sys)\n",
+        result == RECV_TIMEOUT ? "RECV_TIMEOUT" : "a byte (unexpected)", wallMs, cpuUsed);
     closeUart();
     return 0;
 }

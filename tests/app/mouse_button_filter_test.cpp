@@ -11,14 +11,14 @@ namespace {
 using Encoding = MouseButtonFilter::Encoding;
 
 struct Report {
-  std::string raw;
-  bool passes;
+    std::string raw;
+    bool passes;
 };
 
 struct Sequence {
-  const char* name;
-  Encoding encoding;
-  std::vector<Report> reports;
+    const char* name;
+    Encoding encoding;
+    std::vector<Report> reports;
 };
 
 void PrintTo(const Sequence& s, std::ostream* out) { *out << s.name; }
@@ -26,10 +26,10 @@ void PrintTo(const Sequence& s, std::ostream* out) { *out << s.name; }
 class MouseReports : public testing::TestWithParam<Sequence> {};
 
 TEST_P(MouseReports, PassOnlyWhatTheLeftButtonAloneDoes) {
-  MouseButtonFilter filter;
-  int i = 0;
-  for (const Report& report : GetParam().reports)
-    EXPECT_EQ(filter.pass(GetParam().encoding, report.raw), report.passes) << "report " << i++;
+    MouseButtonFilter filter;
+    int i = 0;
+    for (const Report& report : GetParam().reports)
+        EXPECT_EQ(filter.pass(GetParam().encoding, report.raw), report.passes) << "report " << i++;
 }
 
 // X11 reports carry the button code and position offset by 32; 3 is "released".
@@ -39,18 +39,29 @@ INSTANTIATE_TEST_SUITE_P(
     Filter, MouseReports,
     testing::Values(
         Sequence{"SgrLeftClick", Encoding::Sgr, {{"\033[<0;10;5M", true}, {"\033[<0;10;5m", true}}},
-        Sequence{"SgrRightClick", Encoding::Sgr, {{"\033[<2;10;5M", false}, {"\033[<2;10;5m", false}}},
-        Sequence{"SgrMiddleClick", Encoding::Sgr, {{"\033[<1;3;3M", false}, {"\033[<1;3;3m", false}}},
+        Sequence{
+            "SgrRightClick", Encoding::Sgr, {{"\033[<2;10;5M", false}, {"\033[<2;10;5m", false}}},
+        Sequence{
+            "SgrMiddleClick", Encoding::Sgr, {{"\033[<1;3;3M", false}, {"\033[<1;3;3m", false}}},
         Sequence{"SgrLeftWhileRightIsDown",
                  Encoding::Sgr,
-                 {{"\033[<2;1;1M", false}, {"\033[<0;1;1M", false}, {"\033[<2;1;1m", false},
-                  {"\033[<0;1;1m", true}, {"\033[<0;1;1M", true}}},
-        Sequence{"SgrLeftDrag", Encoding::Sgr, {{"\033[<0;1;1M", true}, {"\033[<32;2;1M", true}, {"\033[<0;2;1m", true}}},
-        Sequence{"SgrRightDrag", Encoding::Sgr, {{"\033[<2;1;1M", false}, {"\033[<34;2;1M", false}}},
+                 {{"\033[<2;1;1M", false},
+                  {"\033[<0;1;1M", false},
+                  {"\033[<2;1;1m", false},
+                  {"\033[<0;1;1m", true},
+                  {"\033[<0;1;1M", true}}},
+        Sequence{"SgrLeftDrag",
+                 Encoding::Sgr,
+                 {{"\033[<0;1;1M", true}, {"\033[<32;2;1M", true}, {"\033[<0;2;1m", true}}},
+        Sequence{
+            "SgrRightDrag", Encoding::Sgr, {{"\033[<2;1;1M", false}, {"\033[<34;2;1M", false}}},
         Sequence{"SgrWheel", Encoding::Sgr, {{"\033[<64;1;1M", true}, {"\033[<65;1;1M", true}}},
         Sequence{"X11LeftClick", Encoding::X11, {{x11(0), true}, {x11(3), true}}},
-        Sequence{"X11RightClick", Encoding::X11, {{x11(2), false}, {x11(3), false}, {x11(0), true}}},
-        Sequence{"UrxvtRightThenLeft", Encoding::Urxvt, {{"\033[34;5;5M", false}, {"\033[35;5;5M", false}, {"\033[32;5;5M", true}}},
+        Sequence{
+            "X11RightClick", Encoding::X11, {{x11(2), false}, {x11(3), false}, {x11(0), true}}},
+        Sequence{"UrxvtRightThenLeft",
+                 Encoding::Urxvt,
+                 {{"\033[34;5;5M", false}, {"\033[35;5;5M", false}, {"\033[32;5;5M", true}}},
         Sequence{"NotUnderstoodIsLeftAlone", Encoding::Sgr, {Report{"\033[<", true}}}),
     [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
 

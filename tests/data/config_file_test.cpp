@@ -12,8 +12,7 @@
 
 namespace {
 
-ConfigContents withDefaultNames()
-{
+ConfigContents withDefaultNames() {
     ConfigContents contents{};
     contents.portIndex = 3;
     strcpy(contents.lastEditedFile[SameTime], "new1.dat");
@@ -34,8 +33,7 @@ void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 class ConfigText : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ConfigText, GivesThePortAndTheNames)
-{
+TEST_P(ConfigText, GivesThePortAndTheNames) {
     const ParseCase& c = GetParam();
     ConfigContents contents = withDefaultNames();
     parseConfigText(c.text, c.portCount, contents);
@@ -47,29 +45,34 @@ TEST_P(ConfigText, GivesThePortAndTheNames)
 const std::string twoNames = "\r\nD:\\WORK\\A.DAT\r\nD:\\WORK\\B.DAT";
 const std::string longName(200, 'n');
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConfigText, ::testing::Values(
-    ParseCase{"Com3OnFourPorts", "Serialport:COM3" + twoNames, 4, 2, "D:\\WORK\\A.DAT", "D:\\WORK\\B.DAT"},
-    ParseCase{"Com3OnTwoPortsIsCom1", "Serialport:COM3" + twoNames, 2, 0, "D:\\WORK\\A.DAT", "D:\\WORK\\B.DAT"},
-    ParseCase{"Com4OnFourPorts", "Serialport:COM4 a b", 4, 3, "a", "b"},
-    ParseCase{"NoPortsFittedIsCom1", "Serialport:COM1 a b", 0, 0, "a", "b"},
-    ParseCase{"LowerCaseIsCom1", "serialport:com2" + twoNames, 4, 0, "D:\\WORK\\A.DAT", "D:\\WORK\\B.DAT"},
-    ParseCase{"TheWholeTokenMustMatch", "Serialport:COM2x a b", 4, 0, "a", "b"},
-    ParseCase{"Com5IsNoPort", "Serialport:COM5 a b", 4, 0, "a", "b"},
-    ParseCase{"AllOnOneLine", "Serialport:COM2 x.dat y.dat", 4, 1, "x.dat", "y.dat"},
-    ParseCase{"AnyWhiteSpaceSeparates", "\n\n \tSerialport:COM2\r\n\r\n\tx.dat \f\v y.dat\n\n", 4, 1, "x.dat", "y.dat"},
-    ParseCase{"Empty", "", 4, 0, "new1.dat", "new2.dat"},
-    ParseCase{"NamesMissing", "Serialport:COM2\r\n", 4, 1, "new1.dat", "new2.dat"},
-    ParseCase{"SecondNameMissing", "Serialport:COM2\r\nonly.dat", 4, 1, "only.dat", "new2.dat"},
-    ParseCase{"TokensAfterTheThirdAreIgnored", "Serialport:COM2 a b c d", 4, 1, "a", "b"},
-    ParseCase{"OverLongPortTokenIsCutAndSkippedWhole",
-              "Serialport:COM2" + std::string(100, 'x') + " a b", 4, 0, "a", "b"},
-    ParseCase{"OverLongNameIsCutTo79",
-              "Serialport:COM2 " + longName + " b", 4, 1, longName.substr(0, 79), "b"},
-    ParseCase{"BinaryGarbage", std::string("\0\xff\x01 \x80\0", 6), 4, 0, "\x80", "new2.dat"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigText,
+    ::testing::Values(
+        ParseCase{"Com3OnFourPorts", "Serialport:COM3" + twoNames, 4, 2, "D:\\WORK\\A.DAT",
+                  "D:\\WORK\\B.DAT"},
+        ParseCase{"Com3OnTwoPortsIsCom1", "Serialport:COM3" + twoNames, 2, 0, "D:\\WORK\\A.DAT",
+                  "D:\\WORK\\B.DAT"},
+        ParseCase{"Com4OnFourPorts", "Serialport:COM4 a b", 4, 3, "a", "b"},
+        ParseCase{"NoPortsFittedIsCom1", "Serialport:COM1 a b", 0, 0, "a", "b"},
+        ParseCase{"LowerCaseIsCom1", "serialport:com2" + twoNames, 4, 0, "D:\\WORK\\A.DAT",
+                  "D:\\WORK\\B.DAT"},
+        ParseCase{"TheWholeTokenMustMatch", "Serialport:COM2x a b", 4, 0, "a", "b"},
+        ParseCase{"Com5IsNoPort", "Serialport:COM5 a b", 4, 0, "a", "b"},
+        ParseCase{"AllOnOneLine", "Serialport:COM2 x.dat y.dat", 4, 1, "x.dat", "y.dat"},
+        ParseCase{"AnyWhiteSpaceSeparates", "\n\n \tSerialport:COM2\r\n\r\n\tx.dat \f\v y.dat\n\n",
+                  4, 1, "x.dat", "y.dat"},
+        ParseCase{"Empty", "", 4, 0, "new1.dat", "new2.dat"},
+        ParseCase{"NamesMissing", "Serialport:COM2\r\n", 4, 1, "new1.dat", "new2.dat"},
+        ParseCase{"SecondNameMissing", "Serialport:COM2\r\nonly.dat", 4, 1, "only.dat", "new2.dat"},
+        ParseCase{"TokensAfterTheThirdAreIgnored", "Serialport:COM2 a b c d", 4, 1, "a", "b"},
+        ParseCase{"OverLongPortTokenIsCutAndSkippedWhole",
+                  "Serialport:COM2" + std::string(100, 'x') + " a b", 4, 0, "a", "b"},
+        ParseCase{"OverLongNameIsCutTo79", "Serialport:COM2 " + longName + " b", 4, 1,
+                  longName.substr(0, 79), "b"},
+        ParseCase{"BinaryGarbage", std::string("\0\xff\x01 \x80\0", 6), 4, 0, "\x80", "new2.dat"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
-TEST(ConfigText, IsWrittenWithCrLfAndNoLineEndAtTheEnd)
-{
+TEST(ConfigText, IsWrittenWithCrLfAndNoLineEndAtTheEnd) {
     ConfigContents contents = withDefaultNames();
     contents.portIndex = 2;
     strcpy(contents.lastEditedFile[DifferentTime], "D:\\WORK\\B.DAT");
@@ -79,16 +82,14 @@ TEST(ConfigText, IsWrittenWithCrLfAndNoLineEndAtTheEnd)
 // The file as the program meets it at start-up, on real files.
 class ConfigFile : public InTempDir {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         InTempDir::SetUp();
         strcpy(lastEditedFile[SameTime], "new1.dat");
         strcpy(lastEditedFile[DifferentTime], "new2.dat");
     }
 };
 
-TEST_F(ConfigFile, MissingIsCreatedAtOnceWithCom1AndTheCurrentNames)
-{
+TEST_F(ConfigFile, MissingIsCreatedAtOnceWithCom1AndTheCurrentNames) {
     const ConfigReading config = readConfigFile(4);
     EXPECT_FALSE(config.found);
     EXPECT_EQ(config.portIndex, 0);
@@ -96,8 +97,7 @@ TEST_F(ConfigFile, MissingIsCreatedAtOnceWithCom1AndTheCurrentNames)
     EXPECT_EQ(entries(), std::vector<std::string>{CONFIG_FILE_NAME});
 }
 
-TEST_F(ConfigFile, PresentIsAppliedAndLeftAsItWas)
-{
+TEST_F(ConfigFile, PresentIsAppliedAndLeftAsItWas) {
     const std::string content = "Serialport:COM3\nD:\\WORK\\A.DAT\nD:\\WORK\\B.DAT\n";
     writeFile(CONFIG_FILE_NAME, content);
     const ConfigReading config = readConfigFile(4);
@@ -108,16 +108,14 @@ TEST_F(ConfigFile, PresentIsAppliedAndLeftAsItWas)
     EXPECT_EQ(readFile(CONFIG_FILE_NAME), content);
 }
 
-TEST_F(ConfigFile, APortNotFittedIsAppliedAsCom1)
-{
+TEST_F(ConfigFile, APortNotFittedIsAppliedAsCom1) {
     writeFile(CONFIG_FILE_NAME, "Serialport:COM4\r\na\r\nb");
     const ConfigReading config = readConfigFile(2);
     EXPECT_TRUE(config.found);
     EXPECT_EQ(config.portIndex, 0);
 }
 
-TEST_F(ConfigFile, ARewriteOfAFileWithBareLineFeedsHasCrLf)
-{
+TEST_F(ConfigFile, ARewriteOfAFileWithBareLineFeedsHasCrLf) {
     writeFile(CONFIG_FILE_NAME, "Serialport:COM2\nfirst.dat\nsecond.dat\n");
     const ConfigReading config = readConfigFile(4);
     ASSERT_TRUE(config.found);
@@ -125,8 +123,7 @@ TEST_F(ConfigFile, ARewriteOfAFileWithBareLineFeedsHasCrLf)
     EXPECT_EQ(readFile(CONFIG_FILE_NAME), "Serialport:COM2\r\nfirst.dat\r\nsecond.dat");
 }
 
-TEST_F(ConfigFile, WhatIsWrittenReadsBackTheSame)
-{
+TEST_F(ConfigFile, WhatIsWrittenReadsBackTheSame) {
     copyBounded(lastEditedFile[SameTime], "/home/op/p1.dat");
     copyBounded(lastEditedFile[DifferentTime], "p2.dat");
     writeConfigFile(1);

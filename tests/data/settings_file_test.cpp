@@ -11,23 +11,19 @@
 
 namespace {
 
-std::vector<int> asList(const MotorSettings& s)
-{
-    return {s.stepMode, s.motionMode, s.periodicity, s.motorType, s.endOfMacro,
-            s.stepSpeed, s.pwmHigh, s.pwmLow, s.stepsPerTurn, s.afterReset};
+std::vector<int> asList(const MotorSettings& s) {
+    return {s.stepMode,  s.motionMode, s.periodicity, s.motorType,    s.endOfMacro,
+            s.stepSpeed, s.pwmHigh,    s.pwmLow,      s.stepsPerTurn, s.afterReset};
 }
 
-std::string bytes(std::initializer_list<int> values)
-{
+std::string bytes(std::initializer_list<int> values) {
     std::string text;
-    for (int v : values)
-        text += static_cast<char>(v);
+    for (int v : values) text += static_cast<char>(v);
     return text;
 }
 
 // Something no file case produces, so a reader that forgets a field is caught.
-MotorSettings leftovers()
-{
+MotorSettings leftovers() {
     MotorSettings s;
     s.stepMode = s.periodicity = s.motorType = s.endOfMacro = s.stepsPerTurn = s.afterReset = 9;
     s.motionMode = 9;
@@ -45,36 +41,37 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
-class SettingsFileRead : public InTempDir,
-                         public ::testing::WithParamInterface<ReadCase> {};
+class SettingsFileRead : public InTempDir, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(SettingsFileRead, GivesTheRecordOfTheFile)
-{
-    if (GetParam().file)
-        writeFile(SETTINGS_FILE_NAME, *GetParam().file);
+TEST_P(SettingsFileRead, GivesTheRecordOfTheFile) {
+    if (GetParam().file) writeFile(SETTINGS_FILE_NAME, *GetParam().file);
     motorSettings = leftovers();
     readSettingsFile();
     EXPECT_EQ(asList(motorSettings), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileRead, ::testing::Values(
-    ReadCase{"Missing", std::nullopt, defaults},
-    ReadCase{"EveryFieldItsOwnValue", bytes({1, 1, 0, 1, 0, 20, 30, 5, 1, 1}),
-             {1, 1, 0, 1, 0, 20, 30, 5, 1, 1}},
-    ReadCase{"SevenMeansDifferentTime", bytes({0, 7, 0, 0, 0, 1, 1, 1, 0, 0}),
-             {0, DifferentTime, 0, 0, 0, 1, 1, 1, 0, 0}},
-    ReadCase{"ChoicesAbove1AreClampedTimingsAreNot", bytes({2, 255, 128, 3, 4, 0, 255, 251, 200, 9}),
-             {1, 1, 1, 1, 1, 0, 255, 251, 1, 1}},
-    ReadCase{"FiveBytesCountAsMissing", bytes({1, 1, 1, 1, 1}), defaults},
-    ReadCase{"EmptyCountsAsMissing", "", defaults},
-    ReadCase{"BytesAfterTheTenthAreIgnored", bytes({1, 0, 1, 0, 1, 2, 3, 4, 0, 1, 77, 88}),
-             {1, 0, 1, 0, 1, 2, 3, 4, 0, 1}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFileRead,
+    ::testing::Values(ReadCase{"Missing", std::nullopt, defaults},
+                      ReadCase{"EveryFieldItsOwnValue",
+                               bytes({1, 1, 0, 1, 0, 20, 30, 5, 1, 1}),
+                               {1, 1, 0, 1, 0, 20, 30, 5, 1, 1}},
+                      ReadCase{"SevenMeansDifferentTime",
+                               bytes({0, 7, 0, 0, 0, 1, 1, 1, 0, 0}),
+                               {0, DifferentTime, 0, 0, 0, 1, 1, 1, 0, 0}},
+                      ReadCase{"ChoicesAbove1AreClampedTimingsAreNot",
+                               bytes({2, 255, 128, 3, 4, 0, 255, 251, 200, 9}),
+                               {1, 1, 1, 1, 1, 0, 255, 251, 1, 1}},
+                      ReadCase{"FiveBytesCountAsMissing", bytes({1, 1, 1, 1, 1}), defaults},
+                      ReadCase{"EmptyCountsAsMissing", "", defaults},
+                      ReadCase{"BytesAfterTheTenthAreIgnored",
+                               bytes({1, 0, 1, 0, 1, 2, 3, 4, 0, 1, 77, 88}),
+                               {1, 0, 1, 0, 1, 2, 3, 4, 0, 1}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 class SettingsFileWrite : public InTempDir {};
 
-MotorSettings setupExample()
-{
+MotorSettings setupExample() {
     MotorSettings s;  // Same time, Half, One time, Bipolar, 200, keep ON, go to 0
     s.stepSpeed = 250;
     s.pwmHigh = 1;
@@ -82,15 +79,13 @@ MotorSettings setupExample()
     return s;
 }
 
-TEST_F(SettingsFileWrite, WritesTenBytesInFileOrder)
-{
+TEST_F(SettingsFileWrite, WritesTenBytesInFileOrder) {
     motorSettings = setupExample();
     writeSettingsFile();
     EXPECT_EQ(readFile(SETTINGS_FILE_NAME), bytes({0, 0, 0, 0, 0, 250, 1, 0, 0, 0}));
 }
 
-TEST_F(SettingsFileWrite, WhatIsWrittenReadsBackAndReplacesALongerFile)
-{
+TEST_F(SettingsFileWrite, WhatIsWrittenReadsBackAndReplacesALongerFile) {
     writeFile(SETTINGS_FILE_NAME, std::string(64, '\1'));
     MotorSettings written;
     written.stepMode = 1;
@@ -110,8 +105,7 @@ TEST_F(SettingsFileWrite, WhatIsWrittenReadsBackAndReplacesALongerFile)
     EXPECT_EQ(asList(motorSettings), asList(written));
 }
 
-TEST_F(SettingsFileWrite, AWriteThatCannotBeDoneLeavesTheOldFile)
-{
+TEST_F(SettingsFileWrite, AWriteThatCannotBeDoneLeavesTheOldFile) {
     const std::string old = bytes({1, 1, 0, 1, 0, 20, 30, 5, 1, 1});
     writeFile(SETTINGS_FILE_NAME, old);
     motorSettings = setupExample();

@@ -27,7 +27,8 @@ TEST_P(SpeedRatioRule, LeadingAxisAndRatioFollowTheStoredMagnitudes) {
     applySpeedRatio(7);
 
     EXPECT_EQ(bool(e.flags & FLAG_Y_LEADS), c.yLeads);
-    EXPECT_EQ(e.flags & (FLAG_X_NOT_NEGATIVE | FLAG_Y_NOT_NEGATIVE), FLAG_X_NOT_NEGATIVE | FLAG_Y_NOT_NEGATIVE);
+    EXPECT_EQ(e.flags & (FLAG_X_NOT_NEGATIVE | FLAG_Y_NOT_NEGATIVE),
+              FLAG_X_NOT_NEGATIVE | FLAG_Y_NOT_NEGATIVE);
     EXPECT_EQ(e.ratioFlag, c.flag);
     EXPECT_EQ(e.ratioHi, c.hi);
     EXPECT_EQ(e.ratioLo, c.lo);
@@ -35,17 +36,18 @@ TEST_P(SpeedRatioRule, LeadingAxisAndRatioFollowTheStoredMagnitudes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SpeedRatioRule,
-    ::testing::Values(RatioCase{0, 0, true, 255, 255, 106},        // equal, both zero
-                      RatioCase{50, 50, true, 255, 255, 106},      // equal
-                      RatioCase{3, 2, false, 255, 255, 31},        // 1.5 -> t 225
-                      RatioCase{300, 100, false, 255, 254, 62},    // 3 -> t 450
+    ::testing::Values(RatioCase{0, 0, true, 255, 255, 106},      // equal, both zero
+                      RatioCase{50, 50, true, 255, 255, 106},    // equal
+                      RatioCase{3, 2, false, 255, 255, 31},      // 1.5 -> t 225
+                      RatioCase{300, 100, false, 255, 254, 62},  // 3 -> t 450
                       RatioCase{100, 300, true, 255, 254, 62},
-                      RatioCase{43, 15, false, 255, 254, 83},      // single precision: t 429, not 430
-                      RatioCase{218, 1, false, 255, 128, 68},      // t 32700
-                      RatioCase{300, 1, false, 256, 80, 56},       // t 45000 wraps to r -20536
-                      RatioCase{437, 1, false, 255, 255, 242},     // t 65550 wraps again to r 14
-                      RatioCase{65535, 1, false, 256, 0, 150},     // the widest distance: t 9830250, r -150
-                      RatioCase{100, 0, false, 1, 2, 3},           // one distance 0: ratio kept
+                      RatioCase{43, 15, false, 255, 254, 83},   // single precision: t 429, not 430
+                      RatioCase{218, 1, false, 255, 128, 68},   // t 32700
+                      RatioCase{300, 1, false, 256, 80, 56},    // t 45000 wraps to r -20536
+                      RatioCase{437, 1, false, 255, 255, 242},  // t 65550 wraps again to r 14
+                      RatioCase{65535, 1, false, 256, 0,
+                                150},                     // the widest distance: t 9830250, r -150
+                      RatioCase{100, 0, false, 1, 2, 3},  // one distance 0: ratio kept
                       RatioCase{0, 100, true, 1, 2, 3}));
 
 TEST(SpeedRatioRule, EncodingIsExactlyTwoToTheTwentyFourMinusTheScaledRatio) {

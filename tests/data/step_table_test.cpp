@@ -10,16 +10,13 @@
 
 namespace {
 
-void scribbleOverEverything()
-{
+void scribbleOverEverything() {
     memset(&stepTable, 0x5A, sizeof stepTable);
-    for (StepEntry& e : stepTable.entry)
-        e.ratioFlag = e.ratioHi = e.ratioLo = 0;
+    for (StepEntry& e : stepTable.entry) e.ratioFlag = e.ratioHi = e.ratioLo = 0;
     memset(lastEditedFile, 'x', sizeof lastEditedFile);
 }
 
-TEST(DefaultFilling, GivesEveryEntryItsStartValues)
-{
+TEST(DefaultFilling, GivesEveryEntryItsStartValues) {
     scribbleOverEverything();
     fillProgramDefaults();
 
@@ -42,14 +39,12 @@ TEST(DefaultFilling, GivesEveryEntryItsStartValues)
         EXPECT_STREQ(e.speedYText, "  1");
         EXPECT_STREQ(e.delayText, " 0");
     }
-    for (int16_t length : stepTable.macroLength)
-        EXPECT_EQ(length, 1);
+    for (int16_t length : stepTable.macroLength) EXPECT_EQ(length, 1);
     EXPECT_STREQ(lastEditedFile[SameTime], "new1.dat");
     EXPECT_STREQ(lastEditedFile[DifferentTime], "new2.dat");
 }
 
-TEST(EntryIndex, MacrosFillTheFirst500AndPositionsFollow)
-{
+TEST(EntryIndex, MacrosFillTheFirst500AndPositionsFollow) {
     EXPECT_EQ(macroStepEntry(0, 0), 0);
     EXPECT_EQ(macroStepEntry(2, 3), 103);
     EXPECT_EQ(macroStepEntry(9, 49), 499);
@@ -68,8 +63,7 @@ struct StepCase {
     uint16_t flags;
 };
 
-void PrintTo(const StepCase& c, std::ostream* out)
-{
+void PrintTo(const StepCase& c, std::ostream* out) {
     *out << "x " << c.x << " y " << c.y << " delay " << c.delay;
 }
 
@@ -77,8 +71,7 @@ class StoringAStep : public ::testing::TestWithParam<StepCase> {};
 
 // Without the Same-time rule for the leading axis, which clears bit 2 only when X is
 // longer: these cases keep it set, as Different time always does.
-TEST_P(StoringAStep, SetsNumbersMirrorsAndFlagsTogether)
-{
+TEST_P(StoringAStep, SetsNumbersMirrorsAndFlagsTogether) {
     const StepCase& c = GetParam();
     fillProgramDefaults();
     const int entry = macroStepEntry(3, 7);
@@ -95,16 +88,16 @@ TEST_P(StoringAStep, SetsNumbersMirrorsAndFlagsTogether)
     EXPECT_EQ(e.flags, c.flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoringAStep, ::testing::Values(
-    StepCase{-40000, 0, 0, 40000, 0, "-40000", "     0", " 0", 6},
-    StepCase{65535, 0, 0, 65535, 0, " 65535", "     0", " 0", 7},
-    StepCase{-10, 20, 5, 10, 20, "   -10", "    20", " 5", 46},
-    StepCase{0, 0, 30, 0, 0, "     0", "     0", "30", 247},
-    StepCase{300, 100, 0, 300, 100, "   300", "   100", " 0", 7},
-    StepCase{-65535, -65535, 1, 65535, 65535, "-65535", "-65535", " 1", 12}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoringAStep,
+    ::testing::Values(StepCase{-40000, 0, 0, 40000, 0, "-40000", "     0", " 0", 6},
+                      StepCase{65535, 0, 0, 65535, 0, " 65535", "     0", " 0", 7},
+                      StepCase{-10, 20, 5, 10, 20, "   -10", "    20", " 5", 46},
+                      StepCase{0, 0, 30, 0, 0, "     0", "     0", "30", 247},
+                      StepCase{300, 100, 0, 300, 100, "   300", "   100", " 0", 7},
+                      StepCase{-65535, -65535, 1, 65535, 65535, "-65535", "-65535", " 1", 12}));
 
-TEST(StoringAStep, ANewDelayReplacesTheOldOneInTheFlags)
-{
+TEST(StoringAStep, ANewDelayReplacesTheOldOneInTheFlags) {
     fillProgramDefaults();
     storeStepDistances(0, -1, 1);
     storeStepDelay(0, 30);
@@ -112,8 +105,7 @@ TEST(StoringAStep, ANewDelayReplacesTheOldOneInTheFlags)
     EXPECT_EQ(stepTable.entry[0].flags, 6 + 2 * 8);
 }
 
-TEST(StoringAStep, SpeedsGetTheirThreeCharacterMirrors)
-{
+TEST(StoringAStep, SpeedsGetTheirThreeCharacterMirrors) {
     fillProgramDefaults();
     storeStepSpeeds(42, 250, 7);
     const StepEntry& e = stepTable.entry[42];
@@ -123,8 +115,7 @@ TEST(StoringAStep, SpeedsGetTheirThreeCharacterMirrors)
     EXPECT_STREQ(e.speedYText, "  7");
 }
 
-TEST(StoringAPosition, LeavesFlagsDelayAndOutputAlone)
-{
+TEST(StoringAPosition, LeavesFlagsDelayAndOutputAlone) {
     fillProgramDefaults();
     const int entry = positionEntry(4);
     storeStepDistances(entry, -5, -5);
@@ -142,8 +133,7 @@ TEST(StoringAPosition, LeavesFlagsDelayAndOutputAlone)
     EXPECT_EQ(e.outputLine, 1);
 }
 
-TEST(Mirrors, AValueTooWideIsCutInsideItsBuffer)
-{
+TEST(Mirrors, AValueTooWideIsCutInsideItsBuffer) {
     char pos[POS_TEXT_SIZE];
     formatPosText(pos, -2147483647);
     EXPECT_STREQ(pos, "-21474");
@@ -155,8 +145,7 @@ TEST(Mirrors, AValueTooWideIsCutInsideItsBuffer)
     EXPECT_STREQ(delay, "10");
 }
 
-TEST(Magnitude, HoldsForTheMostNegativeValue)
-{
+TEST(Magnitude, HoldsForTheMostNegativeValue) {
     EXPECT_EQ(magnitude(-40000), 40000);
     EXPECT_EQ(magnitude(0), 0);
     EXPECT_EQ(magnitude(INT32_MIN), INT32_MAX);

@@ -24,7 +24,9 @@ const std::string twoLineError = "error: Communication error !\nCheck the connec
 // What the operator would see, in order: the WAIT box and the message boxes.
 struct OperatorView : ExchangeReporter, WaitIndicator {
     void error(const std::string& lines) override { events.push_back("error: " + lines); }
-    void confirmation(const std::string& lines) override { events.push_back("confirmation: " + lines); }
+    void confirmation(const std::string& lines) override {
+        events.push_back("confirmation: " + lines);
+    }
     void show() override { events.push_back("WAIT shown"); }
     void remove() override { events.push_back("WAIT removed"); }
     Events events;
@@ -66,9 +68,9 @@ struct DownloadCase {
     MotionMode mode;
     sim::Misbehaviour misbehaviour;
     Events events;
-    int blocksSent;      // 0: only the command went out
-    bool tableStored;    // the controller holds the whole image
-    bool waitsTimeOut;   // a reply the exchange waited for never came
+    int blocksSent;     // 0: only the command went out
+    bool tableStored;   // the controller holds the whole image
+    bool waitsTimeOut;  // a reply the exchange waited for never came
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* out) { *out << c.name; }
@@ -100,13 +102,22 @@ const DownloadCase downloadCases[] = {
     {"WholeTableSameTime", SameTime, {}, downloadOk, 168, true, false},
     {"WholeTableDifferentTime", DifferentTime, {}, downloadOk, 168, true, false},
     {"ZeroToABlockIsAcceptance", SameTime, blockAnswer(7, 0x00), downloadOk, 168, true, false},
-    {"NakOnBlock100EndsThere", DifferentTime, blockAnswer(100, DEV_NAK), eepromError, 101, false, false},
+    {"NakOnBlock100EndsThere", DifferentTime, blockAnswer(100, DEV_NAK), eepromError, 101, false,
+     false},
     {"NakOnTheLastBlock", SameTime, blockAnswer(167, DEV_NAK), eepromError, 168, false, false},
-    {"SilenceAfterABlock", SameTime, blockAnswer(40, sim::answerNone), blockUnanswered, 41, false, true},
+    {"SilenceAfterABlock", SameTime, blockAnswer(40, sim::answerNone), blockUnanswered, 41, false,
+     true},
     {"NoChecksum", SameTime, checksum(sim::Checksum::Missing), checksumError, 168, true, true},
-    {"WrongChecksum", DifferentTime, checksum(sim::Checksum::Wrong), checksumError, 168, true, false},
+    {"WrongChecksum", DifferentTime, checksum(sim::Checksum::Wrong), checksumError, 168, true,
+     false},
     {"NakToTheCommand", SameTime, commandAnswer(DEV_NAK), {twoLineError}, 0, false, false},
-    {"SilenceToTheCommand", SameTime, commandAnswer(sim::answerNone), {twoLineError}, 0, false, true},
+    {"SilenceToTheCommand",
+     SameTime,
+     commandAnswer(sim::answerNone),
+     {twoLineError},
+     0,
+     false,
+     true},
 };
 
 class TableDownload : public ::testing::TestWithParam<DownloadCase> {

@@ -40,13 +40,20 @@ void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 StepEntry& step(StepTable& t, int macro, int s) { return t.entry[macroStepEntry(macro, s)]; }
 
 const LayoutCase layoutCases[] = {
-    {"PosX300GoesHighByteFirst", SameTime, [](StepTable& t) { step(t, 0, 0).posX = 300; },
+    {"PosX300GoesHighByteFirst",
+     SameTime,
+     [](StepTable& t) { step(t, 0, 0).posX = 300; },
      {{0, {0x01, 0x2C}}}},
-    {"PosX65535", DifferentTime, [](StepTable& t) { step(t, 3, 7).posX = 65535; },
+    {"PosX65535",
+     DifferentTime,
+     [](StepTable& t) { step(t, 3, 7).posX = 65535; },
      {{macroStepAt(3, 7), {0xFF, 0xFF}}}},
-    {"PosYFollowsPosX", SameTime, [](StepTable& t) { step(t, 0, 1).posY = 0x1234; },
+    {"PosYFollowsPosX",
+     SameTime,
+     [](StepTable& t) { step(t, 0, 1).posY = 0x1234; },
      {{macroStepAt(0, 1) + 2, {0x12, 0x34}}}},
-    {"SameTimeSendsFlagsAndTheRatio", SameTime,
+    {"SameTimeSendsFlagsAndTheRatio",
+     SameTime,
      [](StepTable& t) {
          StepEntry& e = step(t, 9, 49);
          e.flags = 46;
@@ -57,7 +64,8 @@ const LayoutCase layoutCases[] = {
          e.speedY = 6;
      },
      {{macroStepAt(9, 49) + 4, {46, 0x00, 255, 106}}}},
-    {"DifferentTimeSendsFlagsTheSpeedsAndFill", DifferentTime,
+    {"DifferentTimeSendsFlagsTheSpeedsAndFill",
+     DifferentTime,
      [](StepTable& t) {
          StepEntry& e = step(t, 9, 49);
          e.flags = 7;
@@ -68,34 +76,43 @@ const LayoutCase layoutCases[] = {
          e.ratioLo = 4;
      },
      {{macroStepAt(9, 49) + 4, {7, 250, 1, 0xFF}}}},
-    {"MacroLengthStandsEightTimes", SameTime,
+    {"MacroLengthStandsEightTimes",
+     SameTime,
      [](StepTable& t) {
          t.macroLength[0] = 1;
          t.macroLength[4] = 50;
      },
      {{macroArea(0) + 400, Bytes(8, 0x01)}, {macroArea(4) + 400, Bytes(8, 50)}}},
-    {"OutputLinesOfTheFirstAndLastStep", DifferentTime,
+    {"OutputLinesOfTheFirstAndLastStep",
+     DifferentTime,
      [](StepTable& t) {
          step(t, 2, 0).outputLine = 1;
          step(t, 2, 49).outputLine = 1;
      },
      {{macroArea(2) + 416, {1}}, {macroArea(2) + 465, {1}}}},
-    {"AMacroOfLengthOneStillSendsItsLastStep", SameTime,
+    {"AMacroOfLengthOneStillSendsItsLastStep",
+     SameTime,
      [](StepTable& t) {
          t.macroLength[5] = 1;
          step(t, 5, 49).posX = 300;
          step(t, 5, 49).outputLine = 1;
      },
-     {{macroStepAt(5, 49), {0x01, 0x2C}}, {macroArea(5) + 400, Bytes(8, 0x01)}, {macroArea(5) + 465, {1}}}},
-    {"StoredPositionsOneAndTen", SameTime,
+     {{macroStepAt(5, 49), {0x01, 0x2C}},
+      {macroArea(5) + 400, Bytes(8, 0x01)},
+      {macroArea(5) + 465, {1}}}},
+    {"StoredPositionsOneAndTen",
+     SameTime,
      [](StepTable& t) {
          t.entry[positionEntry(0)] = StepEntry{1, 2, 0, 0, 0, 0, 0, 0, 0, 3, {}, {}, {}, {}, {}};
          t.entry[positionEntry(9)].posY = 65535;
      },
      {{positionAt(0), {0x00, 0x01, 0x00, 0x02, 0x03}}, {positionAt(9) + 2, {0xFF, 0xFF}}}},
-    {"PositionsGoWithoutOutputLines", DifferentTime, [](StepTable& t) { t.entry[positionEntry(3)].outputLine = 1; },
+    {"PositionsGoWithoutOutputLines",
+     DifferentTime,
+     [](StepTable& t) { t.entry[positionEntry(3)].outputLine = 1; },
      {}},
-    {"EntriesAfterThePositionsAreNotSent", DifferentTime,
+    {"EntriesAfterThePositionsAreNotSent",
+     DifferentTime,
      [](StepTable& t) {
          for (int i = USED_ENTRY_COUNT; i < ENTRY_COUNT; ++i)
              t.entry[i] = StepEntry{300, 300, 9, 9, 255, 9, 9, 1, 9, 77, {}, {}, {}, {}, {}};
@@ -114,7 +131,8 @@ TEST_P(ImageLayout, PutsEachFieldAtItsOffsetAndNowhereElse) {
 
     std::vector<bool> expectedChange(TABLE_IMAGE_SIZE, false);
     for (const Piece& piece : c.changed) {
-        EXPECT_EQ(slice(after, piece.offset, int(piece.bytes.size())), piece.bytes) << "at " << piece.offset;
+        EXPECT_EQ(slice(after, piece.offset, int(piece.bytes.size())), piece.bytes)
+            << "at " << piece.offset;
         for (size_t i = 0; i < piece.bytes.size(); ++i) expectedChange[piece.offset + i] = true;
     }
     for (int i = 0; i < TABLE_IMAGE_SIZE; ++i) {
@@ -140,9 +158,11 @@ TEST(ImageOfTheZeroTable, IsFillExactlyWhereTheLayoutLeavesRoom) {
     for (int i = 0; i < TABLE_IMAGE_SIZE; ++i) {
         EXPECT_EQ(same[i], isFill(i) ? 0xFF : 0x00) << "Same time, byte " << i;
         // Different time also ends every entry of a macro step or position with the fill.
-        const bool entryEnd = i % TABLE_ENTRY_SIZE == 7 &&
-                              (i >= POSITION_AREA_OFFSET ? i < positionAt(10) : i % MACRO_AREA_SIZE < 400);
-        EXPECT_EQ(different[i], isFill(i) || entryEnd ? 0xFF : 0x00) << "Different time, byte " << i;
+        const bool entryEnd =
+            i % TABLE_ENTRY_SIZE == 7 &&
+            (i >= POSITION_AREA_OFFSET ? i < positionAt(10) : i % MACRO_AREA_SIZE < 400);
+        EXPECT_EQ(different[i], isFill(i) || entryEnd ? 0xFF : 0x00)
+            << "Different time, byte " << i;
     }
 }
 
@@ -210,12 +230,14 @@ TEST(BlockCut, SixteenBlocksPerMacroAndEightForThePositions) {
         const int first = m * 16;
         for (int k = 0; k < 12; ++k) {
             const Bytes b = block(image, first + k);
-            for (int e = 0; e < 4; ++e) EXPECT_EQ(b[e * 8], 4 * k + e + 1) << "macro " << m << " block " << k;
+            for (int e = 0; e < 4; ++e)
+                EXPECT_EQ(b[e * 8], 4 * k + e + 1) << "macro " << m << " block " << k;
         }
         const Bytes b12 = block(image, first + 12);
         EXPECT_EQ(b12[0], 49);  // steps 48 and 49
         EXPECT_EQ(b12[8], 50);
-        EXPECT_EQ(slice(image, (first + 12) * 32 + 16, 16), concat({Bytes(8, uint8_t(m + 1)), Bytes(8, 0xFF)}));
+        EXPECT_EQ(slice(image, (first + 12) * 32 + 16, 16),
+                  concat({Bytes(8, uint8_t(m + 1)), Bytes(8, 0xFF)}));
         EXPECT_EQ(block(image, first + 13), outputLines(0, 32));
         EXPECT_EQ(block(image, first + 14), concat({outputLines(32, 50), Bytes(14, 0xFF)}));
         EXPECT_EQ(block(image, first + 15), Bytes(32, 0xFF));
@@ -223,7 +245,8 @@ TEST(BlockCut, SixteenBlocksPerMacroAndEightForThePositions) {
     const int positions = MACRO_COUNT * 16;
     for (int k = 0; k < 2; ++k) {
         const Bytes b = block(image, positions + k);
-        for (int p = 0; p < 4; ++p) EXPECT_EQ(b[p * 8], (4 * k + p) % 50 + 1) << "position block " << k;
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(b[p * 8], (4 * k + p) % 50 + 1) << "position block " << k;
     }
     const Bytes b2 = block(image, positions + 2);
     EXPECT_EQ(b2[0], 9);  // positions 9 and 10 are entries 508 and 509
@@ -237,7 +260,8 @@ TEST(ImageOfTheStartUpTable, EveryEntryIsSevenFlagsAndEveryLengthOne) {
     const TableImage image = tableImage(stepTable, SameTime);
     EXPECT_EQ(slice(image, macroStepAt(6, 20), 8), (Bytes{0, 0, 0, 0, 7, 0, 0, 0}));
     EXPECT_EQ(slice(image, macroArea(6) + 400, 8), Bytes(8, 0x01));
-    EXPECT_EQ(slice(tableImage(stepTable, DifferentTime), positionAt(4), 8), (Bytes{0, 0, 0, 0, 7, 1, 1, 0xFF}));
+    EXPECT_EQ(slice(tableImage(stepTable, DifferentTime), positionAt(4), 8),
+              (Bytes{0, 0, 0, 0, 7, 1, 1, 0xFF}));
 }
 
 }  // namespace

@@ -14,121 +14,123 @@ const std::string kWaitText = "Serial communication...";
 
 // The table before any edit or load: every entry 0, 0 with flags 7, every macro one step.
 Bytes startUpImage(bool differentTime) {
-  const Bytes entry = differentTime ? Bytes{0, 0, 0, 0, 7, 1, 1, 0xFF} : Bytes{0, 0, 0, 0, 7, 0, 0, 0};
-  Bytes image;
-  const auto put = [&image](const Bytes& bytes, int times) {
-    for (int i = 0; i < times; ++i) image.insert(image.end(), bytes.begin(), bytes.end());
-  };
-  for (int macro = 0; macro < 10; ++macro) {
-    put(entry, 50);
-    put({0x01}, 8);  // the length
-    put({0xFF}, 8);
-    put({0x00}, 50);  // the output lines
-    put({0xFF}, 46);
-  }
-  put(entry, 10);  // the stored positions
-  put({0xFF}, 176);
-  return image;
+    const Bytes entry =
+        differentTime ? Bytes{0, 0, 0, 0, 7, 1, 1, 0xFF} : Bytes{0, 0, 0, 0, 7, 0, 0, 0};
+    Bytes image;
+    const auto put = [&image](const Bytes& bytes, int times) {
+        for (int i = 0; i < times; ++i) image.insert(image.end(), bytes.begin(), bytes.end());
+    };
+    for (int macro = 0; macro < 10; ++macro) {
+        put(entry, 50);
+        put({0x01}, 8);  // the length
+        put({0xFF}, 8);
+        put({0x00}, 50);  // the output lines
+        put({0xFF}, 46);
+    }
+    put(entry, 10);  // the stored positions
+    put({0xFF}, 176);
+    return image;
 }
 
 Bytes commandAndImage(const Bytes& image) {
-  Bytes sent{0x08};
-  sent.insert(sent.end(), image.begin(), image.end());
-  return sent;
+    Bytes sent{0x08};
+    sent.insert(sent.end(), image.begin(), image.end());
+    return sent;
 }
 
 class ConsoleDownload : public ControllerConsoleTest {
- protected:
-  // Late replies stretch the transfer, so the WAIT box is on the screen long enough to be seen.
-  void slowController(sim::Misbehaviour misbehaviour = {}) {
-    misbehaviour.delayMs = 10;
-    controller->setMisbehaviour(misbehaviour);
-  }
+protected:
+    // Late replies stretch the transfer, so the WAIT box is on the screen long enough to be seen.
+    void slowController(sim::Misbehaviour misbehaviour = {}) {
+        misbehaviour.delayMs = 10;
+        controller->setMisbehaviour(misbehaviour);
+    }
 
-  void openConfirmation() {
-    chooseMenuItem("Config", kMenuItem);
-    ASSERT_TRUE(console->waitForText(kTitle));
-  }
+    void openConfirmation() {
+        chooseMenuItem("Config", kMenuItem);
+        ASSERT_TRUE(console->waitForText(kTitle));
+    }
 
-  // Confirmed with Enter on the first button, which has the focus; the WAIT box follows.
-  void confirmAndSeeTheWaitBox() {
-    console->press(Key::Enter);
-    ASSERT_TRUE(console->waitForText(kWaitText));
-    EXPECT_TRUE(screen().contains("WAIT")) << screen().dump();
-    EXPECT_FALSE(screen().contains(kTitle)) << "the confirmation is gone\n" << screen().dump();
-  }
+    // Confirmed with Enter on the first button, which has the focus; the WAIT box follows.
+    void confirmAndSeeTheWaitBox() {
+        console->press(Key::Enter);
+        ASSERT_TRUE(console->waitForText(kWaitText));
+        EXPECT_TRUE(screen().contains("WAIT")) << screen().dump();
+        EXPECT_FALSE(screen().contains(kTitle)) << "the confirmation is gone\n" << screen().dump();
+    }
 
-  testing::AssertionResult outcomeShownWithoutTheWaitBox(const std::string& message,
-                                                         const std::string& title) {
-    auto shown = console->waitForText(message);
-    if (!shown) return shown;
-    if (!screen().contains(title)) return testing::AssertionFailure() << "no " << title << "\n" << screen().dump();
-    if (screen().contains(kWaitText))
-      return testing::AssertionFailure() << "the WAIT box is still up\n" << screen().dump();
-    return testing::AssertionSuccess();
-  }
+    testing::AssertionResult outcomeShownWithoutTheWaitBox(const std::string& message,
+                                                           const std::string& title) {
+        auto shown = console->waitForText(message);
+        if (!shown) return shown;
+        if (!screen().contains(title))
+            return testing::AssertionFailure() << "no " << title << "\n" << screen().dump();
+        if (screen().contains(kWaitText))
+            return testing::AssertionFailure() << "the WAIT box is still up\n" << screen().dump();
+        return testing::AssertionSuccess();
+    }
 };
 
 TEST_F(ConsoleDownload, SendsTheStartUpTableWhileTheWaitBoxShowsAndConfirms) {
-  slowController();
-  startAtTopLevel();
-  openConfirmation();
-  const std::optional<Pos> cancel = screen().find("Cancel");
-  ASSERT_TRUE(cancel) << screen().dump();
-  EXPECT_TRUE(screen().findOnRow(cancel->row, "Download", 0)) << "the two buttons side by side\n"
-                                                               << screen().dump();
-  confirmAndSeeTheWaitBox();
-  EXPECT_TRUE(outcomeShownWithoutTheWaitBox("Download OK.", "Confirm"));
+    slowController();
+    startAtTopLevel();
+    openConfirmation();
+    const std::optional<Pos> cancel = screen().find("Cancel");
+    ASSERT_TRUE(cancel) << screen().dump();
+    EXPECT_TRUE(screen().findOnRow(cancel->row, "Download", 0)) << "the two buttons side by side\n"
+                                                                << screen().dump();
+    confirmAndSeeTheWaitBox();
+    EXPECT_TRUE(outcomeShownWithoutTheWaitBox("Download OK.", "Confirm"));
 
-  const Bytes image = startUpImage(false);
-  EXPECT_EQ(controller->lastTable(), image);
-  EXPECT_TRUE(receivedExactly(commandAndImage(image)));
+    const Bytes image = startUpImage(false);
+    EXPECT_EQ(controller->lastTable(), image);
+    EXPECT_TRUE(receivedExactly(commandAndImage(image)));
 
-  console->press(Key::Enter);  // the box's OK: back at the top level
-  ASSERT_TRUE(console->waitForTextGone("Download OK."));
-  console->press(Key::F10);
-  EXPECT_TRUE(console->exitsWith(0));
+    console->press(Key::Enter);  // the box's OK: back at the top level
+    ASSERT_TRUE(console->waitForTextGone("Download OK."));
+    console->press(Key::F10);
+    EXPECT_TRUE(console->exitsWith(0));
 }
 
 TEST_F(ConsoleDownload, DifferentTimeSendsTheSpeedsInTheEntries) {
-  // torvan.stp with the motion mode byte (the second) at Different time.
-  workDir.write("torvan.stp", std::string("\x00\x01\x00\x00\x00\x01\x01\x01\x00\x00", 10));
-  slowController();
-  startAtTopLevel();
-  openConfirmation();
-  confirmAndSeeTheWaitBox();
-  EXPECT_TRUE(outcomeShownWithoutTheWaitBox("Download OK.", "Confirm"));
-  EXPECT_EQ(controller->lastTable(), startUpImage(true));
+    // torvan.stp with the motion mode byte (the second) at Different time.
+    workDir.write("torvan.stp", std::string("\x00\x01\x00\x00\x00\x01\x01\x01\x00\x00", 10));
+    slowController();
+    startAtTopLevel();
+    openConfirmation();
+    confirmAndSeeTheWaitBox();
+    EXPECT_TRUE(outcomeShownWithoutTheWaitBox("Download OK.", "Confirm"));
+    EXPECT_EQ(controller->lastTable(), startUpImage(true));
 }
 
 TEST_F(ConsoleDownload, AWriteErrorOfTheControllerIsShownAfterTheWaitBoxIsGone) {
-  sim::Misbehaviour nak;
-  nak.blockAnswers[100] = 110;
-  slowController(nak);
-  startAtTopLevel();
-  openConfirmation();
-  confirmAndSeeTheWaitBox();
-  EXPECT_TRUE(outcomeShownWithoutTheWaitBox("EEPROM write error !", "Error"));
-  const Bytes image = startUpImage(false);
-  EXPECT_TRUE(receivedExactly(commandAndImage(Bytes(image.begin(), image.begin() + 101 * 32))));
+    sim::Misbehaviour nak;
+    nak.blockAnswers[100] = 110;
+    slowController(nak);
+    startAtTopLevel();
+    openConfirmation();
+    confirmAndSeeTheWaitBox();
+    EXPECT_TRUE(outcomeShownWithoutTheWaitBox("EEPROM write error !", "Error"));
+    const Bytes image = startUpImage(false);
+    EXPECT_TRUE(receivedExactly(commandAndImage(Bytes(image.begin(), image.begin() + 101 * 32))));
 }
 
 TEST_F(ConsoleDownload, CancelSendsNothing) {
-  startAtTopLevel();
-  openConfirmation();
-  console->press(Key::Tab);  // from Download to Cancel
-  console->press(Key::Enter);
-  ASSERT_TRUE(console->waitForTextGone(kTitle));
-  EXPECT_TRUE(receivedExactly({}));
-  EXPECT_FALSE(screen().contains("Error")) << screen().dump();
+    startAtTopLevel();
+    openConfirmation();
+    console->press(Key::Tab);  // from Download to Cancel
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone(kTitle));
+    EXPECT_TRUE(receivedExactly({}));
+    EXPECT_FALSE(screen().contains("Error")) << screen().dump();
 }
 
 TEST_F(ConsoleDownload, EscSendsNothing) {
-  startAtTopLevel();
-  openConfirmation();
-  console->press(Key::Escape);
-  ASSERT_TRUE(console->waitForTextGone(kTitle));
-  EXPECT_TRUE(receivedExactly({}));
+    startAtTopLevel();
+    openConfirmation();
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone(kTitle));
+    EXPECT_TRUE(receivedExactly({}));
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ std::string padded(std::string text, std::size_t width = kTextWidth) {
 }
 
 bool helpWindowShown(const Screen& screen) {
-    return screen.textAt(kTitleRow, kLeft + 1, 3) == "[■]" && screen.textAt(kFrameTop, kLeft, 1) == "┌" &&
+    return screen.textAt(kTitleRow, kLeft + 1, 3) == "[■]" &&
+           screen.textAt(kFrameTop, kLeft, 1) == "┌" &&
            screen.textAt(kFrameBottom, kRight, 1) == "┘";
 }
 
@@ -71,7 +72,8 @@ protected:
     }
     testing::AssertionResult closeHelp() {
         console->press(Key::Escape);
-        return console->waitUntil("the help window closed", [](const Screen& s) { return !helpWindowShown(s); });
+        return console->waitUntil("the help window closed",
+                                  [](const Screen& s) { return !helpWindowShown(s); });
     }
     // The File menu greets the operator; Esc closes it.
     testing::AssertionResult toTopLevel() {
@@ -85,18 +87,24 @@ protected:
 testing::AssertionResult showsTheContents(const Screen& screen) {
     const std::string title = screen.textAt(kTitleRow, kLeft, kRight - kLeft + 1);
     const std::string expectedTitle = " [■]" + std::string(19, ' ') + "Help" + std::string(23, ' ');
-    if (title != expectedTitle) return testing::AssertionFailure() << "title row \"" << title << "\"\n" << screen.dump();
-    for (const auto& [row, col, glyph] : {std::tuple{kFrameTop, kLeft, "┌"}, {kFrameTop, kRight, "┐"},
-                                          {kFrameBottom, kLeft, "└"}, {kFrameBottom, kRight, "┘"}})
+    if (title != expectedTitle)
+        return testing::AssertionFailure() << "title row \"" << title << "\"\n" << screen.dump();
+    for (const auto& [row, col, glyph] : {std::tuple{kFrameTop, kLeft, "┌"},
+                                          {kFrameTop, kRight, "┐"},
+                                          {kFrameBottom, kLeft, "└"},
+                                          {kFrameBottom, kRight, "┘"}})
         if (screen.textAt(row, col, 1) != glyph)
-            return testing::AssertionFailure() << "no " << glyph << " at row " << row << " col " << col << "\n"
-                                               << screen.dump();
+            return testing::AssertionFailure()
+                   << "no " << glyph << " at row " << row << " col " << col << "\n"
+                   << screen.dump();
     const std::vector<std::string> expected = {padded(" Fixture contents"), padded(""),
-                                               padded("Go to the ports or to the files."), padded("")};
+                                               padded("Go to the ports or to the files."),
+                                               padded("")};
     for (int line = 0; line < int(expected.size()); ++line)
         if (textRow(screen, line) != expected[std::size_t(line)])
-            return testing::AssertionFailure() << "text line " << line << " is \"" << textRow(screen, line) << "\"\n"
-                                               << screen.dump();
+            return testing::AssertionFailure()
+                   << "text line " << line << " is \"" << textRow(screen, line) << "\"\n"
+                   << screen.dump();
     return testing::AssertionSuccess();
 }
 
@@ -119,7 +127,8 @@ TEST_P(EveryPlace, F1OpensTheSameWindowOnTheContents) {
     EXPECT_TRUE(showsTheContents(screen()));
 
     ASSERT_TRUE(closeHelp());
-    EXPECT_TRUE(session.waitForText(GetParam().underneath)) << "what ran under the help window is gone";
+    EXPECT_TRUE(session.waitForText(GetParam().underneath))
+        << "what ran under the help window is gone";
     EXPECT_EQ(com1.receiveWaiting(), "");
 }
 
@@ -127,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     Help, EveryPlace,
     testing::Values(
         // The drop-down closes under the window, as under every window of FINAL CUT.
-        Place{"InTheFileMenu", [](TerminalSession&) { return testing::AssertionSuccess(); }, "Stepper Console"},
+        Place{"InTheFileMenu", [](TerminalSession&) { return testing::AssertionSuccess(); },
+              "Stepper Console"},
         Place{"AtTheTopLevel",
               [](TerminalSession& s) {
                   s.press(Key::Escape);
@@ -179,7 +189,9 @@ TEST_F(HelpTest, WithoutTheFileEachF1TellsSo) {
 }
 
 TEST_F(HelpTest, FileOfNeitherFormOpensTheWindowWithNoHelp) {
-    workDir.write("torvan.hlp", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\xE8\xE8", 12));
+    workDir.write("torvan.hlp", std::string("\x7F"
+                                            "ELF\x02\x01\x01\0\0\0\xE8\xE8",
+                                            12));
     start();
     ASSERT_TRUE(openHelp());
     EXPECT_EQ(textRow(screen(), 0), padded(""));
@@ -188,7 +200,8 @@ TEST_F(HelpTest, FileOfNeitherFormOpensTheWindowWithNoHelp) {
 
 TEST_F(HelpTest, TheShippedHelpOpensOnItsContents) {
     const std::string source = __FILE__;
-    std::ifstream shipped(source.substr(0, source.rfind("tests/e2e/")) + "docs/torvan.hlp", std::ios::binary);
+    std::ifstream shipped(source.substr(0, source.rfind("tests/e2e/")) + "docs/torvan.hlp",
+                          std::ios::binary);
     ASSERT_TRUE(shipped);
     workDir.write("torvan.hlp", std::string(std::istreambuf_iterator<char>(shipped), {}));
     start();
@@ -233,16 +246,16 @@ TEST_F(References, EnterFollowsTheChosenOne) {
     ASSERT_TRUE(console->waitForText("Ports topic"));
     EXPECT_EQ(textRow(screen(), 0), padded(" Ports topic"));
     EXPECT_FALSE(screen().contains("Fixture contents"));
-    EXPECT_EQ(cellOf("the contents").background, kBlue) << "the new topic's first reference is chosen";
+    EXPECT_EQ(cellOf("the contents").background, kBlue)
+        << "the new topic's first reference is chosen";
 }
 
 TEST_F(References, TabChoosesTheNextAndEnterFollowsIt) {
     console->press(Key::Tab);
-    ASSERT_TRUE(console->waitUntil("the second reference chosen",
-                                   [](const Screen& s) {
-                                       const auto at = s.find("the files");
-                                       return at && s.cell(*at).background == kBlue;
-                                   }));
+    ASSERT_TRUE(console->waitUntil("the second reference chosen", [](const Screen& s) {
+        const auto at = s.find("the files");
+        return at && s.cell(*at).background == kBlue;
+    }));
     EXPECT_EQ(cellOf("the ports").background, kCyan);
     console->press(Key::Enter);
     ASSERT_TRUE(console->waitForText("Files topic"));
@@ -274,7 +287,8 @@ TEST_F(References, CloseIconClosesTheWindowWhenLetGo) {
     console->settle();
     EXPECT_TRUE(helpWindowShown(screen())) << "closed before the button was let go";
     ASSERT_TRUE(console->mouseRelease({kTitleRow, kLeft + 2}, MouseButton::Left));
-    EXPECT_TRUE(console->waitUntil("the help window closed", [](const Screen& s) { return !helpWindowShown(s); }));
+    EXPECT_TRUE(console->waitUntil("the help window closed",
+                                   [](const Screen& s) { return !helpWindowShown(s); }));
     console->settle();
     EXPECT_EQ(screen().text(), before_) << screen().dump();
 }
@@ -291,17 +305,23 @@ TEST_F(HelpTest, ScrollingKeysMoveThroughALongTopic) {
     workDir.write("torvan.hlp", numberedLines(40));
     start();
     ASSERT_TRUE(openHelp());
-    struct Step { Key key; const char* topLine; };
-    for (const Step step : {Step{Key::Down, " line 2"}, Step{Key::PageDown, " line 18"}, Step{Key::Up, " line 17"},
-                            Step{Key::End, " line 25"}, Step{Key::PageDown, " line 25"}, Step{Key::PageUp, " line 9"},
-                            Step{Key::Home, " line 1"}, Step{Key::Up, " line 1"}}) {
+    struct Step {
+        Key key;
+        const char* topLine;
+    };
+    for (const Step step :
+         {Step{Key::Down, " line 2"}, Step{Key::PageDown, " line 18"}, Step{Key::Up, " line 17"},
+          Step{Key::End, " line 25"}, Step{Key::PageDown, " line 25"}, Step{Key::PageUp, " line 9"},
+          Step{Key::Home, " line 1"}, Step{Key::Up, " line 1"}}) {
         console->press(step.key);
-        EXPECT_TRUE(console->waitUntil(std::string("top line ") + step.topLine,
-                                       [&](const Screen& s) { return textRow(s, 0) == padded(step.topLine); }));
+        EXPECT_TRUE(console->waitUntil(
+            std::string("top line ") + step.topLine,
+            [&](const Screen& s) { return textRow(s, 0) == padded(step.topLine); }));
     }
     console->press(Key::End);
-    ASSERT_TRUE(console->waitUntil("the last line at the bottom",
-                                   [](const Screen& s) { return textRow(s, kTextRows - 1) == padded(" line 40"); }));
+    ASSERT_TRUE(console->waitUntil("the last line at the bottom", [](const Screen& s) {
+        return textRow(s, kTextRows - 1) == padded(" line 40");
+    }));
 }
 
 TEST_F(HelpTest, WiderLinesScrollSideways) {
@@ -315,7 +335,8 @@ TEST_F(HelpTest, WiderLinesScrollSideways) {
 }
 
 TEST_F(HelpTest, ResizingTheWindowWrapsTheTextAgain) {
-    workDir.write("torvan.hlp", ".topic Contents=0\none two three four five six seven eight nine ten eleven\n");
+    workDir.write("torvan.hlp",
+                  ".topic Contents=0\none two three four five six seven eight nine ten eleven\n");
     start();
     ASSERT_TRUE(openHelp());
     ASSERT_EQ(textRow(screen(), 0), padded("one two three four five six seven eight nine"));
@@ -340,7 +361,8 @@ TEST_F(HelpTest, FrameAndScrollBarsHaveTheHelpColours) {
     const Cell icon = screen().cell({kTitleRow, kLeft + 2});
     EXPECT_EQ(icon.foreground, Color::indexed(10)) << "light green";
     EXPECT_EQ(icon.background, kCyan);
-    for (const Pos bar : {Pos{kFrameTop + 1, kRight}, Pos{kFrameTop + 5, kRight}, Pos{kFrameBottom, kLeft + 2}}) {
+    for (const Pos bar :
+         {Pos{kFrameTop + 1, kRight}, Pos{kFrameTop + 5, kRight}, Pos{kFrameBottom, kLeft + 2}}) {
         EXPECT_EQ(screen().cell(bar).foreground, kCyan) << bar;
         EXPECT_EQ(screen().cell(bar).background, kBlue) << bar;
     }
@@ -402,7 +424,8 @@ TEST_F(AboutBox, OpensCentredWithTheTitleFirst) {
     ASSERT_TRUE(openAbout());
     EXPECT_EQ(screen().textAt(kTop, kBoxLeft, 1), "┌") << screen().dump();
     EXPECT_EQ(screen().textAt(kTop, kBoxRight, 1), "┐") << screen().dump();
-    EXPECT_EQ(screen().textAt(kTop - 1, kBoxLeft, 39), std::string(17, ' ') + "About" + std::string(17, ' '));
+    EXPECT_EQ(screen().textAt(kTop - 1, kBoxLeft, 39),
+              std::string(17, ' ') + "About" + std::string(17, ' '));
     const std::string label = screen().textAt(kTitleLabelRow, 1, 15);
     EXPECT_EQ(label, "Stepper Console");
     EXPECT_EQ(screen().textAt(kTop + 2, kBoxLeft + 11, 15), label) << screen().dump();

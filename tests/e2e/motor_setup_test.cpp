@@ -7,108 +7,110 @@ namespace e2e {
 namespace {
 
 std::string bytesOf(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) bytes += static_cast<char>(v);
-  return bytes;
+    std::string bytes;
+    for (int v : values) bytes += static_cast<char>(v);
+    return bytes;
 }
 
 class MotorSetup : public ControllerConsoleTest {
- protected:
-  void openSetup() {
-    chooseMenuItem("Config", "Motor control setup");
-    ASSERT_TRUE(console->waitForText("Step speed:"));
-  }
+protected:
+    void openSetup() {
+        chooseMenuItem("Config", "Motor control setup");
+        ASSERT_TRUE(console->waitForText("Step speed:"));
+    }
 
-  // The three numbers, typed over what the fields hold; the focus ends on PWM low.
-  void typeNumbers(const std::string& stepSpeed, const std::string& pwmHigh, const std::string& pwmLow) {
-    console->press('s', Mod::Alt);
-    console->type(stepSpeed);
-    console->press(Key::Tab);
-    console->type(pwmHigh);
-    console->press(Key::Tab);
-    console->type(pwmLow);
-  }
+    // The three numbers, typed over what the fields hold; the focus ends on PWM low.
+    void typeNumbers(const std::string& stepSpeed, const std::string& pwmHigh,
+                     const std::string& pwmLow) {
+        console->press('s', Mod::Alt);
+        console->type(stepSpeed);
+        console->press(Key::Tab);
+        console->type(pwmHigh);
+        console->press(Key::Tab);
+        console->type(pwmLow);
+    }
 
-  void confirm() { console->press(Key::Enter); }
+    void confirm() { console->press(Key::Enter); }
 
-  // The message box of a transfer, read and closed with its OK button.
-  void acknowledge(const std::string& message) {
-    ASSERT_TRUE(console->waitForText(message));
-    console->press(Key::Enter);
-    ASSERT_TRUE(console->waitForTextGone(message));
-  }
+    // The message box of a transfer, read and closed with its OK button.
+    void acknowledge(const std::string& message) {
+        ASSERT_TRUE(console->waitForText(message));
+        console->press(Key::Enter);
+        ASSERT_TRUE(console->waitForTextGone(message));
+    }
 
-  testing::AssertionResult refusedWith(const std::string& message) {
-    auto shown = console->waitForText(message);
-    if (!shown) return shown;
-    console->press(Key::Enter);  // the box's OK
-    return console->waitForText("Step speed:");
-  }
+    testing::AssertionResult refusedWith(const std::string& message) {
+        auto shown = console->waitForText(message);
+        if (!shown) return shown;
+        console->press(Key::Enter);  // the box's OK
+        return console->waitForText("Step speed:");
+    }
 };
 
 TEST_F(MotorSetup, AValidSetIsSentToTheControllerAndKeptInTheSettingsFile) {
-  startAtTopLevel();
-  openSetup();
-  typeNumbers("20", "30", "5");
-  console->press('p', Mod::Alt);  // Periodicity: Repeat
-  console->press(Key::Down);
-  console->press('r', Mod::Alt);  // Motor control mode: Different time
-  console->press(Key::Down);
-  confirm();
-  ASSERT_TRUE(console->waitForText("Download OK."));
-  EXPECT_TRUE(screen().contains("Confirm")) << screen().dump();
-  acknowledge("Download OK.");
-  // One time -> Repeat (1) and Different time (16) make the mode byte 17.
-  EXPECT_EQ(controller->lastSettings(), (Bytes{0, 20, 17, 1, 30, 5}));
-  EXPECT_EQ(received(), (Bytes{0x13, 0, 20, 17, 1, 30, 5}));
-  EXPECT_EQ(workDir.read("torvan.stp"), bytesOf({0, 1, 1, 0, 0, 20, 30, 5, 0, 0}));
+    startAtTopLevel();
+    openSetup();
+    typeNumbers("20", "30", "5");
+    console->press('p', Mod::Alt);  // Periodicity: Repeat
+    console->press(Key::Down);
+    console->press('r', Mod::Alt);  // Motor control mode: Different time
+    console->press(Key::Down);
+    confirm();
+    ASSERT_TRUE(console->waitForText("Download OK."));
+    EXPECT_TRUE(screen().contains("Confirm")) << screen().dump();
+    acknowledge("Download OK.");
+    // One time -> Repeat (1) and Different time (16) make the mode byte 17.
+    EXPECT_EQ(controller->lastSettings(), (Bytes{0, 20, 17, 1, 30, 5}));
+    EXPECT_EQ(received(), (Bytes{0x13, 0, 20, 17, 1, 30, 5}));
+    EXPECT_EQ(workDir.read("torvan.stp"), bytesOf({0, 1, 1, 0, 0, 20, 30, 5, 0, 0}));
 }
 
 TEST_F(MotorSetup, RefusedNumbersAreReportedOneAtATimeInTheirOrder) {
-  startAtTopLevel();
-  openSetup();
-  typeNumbers("300", "0", "-1");
-  confirm();
-  ASSERT_TRUE(refusedWith("Step speed value 1-250 !"));
-  EXPECT_TRUE(screen().contains("300")) << "the dialog comes back with what was typed\n" << screen().dump();
-  typeNumbers("250", "0", "-1");
-  confirm();
-  ASSERT_TRUE(refusedWith("PWM high value 1-250 !"));
-  typeNumbers("250", "1", "-1");
-  confirm();
-  ASSERT_TRUE(refusedWith("PWM low value 0-250 !"));
-  typeNumbers("250", "1", "0");
-  confirm();
-  acknowledge("Download OK.");
-  EXPECT_EQ(controller->lastSettings(), (Bytes{0, 250, 0, 1, 1, 0}));
-  EXPECT_EQ(workDir.read("torvan.stp"), bytesOf({0, 0, 0, 0, 0, 250, 1, 0, 0, 0}));
+    startAtTopLevel();
+    openSetup();
+    typeNumbers("300", "0", "-1");
+    confirm();
+    ASSERT_TRUE(refusedWith("Step speed value 1-250 !"));
+    EXPECT_TRUE(screen().contains("300")) << "the dialog comes back with what was typed\n"
+                                          << screen().dump();
+    typeNumbers("250", "0", "-1");
+    confirm();
+    ASSERT_TRUE(refusedWith("PWM high value 1-250 !"));
+    typeNumbers("250", "1", "-1");
+    confirm();
+    ASSERT_TRUE(refusedWith("PWM low value 0-250 !"));
+    typeNumbers("250", "1", "0");
+    confirm();
+    acknowledge("Download OK.");
+    EXPECT_EQ(controller->lastSettings(), (Bytes{0, 250, 0, 1, 1, 0}));
+    EXPECT_EQ(workDir.read("torvan.stp"), bytesOf({0, 0, 0, 0, 0, 250, 1, 0, 0, 0}));
 }
 
 struct Refusal {
-  const char* name;
-  const char* stepSpeed;
-  const char* message;  // null: accepted
+    const char* name;
+    const char* stepSpeed;
+    const char* message;  // null: accepted
 };
 
 class StepSpeedText : public MotorSetup, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(StepSpeedText, IsCheckedAsADecimalNumber) {
-  startAtTopLevel();
-  openSetup();
-  typeNumbers(GetParam().stepSpeed, "1", "1");
-  if (std::string(GetParam().stepSpeed).empty()) {  // an emptied field
-    console->press('s', Mod::Alt);
-    console->press(Key::Backspace);
-    console->press(Key::Backspace);
-    console->press(Key::Backspace);
-  }
-  confirm();
-  if (GetParam().message) {
-    EXPECT_TRUE(refusedWith(GetParam().message));
-    EXPECT_EQ(received(), Bytes{});
-  } else {
-    EXPECT_TRUE(console->waitForText("Download OK."));
-  }
+    startAtTopLevel();
+    openSetup();
+    typeNumbers(GetParam().stepSpeed, "1", "1");
+    if (std::string(GetParam().stepSpeed).empty()) {  // an emptied field
+        console->press('s', Mod::Alt);
+        console->press(Key::Backspace);
+        console->press(Key::Backspace);
+        console->press(Key::Backspace);
+    }
+    confirm();
+    if (GetParam().message) {
+        EXPECT_TRUE(refusedWith(GetParam().message));
+        EXPECT_EQ(received(), Bytes{});
+    } else {
+        EXPECT_TRUE(console->waitForText("Download OK."));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,78 +125,79 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST_F(MotorSetup, CancelAfterARefusalKeepsTheOldValues) {
-  startAtTopLevel();
-  openSetup();
-  typeNumbers("300", "1", "1");
-  confirm();
-  ASSERT_TRUE(refusedWith("Step speed value 1-250 !"));
-  console->press('c', Mod::Alt);
-  ASSERT_TRUE(console->waitForTextGone("Step speed:"));
-  openSetup();
-  EXPECT_FALSE(screen().contains("300")) << screen().dump();
-  EXPECT_EQ(received(), Bytes{});
-  EXPECT_FALSE(workDir.exists("torvan.stp"));
+    startAtTopLevel();
+    openSetup();
+    typeNumbers("300", "1", "1");
+    confirm();
+    ASSERT_TRUE(refusedWith("Step speed value 1-250 !"));
+    console->press('c', Mod::Alt);
+    ASSERT_TRUE(console->waitForTextGone("Step speed:"));
+    openSetup();
+    EXPECT_FALSE(screen().contains("300")) << screen().dump();
+    EXPECT_EQ(received(), Bytes{});
+    EXPECT_FALSE(workDir.exists("torvan.stp"));
 }
 
 TEST_F(MotorSetup, ASilentControllerGivesTheCommunicationErrorAndTheFileIsStillWritten) {
-  sim::Misbehaviour silent;
-  silent.silent = true;
-  controller->setMisbehaviour(silent);
-  startAtTopLevel();
-  openSetup();
-  typeNumbers("7", "8", "9");
-  confirm();
-  ASSERT_TRUE(console->waitForText("Communication error !"));
-  EXPECT_TRUE(screen().contains("Check the connect !")) << screen().dump();
-  EXPECT_EQ(received(), Bytes{0x13}) << "nothing follows an unanswered command";
-  acknowledge("Communication error !");
-  EXPECT_EQ(workDir.read("torvan.stp"), bytesOf({0, 0, 0, 0, 0, 7, 8, 9, 0, 0}));
+    sim::Misbehaviour silent;
+    silent.silent = true;
+    controller->setMisbehaviour(silent);
+    startAtTopLevel();
+    openSetup();
+    typeNumbers("7", "8", "9");
+    confirm();
+    ASSERT_TRUE(console->waitForText("Communication error !"));
+    EXPECT_TRUE(screen().contains("Check the connect !")) << screen().dump();
+    EXPECT_EQ(received(), Bytes{0x13}) << "nothing follows an unanswered command";
+    acknowledge("Communication error !");
+    EXPECT_EQ(workDir.read("torvan.stp"), bytesOf({0, 0, 0, 0, 0, 7, 8, 9, 0, 0}));
 }
 
 TEST_F(MotorSetup, AnUnpluggedDeviceIsNamedUnderTheCommunicationError) {
-  startAtTopLevel();
-  controller->unplug();
-  openSetup();
-  confirm();
-  ASSERT_TRUE(console->waitForText("Communication error !"));
-  EXPECT_TRUE(screen().contains(controller->slavePath())) << screen().dump();
-  acknowledge("Communication error !");
-  EXPECT_TRUE(workDir.exists("torvan.stp"));
+    startAtTopLevel();
+    controller->unplug();
+    openSetup();
+    confirm();
+    ASSERT_TRUE(console->waitForText("Communication error !"));
+    EXPECT_TRUE(screen().contains(controller->slavePath())) << screen().dump();
+    acknowledge("Communication error !");
+    EXPECT_TRUE(workDir.exists("torvan.stp"));
 }
 
 TEST_F(MotorSetup, APluggedBackDeviceIsOpenedAgainByTheNextExchange) {
-  ASSERT_EQ(controller->makeLink(workDir.pathOf("controller")), "");
-  startConsole({{"TORVAN_COM1", workDir.pathOf("controller")}});
-  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-  console->press(Key::Escape);
-  ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
-  controller->unplug();
-  openSetup();
-  confirm();
-  acknowledge("Communication error !");
-  ASSERT_TRUE(controller->replug());
-  openSetup();
-  confirm();
-  acknowledge("Download OK.");
-  EXPECT_EQ(controller->lastSettings(), (Bytes{0, 1, 0, 1, 1, 1}));
+    ASSERT_EQ(controller->makeLink(workDir.pathOf("controller")), "");
+    startConsole({{"TORVAN_COM1", workDir.pathOf("controller")}});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+    controller->unplug();
+    openSetup();
+    confirm();
+    acknowledge("Communication error !");
+    ASSERT_TRUE(controller->replug());
+    openSetup();
+    confirm();
+    acknowledge("Download OK.");
+    EXPECT_EQ(controller->lastSettings(), (Bytes{0, 1, 0, 1, 1, 1}));
 }
 
 TEST_F(MotorSetup, DifferentTimeChosenMakesTheNextStartRunInDifferentTime) {
-  startAtTopLevel();
-  openSetup();
-  console->press('r', Mod::Alt);
-  console->press(Key::Down);
-  confirm();
-  acknowledge("Download OK.");
-  console->press(Key::F10);
-  ASSERT_TRUE(console->exitsWith(0));
-  EXPECT_EQ(workDir.read("torvan.stp")->at(1), 1);
+    startAtTopLevel();
+    openSetup();
+    console->press('r', Mod::Alt);
+    console->press(Key::Down);
+    confirm();
+    acknowledge("Download OK.");
+    console->press(Key::F10);
+    ASSERT_TRUE(console->exitsWith(0));
+    EXPECT_EQ(workDir.read("torvan.stp")->at(1), 1);
 
-  startAtTopLevel();
-  openSetup();
-  const auto differentTime = screen().find("Different time");
-  ASSERT_TRUE(differentTime) << screen().dump();
-  EXPECT_EQ(screen().textAt(differentTime->row, differentTime->col - 4, 3), "(•)") << screen().dump();
+    startAtTopLevel();
+    openSetup();
+    const auto differentTime = screen().find("Different time");
+    ASSERT_TRUE(differentTime) << screen().dump();
+    EXPECT_EQ(screen().textAt(differentTime->row, differentTime->col - 4, 3), "(•)")
+        << screen().dump();
 }
 
 }  // namespace

@@ -12,72 +12,72 @@ namespace {
 using std::chrono::milliseconds;
 
 class MoveConsole : public ControllerConsoleTest {
- protected:
-  void open(Environment environment = {}) {
-    startAtTopLevel(std::move(environment));
-    reopen();
-  }
-  void reopen() {
-    console->press(Key::F3);
-    ASSERT_TRUE(console->waitForText("Step multiplier:"));
-  }
+protected:
+    void open(Environment environment = {}) {
+        startAtTopLevel(std::move(environment));
+        reopen();
+    }
+    void reopen() {
+        console->press(Key::F3);
+        ASSERT_TRUE(console->waitForText("Step multiplier:"));
+    }
 
-  // A counter as the console shows it: six columns, from column 16 of the console.
-  std::string counter(const char* label) {
-    const auto at = screen().find(label);
-    if (!at) return "<no " + std::string(label) + ">";
-    return screen().textAt(at->row, at->col + 10, 6);
-  }
-  testing::AssertionResult shows(const char* label, const std::string& text) {
-    return console->waitUntil(std::string(label) + " " + text,
-                              [&](const Screen&) { return counter(label) == text; });
-  }
-  testing::AssertionResult multiplierShown(const std::string& text) {
-    return console->waitUntil("multiplier " + text, [&](const Screen& s) {
-      const auto at = s.find("Step multiplier:");
-      return at && s.textAt(at->row, at->col + 18, 4) == (text + "   ").substr(0, 4);
-    });
-  }
-  void multiplier(const char* button, const std::string& shown) {
-    ASSERT_TRUE(console->clickText(button));
-    ASSERT_TRUE(multiplierShown(shown));
-  }
+    // A counter as the console shows it: six columns, from column 16 of the console.
+    std::string counter(const char* label) {
+        const auto at = screen().find(label);
+        if (!at) return "<no " + std::string(label) + ">";
+        return screen().textAt(at->row, at->col + 10, 6);
+    }
+    testing::AssertionResult shows(const char* label, const std::string& text) {
+        return console->waitUntil(std::string(label) + " " + text,
+                                  [&](const Screen&) { return counter(label) == text; });
+    }
+    testing::AssertionResult multiplierShown(const std::string& text) {
+        return console->waitUntil("multiplier " + text, [&](const Screen& s) {
+            const auto at = s.find("Step multiplier:");
+            return at && s.textAt(at->row, at->col + 18, 4) == (text + "   ").substr(0, 4);
+        });
+    }
+    void multiplier(const char* button, const std::string& shown) {
+        ASSERT_TRUE(console->clickText(button));
+        ASSERT_TRUE(multiplierShown(shown));
+    }
 
-  size_t movesReceived() {
-    size_t moves = 0;
-    for (const auto& frame : controller->frames())
-      if (frame.kind == "move_relative") ++moves;
-    return moves;
-  }
+    size_t movesReceived() {
+        size_t moves = 0;
+        for (const auto& frame : controller->frames())
+            if (frame.kind == "move_relative") ++moves;
+        return moves;
+    }
 };
 
 TEST_F(MoveConsole, OpeningSendsNothingAndThreeHomesAtOneXSendThreeSteps) {
-  open();
-  console->settle(milliseconds(300));
-  EXPECT_EQ(received(), Bytes{});
-  console->press(Key::Home);
-  console->press(Key::Home);
-  console->press(Key::Home);
-  EXPECT_TRUE(receivedExactly({0x01, 0x01, 0x01}));
-  EXPECT_TRUE(shows("Step Y:", "     3"));
-  EXPECT_TRUE(shows("Step X:", "     0"));
+    open();
+    console->settle(milliseconds(300));
+    EXPECT_EQ(received(), Bytes{});
+    console->press(Key::Home);
+    console->press(Key::Home);
+    console->press(Key::Home);
+    EXPECT_TRUE(receivedExactly({0x01, 0x01, 0x01}));
+    EXPECT_TRUE(shows("Step Y:", "     3"));
+    EXPECT_TRUE(shows("Step X:", "     0"));
 }
 
 struct KeyMove {
-  const char* name;
-  Key key;
-  uint8_t step;  // at 1x
-  const char* label;
-  const char* count;
+    const char* name;
+    Key key;
+    uint8_t step;  // at 1x
+    const char* label;
+    const char* count;
 };
 
 class KeysAtOneX : public MoveConsole, public testing::WithParamInterface<KeyMove> {};
 
 TEST_P(KeysAtOneX, SendTheirStepByte) {
-  open();
-  console->press(GetParam().key);
-  EXPECT_TRUE(receivedExactly({GetParam().step}));
-  EXPECT_TRUE(shows(GetParam().label, GetParam().count));
+    open();
+    console->press(GetParam().key);
+    EXPECT_TRUE(receivedExactly({GetParam().step}));
+    EXPECT_TRUE(shows(GetParam().label, GetParam().count));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,91 +89,91 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<KeyMove>& info) { return info.param.name; });
 
 TEST_F(MoveConsole, TheButtonsMoveLikeTheKeys) {
-  open();
-  ASSERT_TRUE(console->clickText("Up"));
-  ASSERT_TRUE(console->clickText("Left"));
-  ASSERT_TRUE(console->clickText("Right"));
-  ASSERT_TRUE(console->clickText("Down"));
-  EXPECT_TRUE(receivedExactly({0x01, 0x02, 0x03, 0x04}));
+    open();
+    ASSERT_TRUE(console->clickText("Up"));
+    ASSERT_TRUE(console->clickText("Left"));
+    ASSERT_TRUE(console->clickText("Right"));
+    ASSERT_TRUE(console->clickText("Down"));
+    EXPECT_TRUE(receivedExactly({0x01, 0x02, 0x03, 0x04}));
 }
 
 TEST_F(MoveConsole, DeleteAtHundredXIsARelativeMoveAndCountsAHundred) {
-  open();
-  multiplier("100x", "100x");
-  console->press(Key::Delete);
-  EXPECT_TRUE(receivedExactly({0x40, 0x00, 0x64, 0x00, 0x00}));
-  EXPECT_TRUE(shows("Step X:", "  -100"));
+    open();
+    multiplier("100x", "100x");
+    console->press(Key::Delete);
+    EXPECT_TRUE(receivedExactly({0x40, 0x00, 0x64, 0x00, 0x00}));
+    EXPECT_TRUE(shows("Step X:", "  -100"));
 }
 
 TEST_F(MoveConsole, AtTenXEachAxisHasItsOwnDirectionBits) {
-  open();
-  multiplier("10x", "10x");
-  console->press(Key::PageDown);
-  ASSERT_TRUE(controller->waitForBytes(5, 10000));
-  console->press(Key::Home);
-  ASSERT_TRUE(controller->waitForBytes(10, 10000));
-  console->press(Key::End);
-  EXPECT_TRUE(receivedExactly({0x41, 0, 10, 0, 0, 0x42, 0, 0, 0, 10, 0x40, 0, 0, 0, 10}));
-  EXPECT_TRUE(shows("Step X:", "    10"));
-  EXPECT_TRUE(shows("Step Y:", "     0"));
+    open();
+    multiplier("10x", "10x");
+    console->press(Key::PageDown);
+    ASSERT_TRUE(controller->waitForBytes(5, 10000));
+    console->press(Key::Home);
+    ASSERT_TRUE(controller->waitForBytes(10, 10000));
+    console->press(Key::End);
+    EXPECT_TRUE(receivedExactly({0x41, 0, 10, 0, 0, 0x42, 0, 0, 0, 10, 0x40, 0, 0, 0, 10}));
+    EXPECT_TRUE(shows("Step X:", "    10"));
+    EXPECT_TRUE(shows("Step Y:", "     0"));
 }
 
 TEST_F(MoveConsole, TheCounterChangesAlsoWhenTheControllerDoesNotAnswer) {
-  sim::Misbehaviour silent;
-  silent.silent = true;
-  controller->setMisbehaviour(silent);
-  open();
-  multiplier("100x", "100x");
-  console->press(Key::Delete);
-  ASSERT_TRUE(controller->waitForBytes(5, 10000));
-  EXPECT_TRUE(shows("Step X:", "  -100"));  // once the reply's time-out has passed
-  EXPECT_FALSE(screen().contains("Error")) << "the console shows no message boxes";
-  EXPECT_EQ(received(), (Bytes{0x40, 0x00, 0x64, 0x00, 0x00}));
+    sim::Misbehaviour silent;
+    silent.silent = true;
+    controller->setMisbehaviour(silent);
+    open();
+    multiplier("100x", "100x");
+    console->press(Key::Delete);
+    ASSERT_TRUE(controller->waitForBytes(5, 10000));
+    EXPECT_TRUE(shows("Step X:", "  -100"));  // once the reply's time-out has passed
+    EXPECT_FALSE(screen().contains("Error")) << "the console shows no message boxes";
+    EXPECT_EQ(received(), (Bytes{0x40, 0x00, 0x64, 0x00, 0x00}));
 }
 
 TEST_F(MoveConsole, NullSetsTheCountersToZeroAndSendsNothing) {
-  open();
-  console->press(Key::PageDown);
-  console->press(Key::End);
-  ASSERT_TRUE(controller->waitForBytes(2, 10000));
-  ASSERT_TRUE(shows("Step X:", "     1"));
-  console->press('n', Mod::Alt);
-  EXPECT_TRUE(shows("Step X:", "     0"));
-  EXPECT_TRUE(shows("Step Y:", "     0"));
-  EXPECT_TRUE(receivedExactly({0x03, 0x04}));
+    open();
+    console->press(Key::PageDown);
+    console->press(Key::End);
+    ASSERT_TRUE(controller->waitForBytes(2, 10000));
+    ASSERT_TRUE(shows("Step X:", "     1"));
+    console->press('n', Mod::Alt);
+    EXPECT_TRUE(shows("Step X:", "     0"));
+    EXPECT_TRUE(shows("Step Y:", "     0"));
+    EXPECT_TRUE(receivedExactly({0x03, 0x04}));
 }
 
 TEST_F(MoveConsole, ReopeningKeepsTheCountersAndTheMultiplier) {
-  open();
-  multiplier("10x", "10x");
-  console->press(Key::End);
-  ASSERT_TRUE(shows("Step Y:", "   -10"));
-  console->press(Key::Escape);
-  ASSERT_TRUE(console->waitForTextGone("Step multiplier:"));
-  reopen();
-  EXPECT_TRUE(multiplierShown("10x"));
-  EXPECT_TRUE(shows("Step Y:", "   -10"));
+    open();
+    multiplier("10x", "10x");
+    console->press(Key::End);
+    ASSERT_TRUE(shows("Step Y:", "   -10"));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Step multiplier:"));
+    reopen();
+    EXPECT_TRUE(multiplierShown("10x"));
+    EXPECT_TRUE(shows("Step Y:", "   -10"));
 }
 
 TEST_F(MoveConsole, EscAndCancelEachLeaveManualModeOnce) {
-  open();
-  console->press(Key::Escape);
-  ASSERT_TRUE(console->waitForTextGone("Step multiplier:"));
-  EXPECT_TRUE(receivedExactly({0x0E}));
-  reopen();
-  console->press('c', Mod::Alt);
-  ASSERT_TRUE(console->waitForTextGone("Step multiplier:"));
-  EXPECT_TRUE(receivedExactly({0x0E, 0x0E}));
+    open();
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Step multiplier:"));
+    EXPECT_TRUE(receivedExactly({0x0E}));
+    reopen();
+    console->press('c', Mod::Alt);
+    ASSERT_TRUE(console->waitForTextGone("Step multiplier:"));
+    EXPECT_TRUE(receivedExactly({0x0E, 0x0E}));
 }
 
 TEST_F(MoveConsole, GoPositionZeroDoesNothingAndStopSendsOneByte) {
-  open();
-  console->press(Key::F2);
-  console->press(Key::F10);
-  console->settle(milliseconds(300));
-  EXPECT_TRUE(screen().contains("Step multiplier:")) << "F10 does not leave the console";
-  console->press(Key::F6);
-  EXPECT_TRUE(receivedExactly({0x0B}));
+    open();
+    console->press(Key::F2);
+    console->press(Key::F10);
+    console->settle(milliseconds(300));
+    EXPECT_TRUE(screen().contains("Step multiplier:")) << "F10 does not leave the console";
+    console->press(Key::F6);
+    EXPECT_TRUE(receivedExactly({0x0B}));
 }
 
 // A held key: the terminal repeats it about thirty times a second, whatever the
@@ -181,76 +181,76 @@ TEST_F(MoveConsole, GoPositionZeroDoesNothingAndStopSendsOneByte) {
 class HeldKey : public MoveConsole, public testing::WithParamInterface<int> {};
 
 TEST_P(HeldKey, ThroughASlowControllerStopsWithinOneMoveOfItsRelease) {
-  sim::Misbehaviour slow;
-  slow.delayMs = GetParam();  // every move waits this long for its reply
-  controller->setMisbehaviour(slow);
-  open();
-  multiplier("100x", "100x");
-  const auto until = std::chrono::steady_clock::now() + milliseconds(2000);
-  while (std::chrono::steady_clock::now() < until) {
-    console->press(Key::PageDown);
-    console->pump(milliseconds(33));
-  }
-  const size_t atRelease = movesReceived();
-  ASSERT_GE(atRelease, 2u) << "the held key moved the axis";
-  std::this_thread::sleep_for(milliseconds(2000));
-  console->settle(milliseconds(300));
-  const size_t atEnd = movesReceived();
-  EXPECT_LE(atEnd, atRelease + 1) << "moves went on after the key was let go";
-  std::string count = std::to_string(100 * atEnd);
-  count.insert(0, 6 - count.size(), ' ');
-  EXPECT_TRUE(shows("Step X:", count)) << "the counter counts only the moves sent";
+    sim::Misbehaviour slow;
+    slow.delayMs = GetParam();  // every move waits this long for its reply
+    controller->setMisbehaviour(slow);
+    open();
+    multiplier("100x", "100x");
+    const auto until = std::chrono::steady_clock::now() + milliseconds(2000);
+    while (std::chrono::steady_clock::now() < until) {
+        console->press(Key::PageDown);
+        console->pump(milliseconds(33));
+    }
+    const size_t atRelease = movesReceived();
+    ASSERT_GE(atRelease, 2u) << "the held key moved the axis";
+    std::this_thread::sleep_for(milliseconds(2000));
+    console->settle(milliseconds(300));
+    const size_t atEnd = movesReceived();
+    EXPECT_LE(atEnd, atRelease + 1) << "moves went on after the key was let go";
+    std::string count = std::to_string(100 * atEnd);
+    count.insert(0, 6 - count.size(), ' ');
+    EXPECT_TRUE(shows("Step X:", count)) << "the counter counts only the moves sent";
 }
 
 INSTANTIATE_TEST_SUITE_P(MoveConsole, HeldKey, testing::Values(80, 300),
                          [](const testing::TestParamInfo<int>& info) {
-                           return "ReplyAfter" + std::to_string(info.param) + "ms";
+                             return "ReplyAfter" + std::to_string(info.param) + "ms";
                          });
 
 class Joystick : public MoveConsole {
- protected:
-  void SetUp() override {
-    MoveConsole::SetUp();
-    stick = std::make_unique<JoystickFeed>(workDir.pathOf("js0"));
-    stick->plugIn();
-    open({{"TORVAN_JOYSTICK", workDir.pathOf("js0")}});
-  }
-  void TearDown() override {
-    stick->axis(0, 0);
-    stick->axis(1, 0);
-  }
+protected:
+    void SetUp() override {
+        MoveConsole::SetUp();
+        stick = std::make_unique<JoystickFeed>(workDir.pathOf("js0"));
+        stick->plugIn();
+        open({{"TORVAN_JOYSTICK", workDir.pathOf("js0")}});
+    }
+    void TearDown() override {
+        stick->axis(0, 0);
+        stick->axis(1, 0);
+    }
 
-  // What a deflection sends over a few polls, the stick then back at rest.
-  Bytes deflect(uint8_t axis, int16_t value) {
-    const size_t before = controller->receivedBytes().size();
-    stick->axis(axis, value);
-    console->settle(milliseconds(400));
-    stick->axis(axis, 0);
-    console->settle(milliseconds(300));
-    const auto all = received();
-    return Bytes(all.begin() + long(before), all.end());
-  }
+    // What a deflection sends over a few polls, the stick then back at rest.
+    Bytes deflect(uint8_t axis, int16_t value) {
+        const size_t before = controller->receivedBytes().size();
+        stick->axis(axis, value);
+        console->settle(milliseconds(400));
+        stick->axis(axis, 0);
+        console->settle(milliseconds(300));
+        const auto all = received();
+        return Bytes(all.begin() + long(before), all.end());
+    }
 
-  std::unique_ptr<JoystickFeed> stick;
+    std::unique_ptr<JoystickFeed> stick;
 };
 
 struct Deflection {
-  const char* name;
-  uint8_t axis;
-  int16_t value;  // the kernel's scale; 13571 reads 59 or 141, 13570 reads 60 or 140
-  int step;       // the byte it repeats, -1 for none
+    const char* name;
+    uint8_t axis;
+    int16_t value;  // the kernel's scale; 13571 reads 59 or 141, 13570 reads 60 or 140
+    int step;       // the byte it repeats, -1 for none
 };
 
 class Deflections : public Joystick, public testing::WithParamInterface<Deflection> {};
 
 TEST_P(Deflections, MoveOnlyBeyondTheRestBand) {
-  const Bytes sent = deflect(GetParam().axis, GetParam().value);
-  if (GetParam().step < 0) {
-    EXPECT_EQ(sent, Bytes{});
-  } else {
-    ASSERT_FALSE(sent.empty()) << "no move";
-    for (uint8_t b : sent) EXPECT_EQ(b, GetParam().step);
-  }
+    const Bytes sent = deflect(GetParam().axis, GetParam().value);
+    if (GetParam().step < 0) {
+        EXPECT_EQ(sent, Bytes{});
+    } else {
+        ASSERT_FALSE(sent.empty()) << "no move";
+        for (uint8_t b : sent) EXPECT_EQ(b, GetParam().step);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,53 +262,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Deflection>& info) { return info.param.name; });
 
 TEST_F(Joystick, BothAxesInOnePollMoveXFirst) {
-  stick->axis(0, -32767);
-  stick->axis(1, 32767);
-  ASSERT_TRUE(controller->waitForBytes(4, 10000));
-  stick->axis(0, 0);
-  stick->axis(1, 0);
-  const Bytes sent = received();
-  for (size_t i = 0; i + 1 < sent.size(); i += 2) {
-    EXPECT_EQ(sent[i], 0x02) << "at " << i;
-    EXPECT_EQ(sent[i + 1], 0x04) << "at " << i + 1;
-  }
+    stick->axis(0, -32767);
+    stick->axis(1, 32767);
+    ASSERT_TRUE(controller->waitForBytes(4, 10000));
+    stick->axis(0, 0);
+    stick->axis(1, 0);
+    const Bytes sent = received();
+    for (size_t i = 0; i + 1 < sent.size(); i += 2) {
+        EXPECT_EQ(sent[i], 0x02) << "at " << i;
+        EXPECT_EQ(sent[i + 1], 0x04) << "at " << i + 1;
+    }
 }
 
 TEST_F(Joystick, AHeldButtonRepeatsAtMostTwiceASecond) {
-  stick->button(0, true);
-  std::this_thread::sleep_for(milliseconds(1200));
-  console->settle(milliseconds(100));
-  stick->button(0, false);
-  console->settle(milliseconds(300));
-  const Bytes sent = received();
-  ASSERT_FALSE(sent.empty());
-  for (uint8_t b : sent) EXPECT_EQ(b, 0x0C);
-  EXPECT_LE(sent.size(), 3u) << "in 1.2 s";
-  const auto times = controller->receivedBytes();
-  for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i].time - times[i - 1].time, 0.45);
+    stick->button(0, true);
+    std::this_thread::sleep_for(milliseconds(1200));
+    console->settle(milliseconds(100));
+    stick->button(0, false);
+    console->settle(milliseconds(300));
+    const Bytes sent = received();
+    ASSERT_FALSE(sent.empty());
+    for (uint8_t b : sent) EXPECT_EQ(b, 0x0C);
+    EXPECT_LE(sent.size(), 3u) << "in 1.2 s";
+    const auto times = controller->receivedBytes();
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i].time - times[i - 1].time, 0.45);
 }
 
 TEST_F(Joystick, ASecondButtonSendsItsOwnByte) {
-  stick->button(1, true);
-  ASSERT_TRUE(controller->waitForBytes(1, 10000));
-  stick->button(1, false);
-  EXPECT_EQ(received().front(), 0x0D);
+    stick->button(1, true);
+    ASSERT_TRUE(controller->waitForBytes(1, 10000));
+    stick->button(1, false);
+    EXPECT_EQ(received().front(), 0x0D);
 }
 
 TEST_F(Joystick, PulledOutAndPluggedInAgainWithoutAnError) {
-  stick->axis(0, 32767);
-  ASSERT_TRUE(controller->waitForBytes(1, 10000));
-  stick->unplug();
-  console->settle(milliseconds(500));
-  const size_t afterUnplug = controller->receivedBytes().size();
-  console->settle(milliseconds(500));
-  EXPECT_EQ(controller->receivedBytes().size(), afterUnplug) << "a pulled stick stops moving";
-  EXPECT_FALSE(screen().contains("Error")) << screen().dump();
+    stick->axis(0, 32767);
+    ASSERT_TRUE(controller->waitForBytes(1, 10000));
+    stick->unplug();
+    console->settle(milliseconds(500));
+    const size_t afterUnplug = controller->receivedBytes().size();
+    console->settle(milliseconds(500));
+    EXPECT_EQ(controller->receivedBytes().size(), afterUnplug) << "a pulled stick stops moving";
+    EXPECT_FALSE(screen().contains("Error")) << screen().dump();
 
-  stick->plugIn();
-  stick->axis(0, -32767);
-  EXPECT_TRUE(controller->waitForBytes(afterUnplug + 1, 10000)) << "the stick is picked up again";
-  EXPECT_EQ(received().back(), 0x02);
+    stick->plugIn();
+    stick->axis(0, -32767);
+    EXPECT_TRUE(controller->waitForBytes(afterUnplug + 1, 10000)) << "the stick is picked up again";
+    EXPECT_EQ(received().back(), 0x02);
 }
 
 }  // namespace

@@ -7,96 +7,99 @@ namespace e2e {
 namespace {
 
 class Quit : public ControllerConsoleTest {
- protected:
-  // Stored position 1 set to X 100 with the positions editor, back at the top level.
-  void editAPosition() {
-    chooseMenuItem("Config", "Programmable positions settings");
-    ASSERT_TRUE(console->waitForText("Pos.X"));
-    console->press(Key::Enter);  // Edit
-    ASSERT_TRUE(console->waitForText("Position X:"));
-    console->type("100");
-    console->press(Key::Enter);
-    ASSERT_TRUE(console->waitForTextGone("Position X:"));
-    ASSERT_TRUE(console->waitForText("Pos.X"));
-    console->press(Key::Escape);
-    ASSERT_TRUE(console->waitForTextGone("Pos.X"));
-  }
+protected:
+    // Stored position 1 set to X 100 with the positions editor, back at the top level.
+    void editAPosition() {
+        chooseMenuItem("Config", "Programmable positions settings");
+        ASSERT_TRUE(console->waitForText("Pos.X"));
+        console->press(Key::Enter);  // Edit
+        ASSERT_TRUE(console->waitForText("Position X:"));
+        console->type("100");
+        console->press(Key::Enter);
+        ASSERT_TRUE(console->waitForTextGone("Position X:"));
+        ASSERT_TRUE(console->waitForText("Pos.X"));
+        console->press(Key::Escape);
+        ASSERT_TRUE(console->waitForTextGone("Pos.X"));
+    }
 
-  testing::AssertionResult asksToSave() {
-    console->press(Key::F10);
-    auto asked = console->waitForText("Edited file not saved!");
-    if (asked && !screen().contains("Check Save")) return testing::AssertionFailure() << screen().dump();
-    return asked;
-  }
+    testing::AssertionResult asksToSave() {
+        console->press(Key::F10);
+        auto asked = console->waitForText("Edited file not saved!");
+        if (asked && !screen().contains("Check Save"))
+            return testing::AssertionFailure() << screen().dump();
+        return asked;
+    }
 };
 
 TEST_F(Quit, WithoutEditsLeavesAtOnce) {
-  startAtTopLevel();
-  console->press(Key::F10);
-  EXPECT_TRUE(console->exitsWith(0));
-  EXPECT_FALSE(workDir.exists("new1.dat"));
+    startAtTopLevel();
+    console->press(Key::F10);
+    EXPECT_TRUE(console->exitsWith(0));
+    EXPECT_FALSE(workDir.exists("new1.dat"));
 }
 
 struct Answer {
-  const char* name;
-  Key key;
+    const char* name;
+    Key key;
 };
 
 class AnswersThatDoNotSave : public Quit, public testing::WithParamInterface<Answer> {};
 
 TEST_P(AnswersThatDoNotSave, LeaveWithoutSaving) {
-  startAtTopLevel();
-  editAPosition();
-  ASSERT_TRUE(asksToSave());
-  if (GetParam().key == Key::Tab) {
-    console->press('n', Mod::Alt);
-  } else {
-    console->press(GetParam().key);
-  }
-  EXPECT_TRUE(console->exitsWith(0));
-  EXPECT_FALSE(workDir.exists("new1.dat"));
-  EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\nnew1.dat\r\nnew2.dat");
+    startAtTopLevel();
+    editAPosition();
+    ASSERT_TRUE(asksToSave());
+    if (GetParam().key == Key::Tab) {
+        console->press('n', Mod::Alt);
+    } else {
+        console->press(GetParam().key);
+    }
+    EXPECT_TRUE(console->exitsWith(0));
+    EXPECT_FALSE(workDir.exists("new1.dat"));
+    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\nnew1.dat\r\nnew2.dat");
 }
 
 INSTANTIATE_TEST_SUITE_P(Quit, AnswersThatDoNotSave,
                          testing::Values(Answer{"No", Key::Tab}, Answer{"Esc", Key::Escape}),
-                         [](const testing::TestParamInfo<Answer>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Answer>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(Quit, YesSavesTheTableUnderTheProposedNameAndLeaves) {
-  startAtTopLevel();
-  editAPosition();
-  ASSERT_TRUE(asksToSave());
-  console->press(Key::Enter);  // the focus starts on Yes
-  ASSERT_TRUE(console->waitForText("Save edited file"));
-  console->press(Key::Enter);  // the proposed name, new1.dat
-  EXPECT_TRUE(console->exitsWith(0));
-  const auto saved = workDir.read("new1.dat");
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->rfind("QuendarisTorvan_1\r\n", 0), 0u);
-  // Position 1 is entry 500, line 502 of the file.
-  EXPECT_NE(saved->find("\r\n   100      0  0 0\r\n"), std::string::npos);
+    startAtTopLevel();
+    editAPosition();
+    ASSERT_TRUE(asksToSave());
+    console->press(Key::Enter);  // the focus starts on Yes
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    console->press(Key::Enter);  // the proposed name, new1.dat
+    EXPECT_TRUE(console->exitsWith(0));
+    const auto saved = workDir.read("new1.dat");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->rfind("QuendarisTorvan_1\r\n", 0), 0u);
+    // Position 1 is entry 500, line 502 of the file.
+    EXPECT_NE(saved->find("\r\n   100      0  0 0\r\n"), std::string::npos);
 }
 
 TEST_F(Quit, AfterASaveQuitAsksNoMore) {
-  startAtTopLevel();
-  editAPosition();
-  chooseMenuItem("File", "Save settings data to file");
-  ASSERT_TRUE(console->waitForText("Save edited file"));
-  console->press(Key::Enter);
-  ASSERT_TRUE(console->waitForTextGone("Save edited file"));
-  console->press(Key::F10);
-  EXPECT_TRUE(console->exitsWith(0));
-  EXPECT_TRUE(workDir.exists("new1.dat"));
+    startAtTopLevel();
+    editAPosition();
+    chooseMenuItem("File", "Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Save edited file"));
+    console->press(Key::F10);
+    EXPECT_TRUE(console->exitsWith(0));
+    EXPECT_TRUE(workDir.exists("new1.dat"));
 }
 
 TEST_F(Quit, DropsDtrBeforeLeaving) {
-  startConsole({}, {"--trace", workDir.pathOf("line.trace")});
-  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-  console->press(Key::F10);
-  ASSERT_TRUE(console->exitsWith(0));
-  const auto trace = workDir.read("line.trace");
-  ASSERT_TRUE(trace);
-  EXPECT_NE(trace->find("DTR off"), std::string::npos) << *trace;
+    startConsole({}, {"--trace", workDir.pathOf("line.trace")});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::F10);
+    ASSERT_TRUE(console->exitsWith(0));
+    const auto trace = workDir.read("line.trace");
+    ASSERT_TRUE(trace);
+    EXPECT_NE(trace->find("DTR off"), std::string::npos) << *trace;
 }
 
 }  // namespace

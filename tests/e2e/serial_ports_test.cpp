@@ -12,151 +12,153 @@ const std::string kFreshConfig = "Serialport:COM1\r\nnew1.dat\r\nnew2.dat";
 std::string portLabel(const Screen& screen) { return screen.textAt(kLabelRow, 74, 4); }
 
 class TwoPorts : public ControllerConsoleTest {
- protected:
-  void SetUp() override {
-    ControllerConsoleTest::SetUp();
-    second = startController();
-  }
-  void startWithBoth() { startConsole({{"TORVAN_COM2", second->slavePath()}}); }
+protected:
+    void SetUp() override {
+        ControllerConsoleTest::SetUp();
+        second = startController();
+    }
+    void startWithBoth() { startConsole({{"TORVAN_COM2", second->slavePath()}}); }
 
-  std::unique_ptr<sim::VirtualController> second;
+    std::unique_ptr<sim::VirtualController> second;
 };
 
 TEST_F(TwoPorts, FirstStartWritesTheConfigurationBeforeAskingForThePort) {
-  startWithBoth();
-  ASSERT_TRUE(console->waitForText("Serialport"));
-  EXPECT_TRUE(screen().contains("COM 1")) << screen().dump();
-  EXPECT_TRUE(screen().contains("COM 2")) << screen().dump();
-  EXPECT_FALSE(screen().contains("COM 3")) << "only as many items show as there are ports\n"
-                                           << screen().dump();
-  EXPECT_EQ(workDir.read("torvan.cfg"), kFreshConfig);
+    startWithBoth();
+    ASSERT_TRUE(console->waitForText("Serialport"));
+    EXPECT_TRUE(screen().contains("COM 1")) << screen().dump();
+    EXPECT_TRUE(screen().contains("COM 2")) << screen().dump();
+    EXPECT_FALSE(screen().contains("COM 3")) << "only as many items show as there are ports\n"
+                                             << screen().dump();
+    EXPECT_EQ(workDir.read("torvan.cfg"), kFreshConfig);
 }
 
 TEST_F(TwoPorts, ChoosingCom2StoresItShowsItAndTalksToIt) {
-  startWithBoth();
-  ASSERT_TRUE(console->waitForText("Serialport"));
-  console->press(Key::Down);
-  console->press(Key::Enter);
-  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-  EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM2\r\nnew1.dat\r\nnew2.dat");
-  EXPECT_EQ(portLabel(screen()), "COM2") << screen().dump();
+    startWithBoth();
+    ASSERT_TRUE(console->waitForText("Serialport"));
+    console->press(Key::Down);
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM2\r\nnew1.dat\r\nnew2.dat");
+    EXPECT_EQ(portLabel(screen()), "COM2") << screen().dump();
 
-  console->press(Key::F2);
-  ASSERT_TRUE(second->waitForBytes(1, 10000));
-  console->settle(std::chrono::milliseconds(300));
-  EXPECT_EQ(valuesOf(second->receivedBytes()), Bytes{0x05});
-  EXPECT_EQ(received(), Bytes{});
+    console->press(Key::F2);
+    ASSERT_TRUE(second->waitForBytes(1, 10000));
+    console->settle(std::chrono::milliseconds(300));
+    EXPECT_EQ(valuesOf(second->receivedBytes()), Bytes{0x05});
+    EXPECT_EQ(received(), Bytes{});
 }
 
 TEST_F(TwoPorts, EscKeepsThePortYetRewritesTheConfiguration) {
-  // Names and port in a layout of their own: a rewrite puts them back in the program's.
-  workDir.write("torvan.cfg", "Serialport:COM2   a.dat\tb.dat\n");
-  startWithBoth();
-  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-  EXPECT_EQ(portLabel(screen()), "COM2") << "an existing configuration is taken without asking";
-  console->press(Key::Escape);
-  ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+    // Names and port in a layout of their own: a rewrite puts them back in the program's.
+    workDir.write("torvan.cfg", "Serialport:COM2   a.dat\tb.dat\n");
+    startWithBoth();
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    EXPECT_EQ(portLabel(screen()), "COM2") << "an existing configuration is taken without asking";
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
 
-  chooseMenuItem("Config", "Select serial port");
-  ASSERT_TRUE(console->waitForText("Ports:"));
-  console->press(Key::Escape);
-  ASSERT_TRUE(console->waitForTextGone("Ports:"));
-  EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM2\r\na.dat\r\nb.dat");
-  EXPECT_EQ(portLabel(screen()), "COM2") << screen().dump();
+    chooseMenuItem("Config", "Select serial port");
+    ASSERT_TRUE(console->waitForText("Ports:"));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Ports:"));
+    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM2\r\na.dat\r\nb.dat");
+    EXPECT_EQ(portLabel(screen()), "COM2") << screen().dump();
 }
 
 TEST_F(TwoPorts, APortTheMachineDoesNotHaveFallsBackToCom1WithoutAsking) {
-  workDir.write("torvan.cfg", "Serialport:COM4\r\nx.dat\r\ny.dat");
-  startWithBoth();
-  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-  EXPECT_EQ(portLabel(screen()), "COM1") << screen().dump();
-  EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM4\r\nx.dat\r\ny.dat") << "not rewritten";
+    workDir.write("torvan.cfg", "Serialport:COM4\r\nx.dat\r\ny.dat");
+    startWithBoth();
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    EXPECT_EQ(portLabel(screen()), "COM1") << screen().dump();
+    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM4\r\nx.dat\r\ny.dat") << "not rewritten";
 }
 
 TEST_F(ControllerConsoleTest, OnePortStartsOnCom1WithoutTheDialog) {
-  startConsole();
-  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-  EXPECT_FALSE(screen().contains("Serialport")) << screen().dump();
-  EXPECT_EQ(portLabel(screen()), "COM1");
-  EXPECT_EQ(workDir.read("torvan.cfg"), kFreshConfig);
+    startConsole();
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    EXPECT_FALSE(screen().contains("Serialport")) << screen().dump();
+    EXPECT_EQ(portLabel(screen()), "COM1");
+    EXPECT_EQ(workDir.read("torvan.cfg"), kFreshConfig);
 }
 
 TEST_F(ControllerConsoleTest, GoPositionZeroSendsOneByte) {
-  startAtTopLevel();
-  console->press(Key::F2);
-  EXPECT_TRUE(receivedExactly({0x05}));
+    startAtTopLevel();
+    console->press(Key::F2);
+    EXPECT_TRUE(receivedExactly({0x05}));
 }
 
 TEST_F(ControllerConsoleTest, StopAtTheTopLevelSendsTwoStopBytes) {
-  startAtTopLevel();
-  console->press(Key::F6);
-  EXPECT_TRUE(receivedExactly({0x0B, 0x0B}));
+    startAtTopLevel();
+    console->press(Key::F6);
+    EXPECT_TRUE(receivedExactly({0x0B, 0x0B}));
 }
 
 TEST_F(ControllerConsoleTest, StopFromTheMenuSendsTwoStopBytes) {
-  startAtTopLevel();
-  chooseMenuItem("Step motor control", "Stop move");
-  EXPECT_TRUE(receivedExactly({0x0B, 0x0B}));
+    startAtTopLevel();
+    chooseMenuItem("Step motor control", "Stop move");
+    EXPECT_TRUE(receivedExactly({0x0B, 0x0B}));
 }
 
 TEST_F(ControllerConsoleTest, StopInsideADialogSendsOneStopByteAndLeavesItOpen) {
-  startAtTopLevel();
-  chooseMenuItem("Config", "Motor control setup");
-  ASSERT_TRUE(console->waitForText("Step speed:"));
-  console->press(Key::F6);
-  EXPECT_TRUE(receivedExactly({0x0B}));
-  EXPECT_TRUE(screen().contains("Step speed:")) << screen().dump();
+    startAtTopLevel();
+    chooseMenuItem("Config", "Motor control setup");
+    ASSERT_TRUE(console->waitForText("Step speed:"));
+    console->press(Key::F6);
+    EXPECT_TRUE(receivedExactly({0x0B}));
+    EXPECT_TRUE(screen().contains("Step speed:")) << screen().dump();
 }
 
 TEST_F(ControllerConsoleTest, ASecondConsoleOnTheSameDeviceIsToldItIsBusyAndSendsNothing) {
-  startAtTopLevel();
-  TempDir otherDir;
-  LaunchOptions launch{TORVAN_BIN, {}, otherDir.path(), {{"TORVAN_COM1", controller->slavePath()}}};
-  TerminalSession other(launch);
-  ASSERT_TRUE(other.waitForText("busy"));
-  EXPECT_TRUE(other.screen().contains(controller->slavePath())) << other.screen().dump();
-  other.press(Key::Enter);
-  ASSERT_TRUE(other.waitUntil("the first screen", firstScreenDrawn));
-  other.press(Key::F2);
-  other.settle(std::chrono::milliseconds(500));
-  EXPECT_EQ(received(), Bytes{});
+    startAtTopLevel();
+    TempDir otherDir;
+    LaunchOptions launch{
+        TORVAN_BIN, {}, otherDir.path(), {{"TORVAN_COM1", controller->slavePath()}}};
+    TerminalSession other(launch);
+    ASSERT_TRUE(other.waitForText("busy"));
+    EXPECT_TRUE(other.screen().contains(controller->slavePath())) << other.screen().dump();
+    other.press(Key::Enter);
+    ASSERT_TRUE(other.waitUntil("the first screen", firstScreenDrawn));
+    other.press(Key::F2);
+    other.settle(std::chrono::milliseconds(500));
+    EXPECT_EQ(received(), Bytes{});
 
-  console->press(Key::F2);  // the first console keeps the line
-  EXPECT_TRUE(receivedExactly({0x05}));
-  other.press(Key::F10);
-  EXPECT_TRUE(other.exitsWith(0));
+    console->press(Key::F2);  // the first console keeps the line
+    EXPECT_TRUE(receivedExactly({0x05}));
+    other.press(Key::F10);
+    EXPECT_TRUE(other.exitsWith(0));
 }
 
 TEST_F(ControllerConsoleTest, SelectingThePortWithOnePortTakesCom1AndRewritesTheConfiguration) {
-  workDir.write("torvan.cfg", "Serialport:COM1 a.dat b.dat");
-  startAtTopLevel();
-  chooseMenuItem("Config", "Select serial port");
-  console->settle(std::chrono::milliseconds(300));
-  EXPECT_FALSE(screen().contains("Serialport")) << "no dialog for one port\n" << screen().dump();
-  EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\na.dat\r\nb.dat");
+    workDir.write("torvan.cfg", "Serialport:COM1 a.dat b.dat");
+    startAtTopLevel();
+    chooseMenuItem("Config", "Select serial port");
+    console->settle(std::chrono::milliseconds(300));
+    EXPECT_FALSE(screen().contains("Serialport")) << "no dialog for one port\n" << screen().dump();
+    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\na.dat\r\nb.dat");
 }
 
 TEST_F(ControllerConsoleTest, TheTraceRecordsEveryByteOnRequestAndNothingOtherwise) {
-  startConsole({}, {"--trace", workDir.pathOf("line.trace")});
-  ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-  console->press(Key::F2);
-  ASSERT_TRUE(controller->waitForBytes(1, 10000));
-  console->press(Key::F10);
-  ASSERT_TRUE(console->exitsWith(0));
-  const auto trace = workDir.read("line.trace");
-  ASSERT_TRUE(trace);
-  EXPECT_NE(trace->find("TX 0x05"), std::string::npos) << *trace;
-  EXPECT_NE(trace->find(controller->slavePath()), std::string::npos) << "the device opened\n" << *trace;
+    startConsole({}, {"--trace", workDir.pathOf("line.trace")});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::F2);
+    ASSERT_TRUE(controller->waitForBytes(1, 10000));
+    console->press(Key::F10);
+    ASSERT_TRUE(console->exitsWith(0));
+    const auto trace = workDir.read("line.trace");
+    ASSERT_TRUE(trace);
+    EXPECT_NE(trace->find("TX 0x05"), std::string::npos) << *trace;
+    EXPECT_NE(trace->find(controller->slavePath()), std::string::npos) << "the device opened\n"
+                                                                       << *trace;
 }
 
 TEST_F(ControllerConsoleTest, HelpNamesTheDeviceOfEachPort) {
-  startConsole({}, {"--help"});
-  ASSERT_TRUE(console->waitForText("  COM1  "));
-  EXPECT_TRUE(console->exitsWith(0));
-  const auto com1 = screen().find("  COM1  ");
-  ASSERT_TRUE(com1);
-  EXPECT_TRUE(screen().rowContains(com1->row, controller->slavePath())) << screen().dump();
-  EXPECT_TRUE(screen().contains("TORVAN_COM1")) << screen().dump();
+    startConsole({}, {"--help"});
+    ASSERT_TRUE(console->waitForText("  COM1  "));
+    EXPECT_TRUE(console->exitsWith(0));
+    const auto com1 = screen().find("  COM1  ");
+    ASSERT_TRUE(com1);
+    EXPECT_TRUE(screen().rowContains(com1->row, controller->slavePath())) << screen().dump();
+    EXPECT_TRUE(screen().contains("TORVAN_COM1")) << screen().dump();
 }
 
 }  // namespace

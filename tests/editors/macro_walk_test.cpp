@@ -54,9 +54,9 @@ TEST_P(AnEndedStep, BecomesTheLastStepOfItsMacroAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AnEndedStep,
-                         ::testing::Values(EndCase{6, 1, 7},     // longer than before
-                                           EndCase{2, 20, 3},    // shorter than before
-                                           EndCase{0, 9, 1},     // the first step
+                         ::testing::Values(EndCase{6, 1, 7},      // longer than before
+                                           EndCase{2, 20, 3},     // shorter than before
+                                           EndCase{0, 9, 1},      // the first step
                                            EndCase{49, 1, 50}));  // the last one
 
 struct GotoCase {
@@ -76,7 +76,7 @@ TEST_P(GotoText, NamesAStepFrom1To50) {
 INSTANTIATE_TEST_SUITE_P(Table, GotoText,
                          ::testing::Values(GotoCase{"1", 0}, GotoCase{"50", 49}, GotoCase{" 7x", 6},
                                            GotoCase{"+5", 4}, GotoCase{"0", -1}, GotoCase{"51", -1},
-                                           GotoCase{"", -1}, GotoCase{"abc", -1}, GotoCase{"-3", -1},
-                                           GotoCase{"999", -1}));
+                                           GotoCase{"", -1}, GotoCase{"abc", -1},
+                                           GotoCase{"-3", -1}, GotoCase{"999", -1}));
 
 }  // namespace

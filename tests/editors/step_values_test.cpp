@@ -16,7 +16,8 @@ void put(char (&field)[N], const char* text) {
     copyBounded(field, text);
 }
 
-MacroStepRecord sameTimeRecord(const char* x, const char* y, const char* delay, uint16_t output = 0) {
+MacroStepRecord sameTimeRecord(const char* x, const char* y, const char* delay,
+                               uint16_t output = 0) {
     MacroStepRecord record{};
     put(record.x, x);
     put(record.y, y);
@@ -26,7 +27,8 @@ MacroStepRecord sameTimeRecord(const char* x, const char* y, const char* delay, 
 }
 
 MacroStepSpeedRecord differentTimeRecord(const char* x, const char* speedX, const char* y,
-                                         const char* speedY, const char* delay, uint16_t output = 0) {
+                                         const char* speedY, const char* delay,
+                                         uint16_t output = 0) {
     MacroStepSpeedRecord record{};
     put(record.x, x);
     put(record.speedX, speedX);
@@ -108,9 +110,10 @@ class DifferentTimeChecks : public ::testing::TestWithParam<DifferentTimeCheck> 
 
 TEST_P(DifferentTimeChecks, PutEachSpeedAfterItsDistance) {
     const DifferentTimeCheck& c = GetParam();
-    EXPECT_EQ(refusalOf(readStep(differentTimeRecord(c.x, c.speedX, c.y, c.speedY, c.delay))), c.message)
-        << "x \"" << c.x << "\" speed \"" << c.speedX << "\" y \"" << c.y << "\" speed \"" << c.speedY
-        << "\" delay \"" << c.delay << "\"";
+    EXPECT_EQ(refusalOf(readStep(differentTimeRecord(c.x, c.speedX, c.y, c.speedY, c.delay))),
+              c.message)
+        << "x \"" << c.x << "\" speed \"" << c.speedX << "\" y \"" << c.y << "\" speed \""
+        << c.speedY << "\" delay \"" << c.delay << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +147,8 @@ void PrintTo(const SameTimeStore& c, std::ostream* out) {
     *out << "x " << c.x << " y " << c.y << " delay " << c.delay;
 }
 
-class StoringASameTimeStep : public FreshTable, public ::testing::WithParamInterface<SameTimeStore> {};
+class StoringASameTimeStep : public FreshTable,
+                             public ::testing::WithParamInterface<SameTimeStore> {};
 
 constexpr int ENTRY = 3 * MACRO_STEP_COUNT + 6;
 
@@ -179,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameTimeStore{"100", "0", "0", 100, 0, "   100", "     0", 3, 1, 2, 3},
         SameTimeStore{"0", "100", "0", 0, 100, "     0", "   100", 7, 1, 2, 3},
         SameTimeStore{"-40000", "0", "0", 40000, 0, "-40000", "     0", 2, 1, 2, 3},
-        SameTimeStore{"65535", "-65535", "1", 65535, 65535, " 65535", "-65535", 13, 255, 255, 106}));
+        SameTimeStore{"65535", "-65535", "1", 65535, 65535, " 65535", "-65535", 13, 255, 255,
+                      106}));
 
 TEST_F(FreshTable, ASameTimeStepKeepsTheSpeedsAndStoresDelayAndOutput) {
     StepEntry& e = stepTable.entry[ENTRY];
@@ -226,7 +231,8 @@ TEST_F(FreshTable, StoringAStepTouchesNoOtherEntry) {
     storeStep(ENTRY, readStep(sameTimeRecord("7", "-7", "4", 0)));
     for (int i = 0; i < ENTRY_COUNT; ++i) {
         if (i == ENTRY) continue;
-        ASSERT_EQ(std::memcmp(&stepTable.entry[i], &before.entry[i], sizeof(StepEntry)), 0) << "entry " << i;
+        ASSERT_EQ(std::memcmp(&stepTable.entry[i], &before.entry[i], sizeof(StepEntry)), 0)
+            << "entry " << i;
     }
     EXPECT_EQ(std::memcmp(stepTable.macroLength, before.macroLength, sizeof before.macroLength), 0);
 }

@@ -35,13 +35,13 @@ TEST_P(PositionChecks, ReportTheFirstCoordinateOutOfRange) {
 constexpr const char* X_REFUSED = "Position X value 0-65535 !";
 constexpr const char* Y_REFUSED = "Position Y value 0-65535 !";
 
-INSTANTIATE_TEST_SUITE_P(Table, PositionChecks,
-                         ::testing::Values(PositionCheck{"0", "0", ""}, PositionCheck{"65535", "65535", ""},
-                                           PositionCheck{"", "", ""}, PositionCheck{"-1", "0", X_REFUSED},
-                                           PositionCheck{"65536", "0", X_REFUSED},
-                                           PositionCheck{"0", "-1", Y_REFUSED},
-                                           PositionCheck{"0", "65536", Y_REFUSED},
-                                           PositionCheck{"-1", "65536", X_REFUSED}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PositionChecks,
+    ::testing::Values(PositionCheck{"0", "0", ""}, PositionCheck{"65535", "65535", ""},
+                      PositionCheck{"", "", ""}, PositionCheck{"-1", "0", X_REFUSED},
+                      PositionCheck{"65536", "0", X_REFUSED}, PositionCheck{"0", "-1", Y_REFUSED},
+                      PositionCheck{"0", "65536", Y_REFUSED},
+                      PositionCheck{"-1", "65536", X_REFUSED}));
 
 class StoringAPosition : public FreshTable {};
 
@@ -64,7 +64,8 @@ TEST_F(StoringAPosition, WritesTargetsAndMirrorsOfThatPositionOnly) {
     EXPECT_EQ(fileEdited, 1);
     for (int i = 0; i < ENTRY_COUNT; ++i) {
         if (i == positionEntry(3)) continue;
-        ASSERT_EQ(std::memcmp(&stepTable.entry[i], &before.entry[i], sizeof(StepEntry)), 0) << "entry " << i;
+        ASSERT_EQ(std::memcmp(&stepTable.entry[i], &before.entry[i], sizeof(StepEntry)), 0)
+            << "entry " << i;
     }
 }
 

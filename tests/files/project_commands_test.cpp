@@ -35,11 +35,9 @@ const std::string longName = std::string(90, 'n') + ".dat";
 
 class CommandOutcome : public ProjectFixture, public ::testing::WithParamInterface<Outcome> {};
 
-TEST_P(CommandOutcome, LeavesTheStateOfItsRow)
-{
+TEST_P(CommandOutcome, LeavesTheStateOfItsRow) {
     const Outcome& c = GetParam();
-    if (c.fileContent)
-        writeFile(c.chosen, c.fileContent);
+    if (c.fileContent) writeFile(c.chosen, c.fileContent);
     storeStepDistances(0, 5, 6);
     fileEdited = 1;
     keepTable();
@@ -59,31 +57,37 @@ TEST_P(CommandOutcome, LeavesTheStateOfItsRow)
     else
         EXPECT_TRUE(tableAsKept());
     EXPECT_EQ(fileEdited, c.fileEditedAfter);
-    EXPECT_EQ(reported, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(reported,
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CommandOutcome, ::testing::Values(
-    Outcome{"LoadSucceeded", Command::Load, "good.dat", loadable.c_str(), true, true, true, 0, ""},
-    Outcome{"LoadCannotOpen", Command::Load, "absent.dat", nullptr, true, false, false, 1, "Load error !"},
-    Outcome{"LoadOtherFormat", Command::Load, "other.dat", otherFormat.c_str(), true, false, false, 1,
-            "Incorrect file !"},
-    Outcome{"LoadNameTooLong", Command::Load, longName, nullptr, false, false, false, 1,
-            "Load error !\nThe name is longer than 79 characters."},
-    Outcome{"LoadNameWithBlank", Command::Load, "my file.dat", loadable.c_str(), false, false, false, 1,
-            "Load error !\nBlanks are not allowed in file names."},
-    Outcome{"SaveSucceeded", Command::Save, "new.dat", nullptr, true, true, false, 0, ""},
-    Outcome{"SaveReplacesAnOtherFile", Command::Save, "other.dat", otherFormat.c_str(), true, true, false, 0, ""},
-    Outcome{"SaveCannotCreate", Command::Save, "missing/new.dat", nullptr, true, false, false, 1, "Save error !"},
-    Outcome{"SaveNameTooLong", Command::Save, longName, nullptr, false, false, false, 1,
-            "Save error !\nThe name is longer than 79 characters."},
-    Outcome{"SaveNameWithBlank", Command::Save, "my file.dat", nullptr, false, false, false, 1,
-            "Save error !\nBlanks are not allowed in file names."}),
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandOutcome,
+    ::testing::Values(
+        Outcome{"LoadSucceeded", Command::Load, "good.dat", loadable.c_str(), true, true, true, 0,
+                ""},
+        Outcome{"LoadCannotOpen", Command::Load, "absent.dat", nullptr, true, false, false, 1,
+                "Load error !"},
+        Outcome{"LoadOtherFormat", Command::Load, "other.dat", otherFormat.c_str(), true, false,
+                false, 1, "Incorrect file !"},
+        Outcome{"LoadNameTooLong", Command::Load, longName, nullptr, false, false, false, 1,
+                "Load error !\nThe name is longer than 79 characters."},
+        Outcome{"LoadNameWithBlank", Command::Load, "my file.dat", loadable.c_str(), false, false,
+                false, 1, "Load error !\nBlanks are not allowed in file names."},
+        Outcome{"SaveSucceeded", Command::Save, "new.dat", nullptr, true, true, false, 0, ""},
+        Outcome{"SaveReplacesAnOtherFile", Command::Save, "other.dat", otherFormat.c_str(), true,
+                true, false, 0, ""},
+        Outcome{"SaveCannotCreate", Command::Save, "missing/new.dat", nullptr, true, false, false,
+                1, "Save error !"},
+        Outcome{"SaveNameTooLong", Command::Save, longName, nullptr, false, false, false, 1,
+                "Save error !\nThe name is longer than 79 characters."},
+        Outcome{"SaveNameWithBlank", Command::Save, "my file.dat", nullptr, false, false, false, 1,
+                "Save error !\nBlanks are not allowed in file names."}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return info.param.name; });
 
 class ProjectCommands : public ProjectFixture {};
 
-TEST_F(ProjectCommands, SavedFileHoldsTheTableAndNothingElseIsWritten)
-{
+TEST_F(ProjectCommands, SavedFileHoldsTheTableAndNothingElseIsWritten) {
     storeStepDistances(0, 5, 6);
     saveChosenProject(fs::current_path().string(), "new.dat", DifferentTime, report);
     EXPECT_EQ(readFile("new.dat"), formatProjectText(DifferentTime));
@@ -91,8 +95,7 @@ TEST_F(ProjectCommands, SavedFileHoldsTheTableAndNothingElseIsWritten)
     EXPECT_STREQ(lastEditedFile[SameTime], "new1.dat") << "only the mode's own name is remembered";
 }
 
-TEST_F(ProjectCommands, LoadLastWithoutConfigurationTakesTheDefaultNameOfTheMode)
-{
+TEST_F(ProjectCommands, LoadLastWithoutConfigurationTakesTheDefaultNameOfTheMode) {
     writeFile("new1.dat", projectText(SameTime, {{0, "11 0 0 0"}}));
     writeFile("new2.dat", projectText(DifferentTime, {{0, "22 1 0 1 0 0"}}));
     fileEdited = 1;
@@ -107,8 +110,7 @@ TEST_F(ProjectCommands, LoadLastWithoutConfigurationTakesTheDefaultNameOfTheMode
     EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(ProjectCommands, LoadLastOfAMissingFileReportsItAndKeepsTheTable)
-{
+TEST_F(ProjectCommands, LoadLastOfAMissingFileReportsItAndKeepsTheTable) {
     strcpy(projectPath, "elsewhere.dat");
     fileEdited = 1;
     keepTable();
@@ -120,8 +122,7 @@ TEST_F(ProjectCommands, LoadLastOfAMissingFileReportsItAndKeepsTheTable)
     EXPECT_EQ(fileEdited, 1);
 }
 
-TEST_F(ProjectCommands, LoadLastReloadsTheFileSavedUnderANewNameInItsModeOnly)
-{
+TEST_F(ProjectCommands, LoadLastReloadsTheFileSavedUnderANewNameInItsModeOnly) {
     const std::string here = fs::current_path().string();
     storeStepDistances(0, -40, 7);
     saveChosenProject(here, "mine.dat", SameTime, report);

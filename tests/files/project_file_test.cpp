@@ -1,7 +1,7 @@
 // Project files on disk: what a load reports and changes, and that a save either writes the
 // whole file or leaves the old one.
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@ namespace {
 
 class ProjectFile : public ProjectFixture {};
 
-TEST_F(ProjectFile, LoadTakesTheFileNamedByTheProjectPathAndClearsTheEditMark)
-{
+TEST_F(ProjectFile, LoadTakesTheFileNamedByTheProjectPathAndClearsTheEditMark) {
     writeFile("steps.dat", projectText(SameTime, {{0, "300 100 0 0"}}));
     strcpy(projectPath, "steps.dat");
     fileEdited = 1;
@@ -35,14 +34,12 @@ void PrintTo(const LoadFailure& c, std::ostream* out) { *out << c.name; }
 
 class FailedLoad : public ProjectFixture, public ::testing::WithParamInterface<LoadFailure> {};
 
-TEST_P(FailedLoad, ReportsOnceAndChangesNothing)
-{
+TEST_P(FailedLoad, ReportsOnceAndChangesNothing) {
     const LoadFailure& c = GetParam();
     if (c.place == LoadFailure::Folder) {
         ASSERT_EQ(mkdir("chosen.dat", 0755), 0);
     }
-    if (c.place == LoadFailure::File)
-        writeFile("chosen.dat", c.content);
+    if (c.place == LoadFailure::File) writeFile("chosen.dat", c.content);
     strcpy(projectPath, "chosen.dat");
     stepTable.entry[5].posX = 77;
     fileEdited = 1;
@@ -53,17 +50,19 @@ TEST_P(FailedLoad, ReportsOnceAndChangesNothing)
     EXPECT_EQ(fileEdited, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FailedLoad, ::testing::Values(
-    LoadFailure{"Missing", LoadFailure::Nothing, "", "Load error !"},
-    LoadFailure{"AFolder", LoadFailure::Folder, "", "Load error !"},
-    LoadFailure{"OtherFormat", LoadFailure::File, projectText(DifferentTime), "Incorrect file !"},
-    LoadFailure{"CutShort", LoadFailure::File, projectText(SameTime).substr(0, 3000), "Incorrect file !"},
-    LoadFailure{"NotAProjectAtAll", LoadFailure::File, "Serialport:COM1\r\nnew1.dat\r\nnew2.dat",
-                "Incorrect file !"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedLoad,
+    ::testing::Values(LoadFailure{"Missing", LoadFailure::Nothing, "", "Load error !"},
+                      LoadFailure{"AFolder", LoadFailure::Folder, "", "Load error !"},
+                      LoadFailure{"OtherFormat", LoadFailure::File, projectText(DifferentTime),
+                                  "Incorrect file !"},
+                      LoadFailure{"CutShort", LoadFailure::File,
+                                  projectText(SameTime).substr(0, 3000), "Incorrect file !"},
+                      LoadFailure{"NotAProjectAtAll", LoadFailure::File,
+                                  "Serialport:COM1\r\nnew1.dat\r\nnew2.dat", "Incorrect file !"}),
     [](const ::testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
 
-TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused)
-{
+TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused) {
     // A project's tokens followed by megabytes of blanks still loads; one whose tokens
     // start beyond the first megabyte does not.
     writeFile("padded.dat", projectText(SameTime, {{0, "5 6 0 0"}}) + std::string(3 << 20, ' '));
@@ -76,8 +75,7 @@ TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused)
     EXPECT_EQ(reported, std::vector<std::string>{"Incorrect file !"});
 }
 
-TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack)
-{
+TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack) {
     storeStepDistances(10, -300, 100);
     for (MotionMode mode : {SameTime, DifferentTime}) {
         ASSERT_TRUE(writeProjectFile("saved.dat", mode, report));
@@ -90,15 +88,13 @@ TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack)
     EXPECT_EQ(entries(), std::vector<std::string>{"saved.dat"});
 }
 
-TEST_F(ProjectFile, SaveThatCannotCreateTheFileReportsIt)
-{
+TEST_F(ProjectFile, SaveThatCannotCreateTheFileReportsIt) {
     EXPECT_FALSE(writeProjectFile("no/such/folder/x.dat", SameTime, report));
     EXPECT_EQ(reported, std::vector<std::string>{"Save error !"});
     EXPECT_TRUE(entries().empty());
 }
 
-TEST_F(ProjectFile, SaveThatFailsHalfwayReportsItAndLeavesTheOldFileIntact)
-{
+TEST_F(ProjectFile, SaveThatFailsHalfwayReportsItAndLeavesTheOldFileIntact) {
     const std::string old = projectText(SameTime, {{0, "1 2 3 1"}});
     writeFile("project.dat", old);
     {
@@ -107,7 +103,8 @@ TEST_F(ProjectFile, SaveThatFailsHalfwayReportsItAndLeavesTheOldFileIntact)
     }
     EXPECT_EQ(reported, std::vector<std::string>{"Save error !"});
     EXPECT_EQ(readFile("project.dat"), old);
-    EXPECT_EQ(entries(), std::vector<std::string>{"project.dat"}) << "no cut temporary file is left";
+    EXPECT_EQ(entries(), std::vector<std::string>{"project.dat"})
+        << "no cut temporary file is left";
 }
 
 }  // namespace

@@ -19,8 +19,7 @@
 
 class ProjectFixture : public InTempDir {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         InTempDir::SetUp();
         freshTable();
         strcpy(projectPath, lastEditedFile[SameTime]);
@@ -28,11 +27,9 @@ protected:
     }
 
     // As at start-up; the defaults leave the ratio fields alone, and earlier tests set them.
-    static void freshTable()
-    {
+    static void freshTable() {
         fillProgramDefaults();
-        for (StepEntry& e : stepTable.entry)
-            e.ratioFlag = e.ratioHi = e.ratioLo = 0;
+        for (StepEntry& e : stepTable.entry) e.ratioFlag = e.ratioHi = e.ratioLo = 0;
     }
 
     // Every byte of the table, padding included: a refused file must leave it exactly so.
@@ -49,8 +46,7 @@ private:
 // A whole file of mode's format: the magic, one line per entry (the start values unless
 // `lines` gives one), then the ten lengths.
 inline std::string projectText(MotionMode mode, const std::map<int, std::string>& lines = {},
-                               const std::string& lengths = "1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n")
-{
+                               const std::string& lengths = "1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n") {
     std::string text = mode == DifferentTime ? "QuendarisTorvan_2\n" : "QuendarisTorvan_1\n";
     for (int i = 0; i < USED_ENTRY_COUNT; ++i) {
         auto line = lines.find(i);

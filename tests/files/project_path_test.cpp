@@ -22,8 +22,7 @@ void PrintTo(const JoinCase& c, std::ostream* out) { *out << c.name; }
 
 class ChosenPathJoin : public ::testing::TestWithParam<JoinCase> {};
 
-TEST_P(ChosenPathJoin, GivesTheCleanFullPath)
-{
+TEST_P(ChosenPathJoin, GivesTheCleanFullPath) {
     const ChosenPath chosen = chosenProjectPath(GetParam().directory, GetParam().typed);
     EXPECT_EQ(chosen.path, GetParam().path);
     EXPECT_EQ(chosen.problem, nullptr);
@@ -31,41 +30,39 @@ TEST_P(ChosenPathJoin, GivesTheCleanFullPath)
 
 const std::string longest = "/" + std::string(72, 'p') + "/x.dat";  // 79 characters
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChosenPathJoin, ::testing::Values(
-    JoinCase{"NameInTheDirectory", "/work/proj", "a.dat", "/work/proj/a.dat"},
-    JoinCase{"DirectoryWithTrailingSlash", "/work/proj/", "a.dat", "/work/proj/a.dat"},
-    JoinCase{"DotsResolved", "/work/proj/", "../other/./b.dat", "/work/other/b.dat"},
-    JoinCase{"AbsoluteNameStandsAlone", "/work/proj/", "/elsewhere/c.dat", "/elsewhere/c.dat"},
-    JoinCase{"SubfolderOfTheDirectory", "/work/proj/", "sub/d.dat", "/work/proj/sub/d.dat"},
-    JoinCase{"NoExtensionAdded", "/work", "plain", "/work/plain"},
-    JoinCase{"SeventyNineCharactersFit", "/", longest.substr(1), longest}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChosenPathJoin,
+    ::testing::Values(
+        JoinCase{"NameInTheDirectory", "/work/proj", "a.dat", "/work/proj/a.dat"},
+        JoinCase{"DirectoryWithTrailingSlash", "/work/proj/", "a.dat", "/work/proj/a.dat"},
+        JoinCase{"DotsResolved", "/work/proj/", "../other/./b.dat", "/work/other/b.dat"},
+        JoinCase{"AbsoluteNameStandsAlone", "/work/proj/", "/elsewhere/c.dat", "/elsewhere/c.dat"},
+        JoinCase{"SubfolderOfTheDirectory", "/work/proj/", "sub/d.dat", "/work/proj/sub/d.dat"},
+        JoinCase{"NoExtensionAdded", "/work", "plain", "/work/plain"},
+        JoinCase{"SeventyNineCharactersFit", "/", longest.substr(1), longest}),
     [](const ::testing::TestParamInfo<JoinCase>& info) { return info.param.name; });
 
 class ChosenPathHere : public InTempDir {
 protected:
     // Makes the current directory a new folder of that name inside the temporary directory.
-    static void enterFolder(const std::string& name)
-    {
+    static void enterFolder(const std::string& name) {
         fs::create_directory(name);
         fs::current_path(name);
     }
 };
 
-TEST_F(ChosenPathHere, RelativeNameWithoutDirectoryIsTakenFromTheCurrentOne)
-{
+TEST_F(ChosenPathHere, RelativeNameWithoutDirectoryIsTakenFromTheCurrentOne) {
     EXPECT_EQ(chosenProjectPath("", "a.dat").path, (fs::current_path() / "a.dat").string());
 }
 
-TEST_F(ChosenPathHere, FullPathTooLongGivesThePathFromTheCurrentDirectory)
-{
+TEST_F(ChosenPathHere, FullPathTooLongGivesThePathFromTheCurrentDirectory) {
     enterFolder(std::string(80, 'l'));
     const std::string here = fs::current_path().string();
     EXPECT_EQ(chosenProjectPath(here, "a.dat").path, "a.dat");
     EXPECT_EQ(chosenProjectPath(here + "/sub", "b.dat").path, "sub/b.dat");
 }
 
-TEST_F(ChosenPathHere, NameThatNoPathOf79CharactersCanHoldIsRefused)
-{
+TEST_F(ChosenPathHere, NameThatNoPathOf79CharactersCanHoldIsRefused) {
     const ChosenPath outside = chosenProjectPath("/" + std::string(80, 'o'), "a.dat");
     EXPECT_EQ(outside.path, "");
     EXPECT_STREQ(outside.problem, msgNameTooLong);
@@ -73,8 +70,7 @@ TEST_F(ChosenPathHere, NameThatNoPathOf79CharactersCanHoldIsRefused)
         << "80 characters, and the way from here is longer still";
 }
 
-TEST_F(ChosenPathHere, BlanksAreRefusedUnlessThePathFromHereHasNone)
-{
+TEST_F(ChosenPathHere, BlanksAreRefusedUnlessThePathFromHereHasNone) {
     const std::string here = fs::current_path().string();
     EXPECT_STREQ(chosenProjectPath(here, "my file.dat").problem, msgNameWithBlank);
     EXPECT_STREQ(chosenProjectPath(here, "tab\t.dat").problem, msgNameWithBlank);
@@ -86,8 +82,7 @@ TEST_F(ChosenPathHere, BlanksAreRefusedUnlessThePathFromHereHasNone)
 
 class SaveProposal : public InTempDir {};
 
-TEST_F(SaveProposal, OpensWhereTheProjectIsAndProposesItsName)
-{
+TEST_F(SaveProposal, OpensWhereTheProjectIsAndProposesItsName) {
     fs::create_directory("sub");
     const std::string here = fs::current_path().string();
     struct Case {

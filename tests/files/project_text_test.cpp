@@ -14,26 +14,23 @@ namespace {
 
 class ProjectText : public ProjectFixture {};
 
-std::string repeated(const std::string& line, int count)
-{
+std::string repeated(const std::string& line, int count) {
     std::string text;
-    for (int i = 0; i < count; ++i)
-        text += line;
+    for (int i = 0; i < count; ++i) text += line;
     return text;
 }
 
-TEST_F(ProjectText, StartUpTableIsWrittenWithItsAlignmentBlanksAndCrLf)
-{
+TEST_F(ProjectText, StartUpTableIsWrittenWithItsAlignmentBlanksAndCrLf) {
     EXPECT_EQ(formatProjectText(SameTime),
               "QuendarisTorvan_1\r\n" + repeated("     0      0  0 0\r\n", USED_ENTRY_COUNT) +
                   repeated("1\r\n", MACRO_COUNT));
     EXPECT_EQ(formatProjectText(DifferentTime),
-              "QuendarisTorvan_2\r\n" + repeated("     0   1      0   1  0 0\r\n", USED_ENTRY_COUNT) +
+              "QuendarisTorvan_2\r\n" +
+                  repeated("     0   1      0   1  0 0\r\n", USED_ENTRY_COUNT) +
                   repeated("1\r\n", MACRO_COUNT));
 }
 
-TEST_F(ProjectText, StartUpTableReadsBackWithRatioOneAndMirrorsWithoutBlanks)
-{
+TEST_F(ProjectText, StartUpTableReadsBackWithRatioOneAndMirrorsWithoutBlanks) {
     ASSERT_TRUE(readProjectText(formatProjectText(SameTime), SameTime));
     for (int i = 0; i < USED_ENTRY_COUNT; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
@@ -51,8 +48,7 @@ TEST_F(ProjectText, StartUpTableReadsBackWithRatioOneAndMirrorsWithoutBlanks)
     }
     for (int i = USED_ENTRY_COUNT; i < ENTRY_COUNT; ++i)
         EXPECT_EQ(stepTable.entry[i].ratioFlag, 0) << "no file reaches entry " << i;
-    for (int16_t length : stepTable.macroLength)
-        EXPECT_EQ(length, 1);
+    for (int16_t length : stepTable.macroLength) EXPECT_EQ(length, 1);
 }
 
 struct EntryCase {
@@ -75,8 +71,7 @@ class EntryLine : public ProjectFixture, public ::testing::WithParamInterface<En
 // Ratio fields an entry held before the load, to show which loads keep them.
 constexpr int16_t OLD_RATIO[] = {201, 202, 203};
 
-TEST_P(EntryLine, GivesTheNumbersAndTheDerivedFields)
-{
+TEST_P(EntryLine, GivesTheNumbersAndTheDerivedFields) {
     const EntryCase& c = GetParam();
     StepEntry& e = stepTable.entry[c.entry];
     e.ratioFlag = OLD_RATIO[0];
@@ -97,43 +92,42 @@ TEST_P(EntryLine, GivesTheNumbersAndTheDerivedFields)
     EXPECT_STREQ(e.delayText, c.delayText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EntryLine, ::testing::Values(
-    // X is longer and Y is 0: bit 2 cleared, the ratio kept.
-    EntryCase{"NegativeLongXWithYZero", SameTime, 0, "-40000 0 3 1",
-              40000, 0, 1, 1, 3, 1, 26, 201, 202, 203, "-40000", "3"},
-    EntryCase{"XThreeTimesY", SameTime, 123, "300 100 0 0",
-              300, 100, 1, 1, 0, 0, 3, 255, 254, 62, "300", "0"},
-    EntryCase{"YThreeTimesX", SameTime, 499, "100 300 30 1",
-              100, 300, 1, 1, 30, 1, 247, 255, 254, 62, "100", "30"},
-    // Equal magnitudes: ratio one; bit 1 carries the sign of Y.
-    EntryCase{"EqualMagnitudesOppositeSigns", SameTime, 7, "50 -50 5 0",
-              50, 50, 1, 1, 5, 0, 45, 255, 255, 106, "50", "5"},
-    // Stored positions are read like steps.
-    EntryCase{"LastStoredPosition", SameTime, 509, "43 15 0 0",
-              43, 15, 1, 1, 0, 0, 3, 255, 254, 83, "43", "0"},
-    // No range is checked: what the file holds is taken.
-    EntryCase{"OutOfRangeValuesTakenUnchanged", SameTime, 42, "99999 0 99 0",
-              99999, 0, 1, 1, 99, 0, 3 + 99 * 8, 201, 202, 203, "99999", "99"},
-    EntryCase{"NoDigitsReadAsZero", SameTime, 1, "x -y z w",
-              0, 0, 1, 1, 0, 0, 7, 255, 255, 106, "x", "z"},
-    // Different time: speeds taken, bit 2 stays, the ratio is not touched.
-    EntryCase{"DifferentTimeWithSpeeds", DifferentTime, 0, "300 7 -100 250 2 1",
-              300, 100, 7, 250, 2, 1, 5 + 16, 201, 202, 203, "300", "2"},
-    EntryCase{"DifferentTimeStoredPosition", DifferentTime, 500, "65535 1 65535 1 0 0",
-              65535, 65535, 1, 1, 0, 0, 7, 201, 202, 203, "65535", "0"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryLine,
+    ::testing::Values(
+        // X is longer and Y is 0: bit 2 cleared, the ratio kept.
+        EntryCase{"NegativeLongXWithYZero", SameTime, 0, "-40000 0 3 1", 40000, 0, 1, 1, 3, 1, 26,
+                  201, 202, 203, "-40000", "3"},
+        EntryCase{"XThreeTimesY", SameTime, 123, "300 100 0 0", 300, 100, 1, 1, 0, 0, 3, 255, 254,
+                  62, "300", "0"},
+        EntryCase{"YThreeTimesX", SameTime, 499, "100 300 30 1", 100, 300, 1, 1, 30, 1, 247, 255,
+                  254, 62, "100", "30"},
+        // Equal magnitudes: ratio one; bit 1 carries the sign of Y.
+        EntryCase{"EqualMagnitudesOppositeSigns", SameTime, 7, "50 -50 5 0", 50, 50, 1, 1, 5, 0, 45,
+                  255, 255, 106, "50", "5"},
+        // Stored positions are read like steps.
+        EntryCase{"LastStoredPosition", SameTime, 509, "43 15 0 0", 43, 15, 1, 1, 0, 0, 3, 255, 254,
+                  83, "43", "0"},
+        // No range is checked: what the file holds is taken.
+        EntryCase{"OutOfRangeValuesTakenUnchanged", SameTime, 42, "99999 0 99 0", 99999, 0, 1, 1,
+                  99, 0, 3 + 99 * 8, 201, 202, 203, "99999", "99"},
+        EntryCase{"NoDigitsReadAsZero", SameTime, 1, "x -y z w", 0, 0, 1, 1, 0, 0, 7, 255, 255, 106,
+                  "x", "z"},
+        // Different time: speeds taken, bit 2 stays, the ratio is not touched.
+        EntryCase{"DifferentTimeWithSpeeds", DifferentTime, 0, "300 7 -100 250 2 1", 300, 100, 7,
+                  250, 2, 1, 5 + 16, 201, 202, 203, "300", "2"},
+        EntryCase{"DifferentTimeStoredPosition", DifferentTime, 500, "65535 1 65535 1 0 0", 65535,
+                  65535, 1, 1, 0, 0, 7, 201, 202, 203, "65535", "0"}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
-TEST_F(ProjectText, MacroLengthsComeFromTheLastTenTokens)
-{
+TEST_F(ProjectText, MacroLengthsComeFromTheLastTenTokens) {
     ASSERT_TRUE(readProjectText(projectText(SameTime, {}, "50 2 3 4 5 6 7 8 9 10"), SameTime));
-    for (int m = 0; m < MACRO_COUNT; ++m)
-        EXPECT_EQ(stepTable.macroLength[m], m == 0 ? 50 : m + 1);
+    for (int m = 0; m < MACRO_COUNT; ++m) EXPECT_EQ(stepTable.macroLength[m], m == 0 ? 50 : m + 1);
 }
 
 // Rewrites a text with its tokens regrouped at random: several to a line, one spread over
 // blank lines, tabs and runs of blanks.
-std::string scatteredTokens(const std::string& text)
-{
+std::string scatteredTokens(const std::string& text) {
     static const char* separators[] = {" ", "\t", "\n", "\r\n", "   ", "\n\n\t ", " \t\r\n"};
     std::mt19937 random(20240611);
     std::uniform_int_distribution<size_t> pick(0, std::size(separators) - 1);
@@ -141,8 +135,7 @@ std::string scatteredTokens(const std::string& text)
     size_t pos = 0;
     while (pos < text.size()) {
         size_t start = text.find_first_not_of(" \r\n", pos);
-        if (start == std::string::npos)
-            break;
+        if (start == std::string::npos) break;
         pos = text.find_first_of(" \r\n", start);
         scattered += text.substr(start, pos - start);
         scattered += separators[pick(random)];
@@ -152,8 +145,7 @@ std::string scatteredTokens(const std::string& text)
 
 // The editors' way of storing a step, so that the numbers are what they would hold.
 void storeStep(int entry, int32_t x, int32_t y, int16_t delay, uint16_t output, int16_t speedX,
-               int16_t speedY, MotionMode mode)
-{
+               int16_t speedY, MotionMode mode) {
     storeStepDistances(entry, x, y);
     if (mode == SameTime)
         applySpeedRatio(entry);
@@ -163,8 +155,7 @@ void storeStep(int entry, int32_t x, int32_t y, int16_t delay, uint16_t output, 
     stepTable.entry[entry].outputLine = output;
 }
 
-void fillWithVariedSteps(MotionMode mode)
-{
+void fillWithVariedSteps(MotionMode mode) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> distance(-65535, 65535);
     std::uniform_int_distribution<int> delay(0, 30), output(0, 1), speed(1, 250), length(1, 50);
@@ -173,14 +164,12 @@ void fillWithVariedSteps(MotionMode mode)
         storeStep(i, x, y, int16_t(delay(random)), uint16_t(output(random)), int16_t(speed(random)),
                   int16_t(speed(random)), mode);
     }
-    for (int16_t& l : stepTable.macroLength)
-        l = int16_t(length(random));
+    for (int16_t& l : stepTable.macroLength) l = int16_t(length(random));
 }
 
 class RoundTrip : public ProjectFixture, public ::testing::WithParamInterface<MotionMode> {};
 
-TEST_P(RoundTrip, GivesBackEveryNumberTheEditorsStored)
-{
+TEST_P(RoundTrip, GivesBackEveryNumberTheEditorsStored) {
     const MotionMode mode = GetParam();
     fillWithVariedSteps(mode);
     const StepTable stored = stepTable;
@@ -214,8 +203,7 @@ TEST_P(RoundTrip, GivesBackEveryNumberTheEditorsStored)
     EXPECT_EQ(formatProjectText(mode), again);
 }
 
-TEST_P(RoundTrip, TokensRegroupedOverLinesAndTabsReadTheSame)
-{
+TEST_P(RoundTrip, TokensRegroupedOverLinesAndTabsReadTheSame) {
     const MotionMode mode = GetParam();
     fillWithVariedSteps(mode);
     const std::string text = formatProjectText(mode);
@@ -243,8 +231,7 @@ void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedText : public ProjectFixture, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(RefusedText, LeavesTheTableExactlyAsItWas)
-{
+TEST_P(RefusedText, LeavesTheTableExactlyAsItWas) {
     const RefusedCase& c = GetParam();
     storeStep(0, -10, 20, 5, 1, 3, 4, c.mode);
     stepTable.macroLength[9] = 17;
@@ -254,41 +241,43 @@ TEST_P(RefusedText, LeavesTheTableExactlyAsItWas)
 }
 
 const std::string sameTimeFile = projectText(SameTime, {{0, "1 2 3 1"}}, "9 9 9 9 9 9 9 9 9 9");
-const std::string differentTimeFile = projectText(DifferentTime, {{0, "1 2 3 4 5 1"}}, "9 9 9 9 9 9 9 9 9 9");
+const std::string differentTimeFile =
+    projectText(DifferentTime, {{0, "1 2 3 4 5 1"}}, "9 9 9 9 9 9 9 9 9 9");
 
-std::string withoutLastToken(const std::string& text)
-{
+std::string withoutLastToken(const std::string& text) {
     return text.substr(0, text.find_last_of('9'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedText, ::testing::Values(
-    RefusedCase{"DifferentTimeFileInSameTime", SameTime, differentTimeFile},
-    RefusedCase{"SameTimeFileInDifferentTime", DifferentTime, sameTimeFile},
-    RefusedCase{"Empty", SameTime, ""},
-    RefusedCase{"OnlyWhiteSpace", SameTime, " \r\n\t\n"},
-    RefusedCase{"MagicInOtherCase", SameTime, "quendaristorvan_1" + sameTimeFile.substr(17)},
-    RefusedCase{"MagicWithMoreBehind", SameTime, "QuendarisTorvan_1x" + sameTimeFile.substr(17)},
-    RefusedCase{"OverLongFirstToken", SameTime, "QuendarisTorvan_1QuendarisTorvan_1" + sameTimeFile.substr(17)},
-    RefusedCase{"OnlyTheMagic", SameTime, "QuendarisTorvan_1\r\n"},
-    RefusedCase{"EndsInsideAnEntry", SameTime, sameTimeFile.substr(0, 1000)},
-    RefusedCase{"LastLengthMissing", SameTime, withoutLastToken(sameTimeFile)},
-    RefusedCase{"LastLengthMissingDifferentTime", DifferentTime, withoutLastToken(differentTimeFile)},
-    // A Same-time file has too few tokens for the other format even past its magic.
-    RefusedCase{"SameTimeEntriesUnderDifferentTimeMagic", DifferentTime,
-                "QuendarisTorvan_2" + sameTimeFile.substr(17)}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedText,
+    ::testing::Values(
+        RefusedCase{"DifferentTimeFileInSameTime", SameTime, differentTimeFile},
+        RefusedCase{"SameTimeFileInDifferentTime", DifferentTime, sameTimeFile},
+        RefusedCase{"Empty", SameTime, ""}, RefusedCase{"OnlyWhiteSpace", SameTime, " \r\n\t\n"},
+        RefusedCase{"MagicInOtherCase", SameTime, "quendaristorvan_1" + sameTimeFile.substr(17)},
+        RefusedCase{"MagicWithMoreBehind", SameTime,
+                    "QuendarisTorvan_1x" + sameTimeFile.substr(17)},
+        RefusedCase{"OverLongFirstToken", SameTime,
+                    "QuendarisTorvan_1QuendarisTorvan_1" + sameTimeFile.substr(17)},
+        RefusedCase{"OnlyTheMagic", SameTime, "QuendarisTorvan_1\r\n"},
+        RefusedCase{"EndsInsideAnEntry", SameTime, sameTimeFile.substr(0, 1000)},
+        RefusedCase{"LastLengthMissing", SameTime, withoutLastToken(sameTimeFile)},
+        RefusedCase{"LastLengthMissingDifferentTime", DifferentTime,
+                    withoutLastToken(differentTimeFile)},
+        // A Same-time file has too few tokens for the other format even past its magic.
+        RefusedCase{"SameTimeEntriesUnderDifferentTimeMagic", DifferentTime,
+                    "QuendarisTorvan_2" + sameTimeFile.substr(17)}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
-TEST_F(ProjectText, FileWithOneLengthMissingWouldBeWholeWithIt)
-{
+TEST_F(ProjectText, FileWithOneLengthMissingWouldBeWholeWithIt) {
     // The refusals above are for the missing token alone.
     EXPECT_TRUE(readProjectText(withoutLastToken(sameTimeFile) + " 9", SameTime));
     EXPECT_EQ(stepTable.macroLength[9], 9);
 }
 
-TEST_F(ProjectText, OverLongTokensAreCutToTheirFieldAndTheRestSkipped)
-{
-    ASSERT_TRUE(readProjectText(projectText(SameTime, {{3, "-1234567 20 123 0001"}}, "1 1 1 1 1 1 1 1 1 12345"),
-                                SameTime));
+TEST_F(ProjectText, OverLongTokensAreCutToTheirFieldAndTheRestSkipped) {
+    ASSERT_TRUE(readProjectText(
+        projectText(SameTime, {{3, "-1234567 20 123 0001"}}, "1 1 1 1 1 1 1 1 1 12345"), SameTime));
     const StepEntry& e = stepTable.entry[3];
     EXPECT_STREQ(e.posXText, "-12345");
     EXPECT_EQ(e.posX, 12345);
@@ -300,7 +289,8 @@ TEST_F(ProjectText, OverLongTokensAreCutToTheirFieldAndTheRestSkipped)
     EXPECT_EQ(stepTable.macroLength[9], 123);
     EXPECT_STREQ(stepTable.entry[4].posXText, "0") << "the next line keeps its place";
 
-    ASSERT_TRUE(readProjectText(projectText(DifferentTime, {{3, "1 12345 2 -9999 3 0"}}), DifferentTime));
+    ASSERT_TRUE(
+        readProjectText(projectText(DifferentTime, {{3, "1 12345 2 -9999 3 0"}}), DifferentTime));
     EXPECT_STREQ(stepTable.entry[3].speedXText, "123");
     EXPECT_EQ(stepTable.entry[3].speedX, 123);
     EXPECT_STREQ(stepTable.entry[3].speedYText, "-99");
@@ -308,9 +298,9 @@ TEST_F(ProjectText, OverLongTokensAreCutToTheirFieldAndTheRestSkipped)
     EXPECT_EQ(stepTable.entry[3].posY, 2);
 }
 
-TEST_F(ProjectText, TokensAfterTheLastLengthAreIgnored)
-{
-    ASSERT_TRUE(readProjectText(projectText(SameTime, {}, "1 2 3 4 5 6 7 8 9 10 11 junk\n"), SameTime));
+TEST_F(ProjectText, TokensAfterTheLastLengthAreIgnored) {
+    ASSERT_TRUE(
+        readProjectText(projectText(SameTime, {}, "1 2 3 4 5 6 7 8 9 10 11 junk\n"), SameTime));
     EXPECT_EQ(stepTable.macroLength[9], 10);
 }
 

@@ -16,7 +16,8 @@ const std::string NO_HELP = "\n No help available in this context.";
 
 HelpTopic contents() {
     HelpTopic topic;
-    topic.paragraphs = {{"\nSee the ports topic or the files. ", true}, {"\n A table line\n", false}};
+    topic.paragraphs = {{"\nSee the ports topic or the files. ", true},
+                        {"\n A table line\n", false}};
     topic.crossRefs = {{5, 10, 5}, {7, 29, 5}};  // "ports" and "files"
     return topic;
 }
@@ -65,7 +66,8 @@ TEST_P(BothIntWidths, NoCutOfTheFileReadsOutsideIt) {
         const std::string cut = whole.substr(0, size);
         const HelpFile file = parseHelpFile(cut);
         for (const int context : {0, 5, 7})
-            EXPECT_EQ(onlyText(file.topic(context)), NO_HELP) << "cut at " << size << ", context " << context;
+            EXPECT_EQ(onlyText(file.topic(context)), NO_HELP)
+                << "cut at " << size << ", context " << context;
     }
 }
 
@@ -112,14 +114,13 @@ TEST_P(DamagedFile, GivesNoHelpRatherThanGuessing) {
 }
 
 // The topic object: 0x02 '[' 10 "THelpTopic" (13 bytes), paragraph count (13), size (17),
-// wrap (19), 26 bytes of text (23), link count (49), target (53), offset (57), length (61), ']' (62).
+// wrap (19), 26 bytes of text (23), link count (49), target (53), offset (57), length (61), ']'
+// (62).
 INSTANTIATE_TEST_SUITE_P(
     CompiledForm, DamagedFile,
     testing::Values(
-        Damage{"Intact", 0, "\x02", true},
-        Damage{"ObjectMarker", 0, "\x01", false},
-        Damage{"OpeningBracket", 1, "(", false},
-        Damage{"ClassNameLength", 2, "\x09", false},
+        Damage{"Intact", 0, "\x02", true}, Damage{"ObjectMarker", 0, "\x01", false},
+        Damage{"OpeningBracket", 1, "(", false}, Damage{"ClassNameLength", 2, "\x09", false},
         Damage{"ClassName", 3, "TFileTopic", false},
         Damage{"LyingParagraphCount", 13, std::string("\xFF\xFF\xFF\x0F", 4), false},
         Damage{"NegativeParagraphCount", 13, std::string("\xFF\xFF\xFF\xFF", 4), false},

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/help/help_file_reader.h"
-#include "tests/support/temp_dir.h"
 #include "tests/help/compiled_help_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -72,7 +72,10 @@ TEST_F(HelpFileOnDisk, EmptyFileOpensWithNoHelp) {
 }
 
 TEST_F(HelpFileOnDisk, FileOfNeitherFormOpensWithNoHelp) {
-    write(std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10) + std::string(200, '\xE8'));
+    write(std::string("\x7F"
+                      "ELF\x02\x01\x01\0\0\0",
+                      10) +
+          std::string(200, '\xE8'));
     const std::optional<HelpFile> file = read();
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->topics.empty());

@@ -30,7 +30,8 @@ TEST_F(ShippedHelp, HasAContentsTopic) { EXPECT_EQ(file_->index.count(0), 1u); }
 TEST_F(ShippedHelp, EveryReferenceLeadsToATopic) {
     for (std::size_t t = 0; t < file_->topics.size(); ++t)
         for (const CrossRef& link : file_->topics[t].crossRefs)
-            EXPECT_EQ(file_->index.count(link.target), 1u) << "topic " << t << " links to " << link.target;
+            EXPECT_EQ(file_->index.count(link.target), 1u)
+                << "topic " << t << " links to " << link.target;
 }
 
 TEST_F(ShippedHelp, EveryTopicCanBeReachedFromTheContents) {
@@ -50,7 +51,8 @@ TEST_F(ShippedHelp, EveryTopicCanBeReachedFromTheContents) {
 
 TEST_F(ShippedHelp, NoLineNeedsSidewaysScrolling) {
     for (std::size_t t = 0; t < file_->topics.size(); ++t)
-        EXPECT_LE(widestLine(layOutTopic(file_->topics[t], TEXT_AREA_WIDTH)), TEXT_AREA_WIDTH) << "topic " << t;
+        EXPECT_LE(widestLine(layOutTopic(file_->topics[t], TEXT_AREA_WIDTH)), TEXT_AREA_WIDTH)
+            << "topic " << t;
 }
 
 }  // namespace

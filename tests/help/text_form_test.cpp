@@ -31,25 +31,32 @@ TEST_P(TopicNumbering, GivesEachNameItsContext) {
     std::vector<std::pair<int, int>> found;
     for (const auto& [context, topic] : file.index) found.emplace_back(context, int(topic));
     EXPECT_EQ(found, GetParam().contextToTopic);
-    for (const int unknown : {-1, 2, 16380}) EXPECT_EQ(&file.topic(unknown), &file.fallback) << unknown;
+    for (const int unknown : {-1, 2, 16380})
+        EXPECT_EQ(&file.topic(unknown), &file.fallback) << unknown;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TextForm, TopicNumbering,
     testing::Values(
         Numbering{"FirstUnnumberedIsThree", ".topic A\nx\n", {{3, 0}}},
-        Numbering{"CountsOnAcrossNamesAndTopics", ".topic A, B\nx\n.topic C\ny\n", {{3, 0}, {4, 0}, {5, 1}}},
-        Numbering{"NumberResetsTheCounter", ".topic A=10, B\nx\n.topic C=7\n.topic D\n",
+        Numbering{"CountsOnAcrossNamesAndTopics",
+                  ".topic A, B\nx\n.topic C\ny\n",
+                  {{3, 0}, {4, 0}, {5, 1}}},
+        Numbering{"NumberResetsTheCounter",
+                  ".topic A=10, B\nx\n.topic C=7\n.topic D\n",
                   {{7, 1}, {8, 2}, {10, 0}, {11, 0}}},
         Numbering{"ZeroOnlyWhenGiven", ".topic Contents=0\nx\n.topic Next\ny\n", {{0, 0}, {1, 1}}},
         Numbering{"CommandWordInAnyCase", ".TOPIC A\nx\n.Topic B\ny\n", {{3, 0}, {4, 1}}},
-        Numbering{"BlanksAroundSigns", ".topic  A = 20 ,B\t,  C=16379\nx\n", {{20, 0}, {21, 0}, {16379, 0}}},
+        Numbering{"BlanksAroundSigns",
+                  ".topic  A = 20 ,B\t,  C=16379\nx\n",
+                  {{20, 0}, {21, 0}, {16379, 0}}},
         Numbering{"TextBeforeTheFirstTopicBelongsToNone", "stray words\n\n.topic A\nx\n", {{3, 0}}},
         Numbering{"NoTopicAtAll", "just some text\nand more\n", {}}),
     [](const testing::TestParamInfo<Numbering>& info) { return info.param.name; });
 
 TEST(TextForm, NamesAreCaseSensitive) {
-    const HelpFile file = readTextHelp(".topic Ports\nx\n.topic ports\ny\n.topic Z\n{a:ports} {b:PORTS}\n");
+    const HelpFile file =
+        readTextHelp(".topic Ports\nx\n.topic ports\ny\n.topic Z\n{a:ports} {b:PORTS}\n");
     ASSERT_EQ(file.topics.size(), 3u);
     ASSERT_EQ(file.topics[2].crossRefs.size(), 2u);
     EXPECT_EQ(file.topics[2].crossRefs[0].target, 4);
@@ -79,16 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Paragraphs{"WrappedLinesRunTogether", "one\ntwo\n", {{"one two ", true}}},
         Paragraphs{"UnwrappedLinesKeepTheirEnds", " one\n two\n", {{" one\n two\n", false}}},
-        Paragraphs{"EmptyLineStartsTheNextParagraph", "one\n\ntwo\n", {{"one ", true}, {"\ntwo ", true}}},
-        Paragraphs{"EachEmptyLineIsOneNewline", "one\n\n\n two\n", {{"one ", true}, {"\n\n two\n", false}}},
-        Paragraphs{"ChangeOfKindEndsAParagraph", "one\n two\nthree\n",
+        Paragraphs{
+            "EmptyLineStartsTheNextParagraph", "one\n\ntwo\n", {{"one ", true}, {"\ntwo ", true}}},
+        Paragraphs{"EachEmptyLineIsOneNewline",
+                   "one\n\n\n two\n",
+                   {{"one ", true}, {"\n\n two\n", false}}},
+        Paragraphs{"ChangeOfKindEndsAParagraph",
+                   "one\n two\nthree\n",
                    {{"one ", true}, {" two\n", false}, {"three ", true}}},
         Paragraphs{"TabFirstLineIsWrapped", "\tone\ntwo\n", {{"\tone two ", true}}},
         Paragraphs{"EmptyLinesAtTheEndAreDropped", "one\n\n\n", {{"one ", true}}},
         Paragraphs{"EmptyLinesFirstOpenTheTopic", "\none\n", {{"\none ", true}}},
-        Paragraphs{"CommentsVanishInsideAParagraph", "one\n; a remark\ntwo\n", {{"one two ", true}}},
+        Paragraphs{
+            "CommentsVanishInsideAParagraph", "one\n; a remark\ntwo\n", {{"one two ", true}}},
         Paragraphs{"CrLfEndsLines", "one\r\n\r\n two\r\n", {{"one ", true}, {"\n two\n", false}}},
-        Paragraphs{"LongLinesAreCutAt255", std::string(300, 'x') + "\n", {{std::string(255, 'x') + " ", true}}},
+        Paragraphs{"LongLinesAreCutAt255",
+                   std::string(300, 'x') + "\n",
+                   {{std::string(255, 'x') + " ", true}}},
         Paragraphs{"BytesPassThrough", "caf\x82 \xB2\n", {{"caf\x82 \xB2 ", true}}},
         Paragraphs{"TopicWithoutText", "\n\n", {}}),
     [](const testing::TestParamInfo<Paragraphs>& info) { return info.param.name; });
@@ -113,8 +127,8 @@ void PrintTo(const Links& c, std::ostream* out) { *out << c.name; }
 class TopicLinks : public testing::TestWithParam<Links> {};
 
 TEST_P(TopicLinks, AreStoredWhereTheirTextIs) {
-    const HelpFile file =
-        readTextHelp(".topic A\n" + GetParam().line + "\n.topic Files=50\nf\n.topic Serial_ports=60\ns\n");
+    const HelpFile file = readTextHelp(".topic A\n" + GetParam().line +
+                                       "\n.topic Files=50\nf\n.topic Serial_ports=60\ns\n");
     ASSERT_EQ(file.topics.size(), 3u) << file.fallback.paragraphs[0].text;
     const HelpTopic& topic = file.topics[0];
     ASSERT_EQ(topic.paragraphs.size(), 1u);
@@ -124,16 +138,26 @@ TEST_P(TopicLinks, AreStoredWhereTheirTextIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextForm, TopicLinks,
-    testing::Values(
-        Links{"TextIsTheName", "See {Files} now", "See Files now", {{50, 5, 5}}},
-        Links{"AliasNamesTheTarget", "{Serial ports:Serial_ports}", "Serial" + L + "ports", {{60, 1, 12}}},
-        Links{"BlanksAroundTheAliasDoNotCount", "{the ports: Serial_ports }", "the" + L + "ports", {{60, 1, 9}}},
-        Links{"SeveralOnALine", "{Files} and {x:Serial_ports}", "Files and x", {{50, 1, 5}, {60, 11, 1}}},
-        Links{"DoubledBraceIsABrace", "a {{b} c", "a {b} c", {}},
-        Links{"EscapesInsideALink", "{a::b}}c:Files}", "a:b}c", {{50, 1, 5}}},
-        Links{"UndefinedNameLeadsNowhere", "{Nowhere} {Files here}", "Nowhere Files" + L + "here",
-              {{-1, 1, 7}, {-1, 9, 10}}},
-        Links{"UnknownAliasLeadsNowhere", "{x:Missing}", "x", {{-1, 1, 1}}}),
+    testing::Values(Links{"TextIsTheName", "See {Files} now", "See Files now", {{50, 5, 5}}},
+                    Links{"AliasNamesTheTarget",
+                          "{Serial ports:Serial_ports}",
+                          "Serial" + L + "ports",
+                          {{60, 1, 12}}},
+                    Links{"BlanksAroundTheAliasDoNotCount",
+                          "{the ports: Serial_ports }",
+                          "the" + L + "ports",
+                          {{60, 1, 9}}},
+                    Links{"SeveralOnALine",
+                          "{Files} and {x:Serial_ports}",
+                          "Files and x",
+                          {{50, 1, 5}, {60, 11, 1}}},
+                    Links{"DoubledBraceIsABrace", "a {{b} c", "a {b} c", {}},
+                    Links{"EscapesInsideALink", "{a::b}}c:Files}", "a:b}c", {{50, 1, 5}}},
+                    Links{"UndefinedNameLeadsNowhere",
+                          "{Nowhere} {Files here}",
+                          "Nowhere Files" + L + "here",
+                          {{-1, 1, 7}, {-1, 9, 10}}},
+                    Links{"UnknownAliasLeadsNowhere", "{x:Missing}", "x", {{-1, 1, 1}}}),
     [](const testing::TestParamInfo<Links>& info) { return info.param.name; });
 
 TEST(TextForm, LinkOffsetsCountOverTheWholeTopic) {
@@ -176,7 +200,9 @@ TEST_P(RefusedFile, ExplainsTheFirstErrorInEveryLookup) {
     ASSERT_EQ(file.fallback.paragraphs.size(), 1u);
     const std::string& text = file.fallback.paragraphs[0].text;
     EXPECT_FALSE(file.fallback.paragraphs[0].wrap);
-    EXPECT_NE(text.find("error in line " + std::to_string(GetParam().line) + ":"), std::string::npos) << text;
+    EXPECT_NE(text.find("error in line " + std::to_string(GetParam().line) + ":"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find(GetParam().problem), std::string::npos) << text;
     EXPECT_EQ(&file.topic(0), &file.fallback);
 }

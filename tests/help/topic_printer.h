@@ -6,7 +6,9 @@
 
 #include "app/help/help_topic.h"
 
-inline bool operator==(const HelpParagraph& a, const HelpParagraph& b) { return a.text == b.text && a.wrap == b.wrap; }
+inline bool operator==(const HelpParagraph& a, const HelpParagraph& b) {
+    return a.text == b.text && a.wrap == b.wrap;
+}
 inline bool operator==(const CrossRef& a, const CrossRef& b) {
     return a.target == b.target && a.offset == b.offset && a.length == b.length;
 }
@@ -15,10 +17,14 @@ inline bool operator==(const CrossRef& a, const CrossRef& b) {
 inline std::string visible(const std::string& text) {
     std::string out;
     for (const char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else if (c == LINK_SPACE) out += "\\xFF";
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == LINK_SPACE)
+            out += "\\xFF";
+        else
+            out += c;
     }
     return out;
 }

@@ -1,11 +1,11 @@
-#include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <linux/joystick.h>
-#include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -26,60 +26,51 @@ void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.value << " -> " 
 
 class JoystickScale : public ::testing::TestWithParam<ScaleCase> {};
 
-TEST_P(JoystickScale, MapsTheAxisOntoTheConsoleReading)
-{
+TEST_P(JoystickScale, MapsTheAxisOntoTheConsoleReading) {
     EXPECT_EQ(os::scaleJoystickAxis(GetParam().value), GetParam().reading)
         << "axis value " << GetParam().value;
 }
 
 // The console moves below 60 and above 140; 0 would mean no stick at all.
-INSTANTIATE_TEST_SUITE_P(Cases, JoystickScale, ::testing::Values(
-    ScaleCase{-32768, 1},
-    ScaleCase{-32767, 1},
-    ScaleCase{-13571, 59},
-    ScaleCase{-13570, 60},
-    ScaleCase{-1, 100},
-    ScaleCase{0, 100},
-    ScaleCase{1, 100},
-    ScaleCase{13570, 140},
-    ScaleCase{13571, 141},
-    ScaleCase{32767, 199}));
+INSTANTIATE_TEST_SUITE_P(Cases, JoystickScale,
+                         ::testing::Values(ScaleCase{-32768, 1}, ScaleCase{-32767, 1},
+                                           ScaleCase{-13571, 59}, ScaleCase{-13570, 60},
+                                           ScaleCase{-1, 100}, ScaleCase{0, 100}, ScaleCase{1, 100},
+                                           ScaleCase{13570, 140}, ScaleCase{13571, 141},
+                                           ScaleCase{32767, 199}));
 
 // The device is a FIFO the test writes js_event records into, as the kernel would.
 class Joystick : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         path_ = dir_.pathOf("js0");
         ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
         setenv("TORVAN_JOYSTICK", path_.c_str(), 1);
         os::closeJoystick();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         os::closeJoystick();
         unplug();
         unsetenv("TORVAN_JOYSTICK");
     }
 
     // Read-write, so that opening does not wait for the reader.
-    void plugIn() { writer_ = open(path_.c_str(), O_RDWR | O_CLOEXEC); ASSERT_GE(writer_, 0); }
-    void unplug()
-    {
-        if (writer_ >= 0)
-            close(writer_);
+    void plugIn() {
+        writer_ = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer_, 0);
+    }
+    void unplug() {
+        if (writer_ >= 0) close(writer_);
         writer_ = -1;
     }
-    void send(uint8_t type, uint8_t number, int16_t value)
-    {
+    void send(uint8_t type, uint8_t number, int16_t value) {
         js_event event{};
         event.type = type;
         event.number = number;
         event.value = value;
         ASSERT_EQ(write(writer_, &event, sizeof event), static_cast<ssize_t>(sizeof event));
     }
-    void sendInitialState(int16_t x, int16_t y, bool first, bool second)
-    {
+    void sendInitialState(int16_t x, int16_t y, bool first, bool second) {
         send(JS_EVENT_AXIS | JS_EVENT_INIT, 0, x);
         send(JS_EVENT_AXIS | JS_EVENT_INIT, 1, y);
         send(JS_EVENT_BUTTON | JS_EVENT_INIT, 0, first);
@@ -90,23 +81,20 @@ protected:
         int16_t x, y;
         bool first, second;
     };
-    static State read()
-    {
+    static State read() {
         State s;
         os::readJoystick(s.x, s.y);
         os::readJoystickButtons(s.first, s.second);
         return s;
     }
-    static void expectAbsent(const State& s)
-    {
+    static void expectAbsent(const State& s) {
         EXPECT_EQ(s.x, 0);
         EXPECT_EQ(s.y, 0);
         EXPECT_FALSE(s.first);
         EXPECT_FALSE(s.second);
     }
     // A generous bound: the device is looked for about once a second.
-    static State readUntilPresent()
-    {
+    static State readUntilPresent() {
         State s = read();
         for (auto end = Clock::now() + 10s; s.x == 0 && Clock::now() < end; s = read())
             std::this_thread::sleep_for(20ms);
@@ -118,8 +106,7 @@ protected:
     int writer_ = -1;
 };
 
-TEST_F(Joystick, TheStateAtOpenIsTakenFromTheInitEvents)
-{
+TEST_F(Joystick, TheStateAtOpenIsTakenFromTheInitEvents) {
     plugIn();
     sendInitialState(-32767, 32767, true, false);
     State s = read();
@@ -129,20 +116,17 @@ TEST_F(Joystick, TheStateAtOpenIsTakenFromTheInitEvents)
     EXPECT_FALSE(s.second);
 }
 
-TEST_F(Joystick, APresentStickWithoutAxisEventsRestsAt100)
-{
+TEST_F(Joystick, APresentStickWithoutAxisEventsRestsAt100) {
     plugIn();
     State s = read();
     EXPECT_EQ(s.x, 100);
     EXPECT_EQ(s.y, 100);
 }
 
-TEST_F(Joystick, EveryWaitingEventIsTakenAndTheLastCounts)
-{
+TEST_F(Joystick, EveryWaitingEventIsTakenAndTheLastCounts) {
     plugIn();
     sendInitialState(0, 0, false, false);
-    for (int16_t value : {-32767, 0, 20000, 13571})
-        send(JS_EVENT_AXIS, 0, value);
+    for (int16_t value : {-32767, 0, 20000, 13571}) send(JS_EVENT_AXIS, 0, value);
     send(JS_EVENT_AXIS, 1, -13571);
     EXPECT_EQ(read().x, 141);
     State s = read();
@@ -150,8 +134,7 @@ TEST_F(Joystick, EveryWaitingEventIsTakenAndTheLastCounts)
     EXPECT_EQ(s.y, 59);
 }
 
-TEST_F(Joystick, ButtonsAreHeldUntilReleased)
-{
+TEST_F(Joystick, ButtonsAreHeldUntilReleased) {
     plugIn();
     sendInitialState(0, 0, false, false);
     send(JS_EVENT_BUTTON, 1, 1);
@@ -171,8 +154,7 @@ TEST_F(Joystick, ButtonsAreHeldUntilReleased)
     EXPECT_FALSE(s.second);
 }
 
-TEST_F(Joystick, AxesAndButtonsBeyondTheFirstTwoAreIgnored)
-{
+TEST_F(Joystick, AxesAndButtonsBeyondTheFirstTwoAreIgnored) {
     plugIn();
     sendInitialState(0, 0, false, false);
     send(JS_EVENT_AXIS, 2, -32767);
@@ -185,8 +167,7 @@ TEST_F(Joystick, AxesAndButtonsBeyondTheFirstTwoAreIgnored)
     EXPECT_FALSE(s.second);
 }
 
-TEST_F(Joystick, ARecordSplitAcrossReadsIsJoinedNotMisread)
-{
+TEST_F(Joystick, ARecordSplitAcrossReadsIsJoinedNotMisread) {
     plugIn();
     sendInitialState(0, 0, false, false);
     js_event event{};
@@ -203,20 +184,15 @@ TEST_F(Joystick, ARecordSplitAcrossReadsIsJoinedNotMisread)
     EXPECT_EQ(s.x, 1);
 }
 
-TEST_F(Joystick, NoDeviceReadsAsAbsent)
-{
+TEST_F(Joystick, NoDeviceReadsAsAbsent) {
     setenv("TORVAN_JOYSTICK", dir_.pathOf("no-such-device").c_str(), 1);
     expectAbsent(read());
     expectAbsent(read());
 }
 
-TEST_F(Joystick, AFifoWithoutWriterReadsAsAbsent)
-{
-    expectAbsent(read());
-}
+TEST_F(Joystick, AFifoWithoutWriterReadsAsAbsent) { expectAbsent(read()); }
 
-TEST_F(Joystick, UnplugDropsToAbsentAndAReplugIsPickedUp)
-{
+TEST_F(Joystick, UnplugDropsToAbsentAndAReplugIsPickedUp) {
     plugIn();
     sendInitialState(-32767, 32767, true, true);
     State s = read();
@@ -240,8 +216,7 @@ TEST_F(Joystick, UnplugDropsToAbsentAndAReplugIsPickedUp)
     EXPECT_TRUE(s.second);
 }
 
-TEST_F(Joystick, ADeviceThatAppearsLaterIsPickedUp)
-{
+TEST_F(Joystick, ADeviceThatAppearsLaterIsPickedUp) {
     unlink(path_.c_str());
     expectAbsent(read());
     ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);

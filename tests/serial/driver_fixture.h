@@ -35,7 +35,8 @@ protected:
     void TearDown() override { closeUart(); }
 
     void peerSends(const std::vector<uint8_t>& bytes) {
-        ASSERT_EQ(write(peer.master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(write(peer.master(), bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
     }
 
     sim::PseudoTerminal peer;

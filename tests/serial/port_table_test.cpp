@@ -1,14 +1,14 @@
-#include "os/port_discovery.h"
 #include "serial/port_table.h"
+#include "os/port_discovery.h"
 #include "serial/serial_port.h"
 #include "tests/support/temp_dir.h"
 
-#include <array>
-#include <cstdlib>
-#include <optional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <array>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -24,8 +24,10 @@ protected:
     }
     void TearDown() override {
         for (int i = 1; i <= 4; ++i) {
-            if (saved_[i - 1]) setenv(name(i).c_str(), saved_[i - 1]->c_str(), 1);
-            else unsetenv(name(i).c_str());
+            if (saved_[i - 1])
+                setenv(name(i).c_str(), saved_[i - 1]->c_str(), 1);
+            else
+                unsetenv(name(i).c_str());
         }
     }
     static std::string name(int i) { return "TORVAN_COM" + std::to_string(i); }
@@ -107,7 +109,9 @@ public:
     void adapter(const std::string& name, const std::string& stableName = "") {
         dir_.write("dev/" + name, "");
         if (!stableName.empty()) {
-            EXPECT_EQ(symlink(("../../" + name).c_str(), (root + "/dev/serial/by-id/" + stableName).c_str()), 0);
+            EXPECT_EQ(symlink(("../../" + name).c_str(),
+                              (root + "/dev/serial/by-id/" + stableName).c_str()),
+                      0);
         }
     }
     std::string dev(const std::string& name) const { return root + "/dev/" + name; }
@@ -122,19 +126,20 @@ private:
 TEST(PortDiscovery, UartsByNumberThenAdaptersByStableName) {
     TempDir dir;
     FakeMachine machine(dir);
-    machine.uart("ttyS0", 0);          // listed by the kernel, no UART behind it
+    machine.uart("ttyS0", 0);  // listed by the kernel, no UART behind it
     machine.uart("ttyS10", 4);
     machine.uart("ttyS2", 4);
-    machine.uart("ttyS3", 4, false);   // no device link
+    machine.uart("ttyS3", 4, false);  // no device link
     machine.adapter("ttyUSB0", "usb-FTDI_FT232R-if00-port0");
     machine.adapter("ttyACM0", "usb-Arduino_Uno_1234-if00");
     machine.adapter("ttyUSB1");
 
     const os::PortTable table = os::discoverMachinePorts(machine.root);
     EXPECT_EQ(table.source, "found on this machine");
-    EXPECT_EQ(table.devices, (std::array<std::string, 4>{machine.dev("ttyS2"), machine.dev("ttyS10"),
-                                                         machine.byId("usb-Arduino_Uno_1234-if00"),
-                                                         machine.byId("usb-FTDI_FT232R-if00-port0")}));
+    EXPECT_EQ(table.devices,
+              (std::array<std::string, 4>{machine.dev("ttyS2"), machine.dev("ttyS10"),
+                                          machine.byId("usb-Arduino_Uno_1234-if00"),
+                                          machine.byId("usb-FTDI_FT232R-if00-port0")}));
 }
 
 TEST(PortDiscovery, AdapterWithoutStableNameComesAfterThoseWithOne) {
@@ -144,7 +149,8 @@ TEST(PortDiscovery, AdapterWithoutStableNameComesAfterThoseWithOne) {
     machine.adapter("ttyUSB1", "usb-Prolific-if00");
 
     const os::PortTable table = os::discoverMachinePorts(machine.root);
-    EXPECT_EQ(table.devices, (std::array<std::string, 4>{machine.byId("usb-Prolific-if00"), machine.dev("ttyUSB0"), "", ""}));
+    EXPECT_EQ(table.devices, (std::array<std::string, 4>{machine.byId("usb-Prolific-if00"),
+                                                         machine.dev("ttyUSB0"), "", ""}));
     EXPECT_EQ(os::countPresentPorts(table), 2);
 }
 
@@ -154,10 +160,11 @@ TEST(PortDiscovery, DescribesTheTableForTheOperator) {
     os::PortTable table;
     table.source = "found on this machine";
     table.devices = {dir.pathOf("ttyS0"), "", dir.pathOf("gone"), ""};
-    EXPECT_EQ(os::describePortTable(table),
-              (std::vector<std::string>{"Serial ports (found on this machine):", "COM1  " + dir.pathOf("ttyS0"),
-                                        "COM2  (none)", "COM3  " + dir.pathOf("gone") + " (not present)",
-                                        "COM4  (none)"}));
+    EXPECT_EQ(
+        os::describePortTable(table),
+        (std::vector<std::string>{
+            "Serial ports (found on this machine):", "COM1  " + dir.pathOf("ttyS0"), "COM2  (none)",
+            "COM3  " + dir.pathOf("gone") + " (not present)", "COM4  (none)"}));
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #include "scripted_peer.h"
 
 #include <poll.h>
-#include <stdexcept>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <stdexcept>
 
 namespace {
 // The longest the peer waits for the driver's next bytes before giving the script up.
 constexpr int stepBoundMs = 15000;
-}
+}  // namespace
 
 ScriptedPeer::ScriptedPeer(std::vector<ScriptStep> script) : script_(std::move(script)) {
     if (!pty_.open()) throw std::runtime_error(pty_.failure());
@@ -63,10 +63,10 @@ void ScriptedPeer::play() {
             if (!await(stepBoundMs)) return;
         }
         replyTimes_.push_back(os::MonotonicClock::now());
-        if (!step.reply.empty() && write(pty_.master(), step.reply.data(), step.reply.size()) < 0) return;
+        if (!step.reply.empty() && write(pty_.master(), step.reply.data(), step.reply.size()) < 0)
+            return;
     }
-    while (await(-1)) {
-    }
+    while (await(-1)) {}
 }
 
 std::vector<uint8_t> ScriptedPeer::received() const {
@@ -79,5 +79,6 @@ double ScriptedPeer::pauseAfterReply(size_t step) const {
     size_t next = 0;
     for (size_t i = 0; i <= step; ++i) next += script_[i].bytes;
     if (step >= replyTimes_.size() || next >= received_.size()) return -1;
-    return std::chrono::duration<double, std::milli>(received_[next].first - replyTimes_[step]).count();
+    return std::chrono::duration<double, std::milli>(received_[next].first - replyTimes_[step])
+        .count();
 }

@@ -181,7 +181,8 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
 
     const std::string trace = dir.read("trace").value_or("");
     size_t failedOpens = 0;
-    for (size_t at = trace.find("open failed"); at != std::string::npos; at = trace.find("open failed", at + 1)) {
+    for (size_t at = trace.find("open failed"); at != std::string::npos;
+         at = trace.find("open failed", at + 1)) {
         ++failedOpens;
     }
     EXPECT_EQ(failedOpens, 1u) << trace;
@@ -203,7 +204,8 @@ TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
     peer.finish();
 
     const std::string trace = dir.read("trace").value_or("");
-    for (const char* expected : {"open COM1 ", "TX 0x13", "RX 0x37", "DTR off, RTS off", "close COM1 "}) {
+    for (const char* expected :
+         {"open COM1 ", "TX 0x13", "RX 0x37", "DTR off, RTS off", "close COM1 "}) {
         EXPECT_NE(trace.find(expected), std::string::npos) << expected << " missing in\n" << trace;
     }
     EXPECT_LT(trace.find("TX 0x13"), trace.find("RX 0x37"));

@@ -24,7 +24,8 @@ public:
     Bytes receive(size_t count, int boundMs = 5000) {
         Bytes bytes;
         uint8_t byte = 0;
-        while (bytes.size() < count && device.readByte(byte, boundMs) == os::IoResult::Done) bytes.push_back(byte);
+        while (bytes.size() < count && device.readByte(byte, boundMs) == os::IoResult::Done)
+            bytes.push_back(byte);
         return bytes;
     }
 

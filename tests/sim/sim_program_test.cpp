@@ -5,11 +5,11 @@
 #include "serial/device_commands.h"
 #include "tests/support/temp_dir.h"
 
-#include <csignal>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 extern char** environ;
 
@@ -75,15 +75,19 @@ TEST(SimProgram, HelpDocumentsEveryOption) {
     Child sim({"--help"});
     const std::string help = sim.read(5000);
     EXPECT_EQ(sim.wait(5000), 0);
-    for (const char* option : {"--link", "--transcript", "--no-pacing", "--silent", "--delay", "--answer ",
-                               "--answer-block", "--answer-settings", "--answer-index", "--checksum", "--help"}) {
+    for (const char* option :
+         {"--link", "--transcript", "--no-pacing", "--silent", "--delay", "--answer ",
+          "--answer-block", "--answer-settings", "--answer-index", "--checksum", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
 
 TEST(SimProgram, RefusesWhatItCannotUse) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--answer-block", "168=55"}, {"--delay"}, {"--checksum", "maybe"}, {"--bogus"}}) {
+         {std::vector<std::string>{"--answer-block", "168=55"},
+          {"--delay"},
+          {"--checksum", "maybe"},
+          {"--bogus"}}) {
         Child sim(arguments);
         const std::string said = sim.read(5000);
         EXPECT_EQ(sim.wait(5000), 2) << arguments[0];

@@ -6,8 +6,8 @@
 #include "sim/controller_model.h"
 #include "tests/support/temp_dir.h"
 
-#include <numeric>
 #include <unistd.h>
+#include <numeric>
 
 namespace {
 
@@ -24,7 +24,8 @@ uint8_t sumOf(const Bytes& bytes) {
 }
 
 Bytes blockOf(const Bytes& image, int block) {
-    return Bytes(image.begin() + block * sim::tableBlockSize, image.begin() + (block + 1) * sim::tableBlockSize);
+    return Bytes(image.begin() + block * sim::tableBlockSize,
+                 image.begin() + (block + 1) * sim::tableBlockSize);
 }
 
 std::vector<std::string> kindsOf(const std::vector<sim::Frame>& frames) {
@@ -53,7 +54,8 @@ protected:
     Bytes download(const Bytes& image) {
         EXPECT_EQ(client->exchange({DEV_DOWNLOAD}, 1), Bytes{DEV_ACK});
         for (int block = 0; block + 1 < sim::tableBlocks; ++block) {
-            EXPECT_EQ(client->exchange(blockOf(image, block), 1), Bytes{DEV_ACK}) << "block " << block;
+            EXPECT_EQ(client->exchange(blockOf(image, block), 1), Bytes{DEV_ACK})
+                << "block " << block;
         }
         client->send(blockOf(image, sim::tableBlocks - 1));
         return client->receive(2, 1000);
@@ -68,7 +70,8 @@ TEST_F(Controller, AcknowledgesAndKeepsTheSettings) {
     EXPECT_EQ(client->exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK});
     EXPECT_EQ(client->exchange(settings, 1), Bytes{DEV_ACK});
     EXPECT_EQ(controller->lastSettings(), settings);
-    EXPECT_EQ(kindsOf(controller->frames()), (std::vector<std::string>{"settings", "settings_data"}));
+    EXPECT_EQ(kindsOf(controller->frames()),
+              (std::vector<std::string>{"settings", "settings_data"}));
 }
 
 TEST_F(Controller, TakesTheWholeTableAndAnswersItsSum) {
@@ -91,8 +94,10 @@ TEST_F(Controller, AnswersStoredItemsAfterTheCommandAndTheFifthIndex) {
 }
 
 TEST_F(Controller, FollowsTheAxesThroughJogsMovesAndGoZero) {
-    client->send({DEV_JOG_X_PLUS, DEV_JOG_X_PLUS, DEV_JOG_Y_MINUS, DEV_JOG_X_MINUS, DEV_JOG_Y_PLUS, DEV_JOG_Y_PLUS});
-    EXPECT_EQ(client->exchange({DEV_MOVE_REL | DEV_X_POSITIVE, 0x01, 0x2C, 0x00, 0x00}, 1), Bytes{DEV_ACK});
+    client->send({DEV_JOG_X_PLUS, DEV_JOG_X_PLUS, DEV_JOG_Y_MINUS, DEV_JOG_X_MINUS, DEV_JOG_Y_PLUS,
+                  DEV_JOG_Y_PLUS});
+    EXPECT_EQ(client->exchange({DEV_MOVE_REL | DEV_X_POSITIVE, 0x01, 0x2C, 0x00, 0x00}, 1),
+              Bytes{DEV_ACK});
     EXPECT_EQ(client->exchange({DEV_MOVE_REL, 0x00, 0x00, 0x00, 0x64}, 1), Bytes{DEV_ACK});
     ASSERT_TRUE(controller->waitForFrames(8, 5000));
     EXPECT_EQ(controller->position().x, 301);
@@ -134,17 +139,27 @@ sim::Misbehaviour withIndexAnswer(int value) {
 // Each conversation ends with a command the controller must take as a new one, and a
 // reply there proves nothing else was sent before it.
 const MisbehaviourCase misbehaviourCases[] = {
-    {"NakToSettingsEndsTheExchange", answering(DEV_SETTINGS, DEV_NAK),
-     {{{DEV_SETTINGS}, {DEV_NAK}}, {{DEV_RUN_MACRO}, {DEV_ACK}}}, {"settings", "run_macro"}},
-    {"NoAnswerToARunCommand", answering(DEV_RUN_MACRO, sim::answerNone),
-     {{{DEV_RUN_MACRO}, {}}, {{DEV_SETTINGS}, {DEV_ACK}}}, {"run_macro", "settings"}},
-    {"GivenSettingsResult", withSettingsResult(0x00),
-     {{{DEV_SETTINGS}, {DEV_ACK}}, {{0, 1, 0, 1, 1, 1}, {0x00}}}, {"settings", "settings_data"}},
-    {"GivenIndexAnswer", withIndexAnswer(DEV_NAK),
-     {{{DEV_RUN_POSITION}, {DEV_ACK}}, {{3, 3, 3, 3, 3}, {DEV_NAK}}}, {"run_position", "run_index"}},
+    {"NakToSettingsEndsTheExchange",
+     answering(DEV_SETTINGS, DEV_NAK),
+     {{{DEV_SETTINGS}, {DEV_NAK}}, {{DEV_RUN_MACRO}, {DEV_ACK}}},
+     {"settings", "run_macro"}},
+    {"NoAnswerToARunCommand",
+     answering(DEV_RUN_MACRO, sim::answerNone),
+     {{{DEV_RUN_MACRO}, {}}, {{DEV_SETTINGS}, {DEV_ACK}}},
+     {"run_macro", "settings"}},
+    {"GivenSettingsResult",
+     withSettingsResult(0x00),
+     {{{DEV_SETTINGS}, {DEV_ACK}}, {{0, 1, 0, 1, 1, 1}, {0x00}}},
+     {"settings", "settings_data"}},
+    {"GivenIndexAnswer",
+     withIndexAnswer(DEV_NAK),
+     {{{DEV_RUN_POSITION}, {DEV_ACK}}, {{3, 3, 3, 3, 3}, {DEV_NAK}}},
+     {"run_position", "run_index"}},
     {"AnswerToAOneByteCommand", answering(DEV_STOP, DEV_ACK), {{{DEV_STOP}, {DEV_ACK}}}, {"stop"}},
-    {"GivenAnswerToAMove", answering(DEV_MOVE_REL, 0x00),
-     {{{DEV_MOVE_REL, 0, 10, 0, 0}, {0x00}}, {{DEV_SETTINGS}, {DEV_ACK}}}, {"move_relative", "settings"}},
+    {"GivenAnswerToAMove",
+     answering(DEV_MOVE_REL, 0x00),
+     {{{DEV_MOVE_REL, 0, 10, 0, 0}, {0x00}}, {{DEV_SETTINGS}, {DEV_ACK}}},
+     {"move_relative", "settings"}},
 };
 
 class ControllerMisbehaving : public ::testing::TestWithParam<MisbehaviourCase> {};
@@ -171,7 +186,8 @@ TEST_F(Controller, SilentControllerAnswersNothing) {
     client->send({DEV_SETTINGS});
     EXPECT_EQ(client->receive(1, 300), Bytes{});
     controller->setMisbehaviour({});
-    EXPECT_EQ(client->exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK}) << "a new exchange after the silence";
+    EXPECT_EQ(client->exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK})
+        << "a new exchange after the silence";
 }
 
 TEST_F(Controller, NakToABlockEndsTheDownload) {
@@ -180,9 +196,11 @@ TEST_F(Controller, NakToABlockEndsTheDownload) {
     controller->setMisbehaviour(m);
     const Bytes image = testImage();
     EXPECT_EQ(client->exchange({DEV_DOWNLOAD}, 1), Bytes{DEV_ACK});
-    for (int block = 0; block < 100; ++block) EXPECT_EQ(client->exchange(blockOf(image, block), 1), Bytes{DEV_ACK});
+    for (int block = 0; block < 100; ++block)
+        EXPECT_EQ(client->exchange(blockOf(image, block), 1), Bytes{DEV_ACK});
     EXPECT_EQ(client->exchange(blockOf(image, 100), 1), Bytes{DEV_NAK});
-    EXPECT_EQ(client->exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK}) << "the next byte is a command again";
+    EXPECT_EQ(client->exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK})
+        << "the next byte is a command again";
     EXPECT_TRUE(controller->lastTable().empty());
 }
 
@@ -215,7 +233,8 @@ TEST(ControllerPacing, RepliesNoFasterThanTheLine) {
     const auto start = MonotonicClock::now();
     client.send(Bytes(50, DEV_STOP));
     EXPECT_EQ(client.receive(50), Bytes(50, DEV_ACK));
-    EXPECT_GE(MonotonicClock::now() - start, std::chrono::milliseconds(50)) << "50 bytes at 960 bytes/s";
+    EXPECT_GE(MonotonicClock::now() - start, std::chrono::milliseconds(50))
+        << "50 bytes at 960 bytes/s";
 }
 
 TEST_F(Controller, ExchangeLeftUnfinishedIsDroppedAndTheNextByteIsACommand) {
@@ -277,7 +296,8 @@ TEST(ControllerLink, NeverReplacesAFileThatIsNoLink) {
     options.linkPath = dir.pathOf("precious");
     sim::VirtualController controller(options);
     EXPECT_FALSE(controller.start());
-    EXPECT_NE(controller.failure().find("is not a symbolic link"), std::string::npos) << controller.failure();
+    EXPECT_NE(controller.failure().find("is not a symbolic link"), std::string::npos)
+        << controller.failure();
     EXPECT_EQ(dir.read("precious").value_or(""), "keep");
 }
 
@@ -298,7 +318,8 @@ TEST(ControllerTranscript, OneJsonLinePerFrame) {
     const std::string first = transcript.substr(0, firstEnd);
     const std::string second = transcript.substr(firstEnd + 1);
     EXPECT_EQ(first.rfind("{\"t\":", 0), 0u) << first;
-    EXPECT_NE(first.find("\"kind\":\"settings\",\"bytes\":[19],\"reply\":[55]}"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"kind\":\"settings\",\"bytes\":[19],\"reply\":[55]}"), std::string::npos)
+        << first;
     EXPECT_NE(second.find("\"kind\":\"settings_data\",\"bytes\":[0,1,0,1,1,1],\"reply\":[55]}\n"),
               std::string::npos)
         << second;

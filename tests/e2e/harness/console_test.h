@@ -21,17 +21,17 @@ namespace e2e {
 
 // Each test gets an empty working directory and one serial line as COM1.
 class ConsoleTest : public testing::Test {
- protected:
-  TerminalSession& startConsole(Environment environment = {},
-                                std::vector<std::string> arguments = {}) {
-    console = std::make_unique<TerminalSession>(consoleLaunch(
-        TORVAN_BIN, workDir, com1, std::move(environment), std::move(arguments)));
-    return *console;
-  }
+protected:
+    TerminalSession& startConsole(Environment environment = {},
+                                  std::vector<std::string> arguments = {}) {
+        console = std::make_unique<TerminalSession>(
+            consoleLaunch(TORVAN_BIN, workDir, com1, std::move(environment), std::move(arguments)));
+        return *console;
+    }
 
-  TempDir workDir;
-  SerialPeer com1;
-  std::unique_ptr<TerminalSession> console;
+    TempDir workDir;
+    SerialPeer com1;
+    std::unique_ptr<TerminalSession> console;
 };
 
 }  // namespace e2e

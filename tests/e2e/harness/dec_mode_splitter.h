@@ -11,11 +11,11 @@ namespace e2e {
 // per mode and passes every other byte through unchanged, also when a sequence is
 // split across reads.
 class DecModeSplitter {
- public:
-  std::string pass(std::string_view bytes);
+public:
+    std::string pass(std::string_view bytes);
 
- private:
-  std::string pending_;  // the start of a sequence whose end has not come yet
+private:
+    std::string pending_;  // the start of a sequence whose end has not come yet
 };
 
 }  // namespace e2e

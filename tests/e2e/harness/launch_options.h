@@ -15,12 +15,12 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // inside third-party libraries must not fail the exit code), then `environment`,
 // whose entries replace any of these.
 struct LaunchOptions {
-  std::string program;  // a path; the search path is not consulted
-  std::vector<std::string> arguments;
-  std::string workingDirectory;  // empty: the caller's
-  Environment environment;
-  int rows = 25;
-  int cols = 80;
+    std::string program;  // a path; the search path is not consulted
+    std::vector<std::string> arguments;
+    std::string workingDirectory;  // empty: the caller's
+    Environment environment;
+    int rows = 25;
+    int cols = 80;
 };
 
 }  // namespace e2e

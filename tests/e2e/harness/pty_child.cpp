@@ -21,125 +21,124 @@ namespace e2e {
 namespace {
 
 const char* const kInheritedVariables[] = {
-    "PATH", "HOME", "USER", "LOGNAME", "TMPDIR",
-    "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH",
+    "PATH",   "HOME",          "USER",         "LOGNAME",
+    "TMPDIR", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH",
 };
 
 std::vector<std::string> childEnvironment(const Environment& extra) {
-  std::map<std::string, std::string> variables;
-  for (const char* name : kInheritedVariables)
-    if (const char* value = std::getenv(name)) variables[name] = value;
-  variables["TERM"] = "xterm-256color";
-  variables["LANG"] = "C.UTF-8";
-  variables["ASAN_OPTIONS"] = "detect_leaks=0";
-  for (const auto& [name, value] : extra) variables[name] = value;
+    std::map<std::string, std::string> variables;
+    for (const char* name : kInheritedVariables)
+        if (const char* value = std::getenv(name)) variables[name] = value;
+    variables["TERM"] = "xterm-256color";
+    variables["LANG"] = "C.UTF-8";
+    variables["ASAN_OPTIONS"] = "detect_leaks=0";
+    for (const auto& [name, value] : extra) variables[name] = value;
 
-  std::vector<std::string> entries;
-  for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
-  return entries;
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
+    return entries;
 }
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (auto& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
+    std::vector<char*> pointers;
+    for (auto& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 // Which step of the start failed, and its errno.
 struct StartFailure {
-  bool inChdir;
-  int error;
+    bool inChdir;
+    int error;
 };
 
 [[noreturn]] void reportStartFailure(int errorPipe, bool inChdir) {
-  const StartFailure failure{inChdir, errno};
-  (void)!write(errorPipe, &failure, sizeof failure);
-  _exit(127);
+    const StartFailure failure{inChdir, errno};
+    (void)!write(errorPipe, &failure, sizeof failure);
+    _exit(127);
 }
 
 // Only async-signal-safe calls between fork and exec; a failure goes back through the
 // pipe, whose write end closes by itself on a successful exec.
-[[noreturn]] void execInChild(const LaunchOptions& options, char* const* argv,
-                              char* const* envp, int errorPipe) {
-  if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
-    reportStartFailure(errorPipe, true);
-  execve(options.program.c_str(), argv, envp);
-  reportStartFailure(errorPipe, false);
+[[noreturn]] void execInChild(const LaunchOptions& options, char* const* argv, char* const* envp,
+                              int errorPipe) {
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+        reportStartFailure(errorPipe, true);
+    execve(options.program.c_str(), argv, envp);
+    reportStartFailure(errorPipe, false);
 }
 
 }  // namespace
 
 PtyChild::PtyChild(const LaunchOptions& options) {
-  std::vector<std::string> args{options.program};
-  args.insert(args.end(), options.arguments.begin(), options.arguments.end());
-  std::vector<std::string> env = childEnvironment(options.environment);
-  std::vector<char*> argv = pointersTo(args);
-  std::vector<char*> envp = pointersTo(env);
+    std::vector<std::string> args{options.program};
+    args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<std::string> env = childEnvironment(options.environment);
+    std::vector<char*> argv = pointersTo(args);
+    std::vector<char*> envp = pointersTo(env);
 
-  int errorPipe[2];
-  if (pipe2(errorPipe, O_CLOEXEC) != 0)
-    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+    int errorPipe[2];
+    if (pipe2(errorPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
 
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(options.rows);
-  size.ws_col = static_cast<unsigned short>(options.cols);
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ == 0) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    size.ws_col = static_cast<unsigned short>(options.cols);
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+        close(errorPipe[0]);
+        // The program starts as from a shell, holding nothing of the test's but its terminal.
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        execInChild(options, argv.data(), envp.data(), errorPipe[1]);
+    }
+    const int forkError = errno;
+    close(errorPipe[1]);
+    if (pid_ < 0) {
+        close(errorPipe[0]);
+        throw std::runtime_error(std::string("cannot start a program on a pseudo-terminal: ") +
+                                 std::strerror(forkError));
+    }
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+
+    StartFailure failure{};
+    ssize_t got;
+    do got = read(errorPipe[0], &failure, sizeof failure);
+    while (got < 0 && errno == EINTR);
     close(errorPipe[0]);
-    // The program starts as from a shell, holding nothing of the test's but its terminal.
-    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    execInChild(options, argv.data(), envp.data(), errorPipe[1]);
-  }
-  const int forkError = errno;
-  close(errorPipe[1]);
-  if (pid_ < 0) {
-    close(errorPipe[0]);
-    throw std::runtime_error(std::string("cannot start a program on a pseudo-terminal: ") +
-                             std::strerror(forkError));
-  }
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-
-  StartFailure failure{};
-  ssize_t got;
-  do got = read(errorPipe[0], &failure, sizeof failure);
-  while (got < 0 && errno == EINTR);
-  close(errorPipe[0]);
-  if (got == sizeof failure) {
-    int ignored;
-    waitpid(pid_, &ignored, 0);
-    close(master_);
-    const std::string what = failure.inChdir
-                                 ? "cannot enter " + options.workingDirectory
-                                 : "cannot run " + options.program;
-    throw std::runtime_error(what + ": " + std::strerror(failure.error));
-  }
+    if (got == sizeof failure) {
+        int ignored;
+        waitpid(pid_, &ignored, 0);
+        close(master_);
+        const std::string what = failure.inChdir ? "cannot enter " + options.workingDirectory
+                                                 : "cannot run " + options.program;
+        throw std::runtime_error(what + ": " + std::strerror(failure.error));
+    }
 }
 
 PtyChild::~PtyChild() {
-  kill();
-  close(master_);
+    kill();
+    close(master_);
 }
 
 std::optional<ExitStatus> PtyChild::poll() {
-  if (status_) return status_;
-  int waitStatus = 0;
-  pid_t reaped;
-  do reaped = waitpid(pid_, &waitStatus, WNOHANG);
-  while (reaped < 0 && errno == EINTR);
-  if (reaped == pid_) status_ = ExitStatus::fromWait(waitStatus);
-  return status_;
+    if (status_) return status_;
+    int waitStatus = 0;
+    pid_t reaped;
+    do reaped = waitpid(pid_, &waitStatus, WNOHANG);
+    while (reaped < 0 && errno == EINTR);
+    if (reaped == pid_) status_ = ExitStatus::fromWait(waitStatus);
+    return status_;
 }
 
 void PtyChild::kill() {
-  if (poll()) return;
-  ::kill(pid_, SIGKILL);
-  int waitStatus = 0;
-  pid_t reaped;
-  do reaped = waitpid(pid_, &waitStatus, 0);
-  while (reaped < 0 && errno == EINTR);
-  if (reaped == pid_) status_ = ExitStatus::fromWait(waitStatus);
+    if (poll()) return;
+    ::kill(pid_, SIGKILL);
+    int waitStatus = 0;
+    pid_t reaped;
+    do reaped = waitpid(pid_, &waitStatus, 0);
+    while (reaped < 0 && errno == EINTR);
+    if (reaped == pid_) status_ = ExitStatus::fromWait(waitStatus);
 }
 
 }  // namespace e2e

@@ -13,25 +13,25 @@ namespace e2e {
 // stderr, controlling terminal); the caller holds the master. Destroying a child that
 // still runs kills it and reaps it, so no process outlives its test.
 class PtyChild {
- public:
-  // Throws std::runtime_error with the reason when the program cannot be started.
-  explicit PtyChild(const LaunchOptions& options);
-  ~PtyChild();
-  PtyChild(const PtyChild&) = delete;
-  PtyChild& operator=(const PtyChild&) = delete;
+public:
+    // Throws std::runtime_error with the reason when the program cannot be started.
+    explicit PtyChild(const LaunchOptions& options);
+    ~PtyChild();
+    PtyChild(const PtyChild&) = delete;
+    PtyChild& operator=(const PtyChild&) = delete;
 
-  int masterFd() const { return master_; }
-  pid_t pid() const { return pid_; }
+    int masterFd() const { return master_; }
+    pid_t pid() const { return pid_; }
 
-  // Reaps the child if it has ended; never blocks.
-  std::optional<ExitStatus> poll();
+    // Reaps the child if it has ended; never blocks.
+    std::optional<ExitStatus> poll();
 
- private:
-  void kill();
+private:
+    void kill();
 
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::optional<ExitStatus> status_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> status_;
 };
 
 }  // namespace e2e

@@ -28,69 +28,69 @@ constexpr Duration kQuietPeriod = std::chrono::milliseconds(50);
 // Every wait settles (reads until the program is quiet), then checks, and repeats
 // until its bound; a failed wait reports what it waited for and the whole screen.
 class TerminalSession {
- public:
-  using ScreenCheck = std::function<bool(const Screen&)>;
+public:
+    using ScreenCheck = std::function<bool(const Screen&)>;
 
-  // Throws std::runtime_error when the program cannot be started.
-  explicit TerminalSession(const LaunchOptions& options);
+    // Throws std::runtime_error when the program cannot be started.
+    explicit TerminalSession(const LaunchOptions& options);
 
-  const Screen& screen() const { return terminal_.screen(); }
-  pid_t pid() const { return child_.pid(); }
+    const Screen& screen() const { return terminal_.screen(); }
+    pid_t pid() const { return child_.pid(); }
 
-  [[nodiscard]] testing::AssertionResult waitUntil(const std::string& what,
-                                                   const ScreenCheck& check,
-                                                   Duration bound = kDefaultBound);
-  [[nodiscard]] testing::AssertionResult waitForText(std::string_view text,
+    [[nodiscard]] testing::AssertionResult waitUntil(const std::string& what,
+                                                     const ScreenCheck& check,
                                                      Duration bound = kDefaultBound);
-  [[nodiscard]] testing::AssertionResult waitForTextOnRow(int row, std::string_view text,
-                                                          Duration bound = kDefaultBound);
-  [[nodiscard]] testing::AssertionResult waitForTextGone(std::string_view text,
-                                                         Duration bound = kDefaultBound);
-  // Reads until the program has been quiet for kQuietPeriod, or a second of output
-  // that never pauses, or `bound`; for checks that something did not happen.
-  void settle(Duration bound = kDefaultBound);
-  // Reads what arrives within `timeout`; whether anything did. For measurements that
-  // must see the first moment a screen is complete.
-  bool pump(Duration timeout);
+    [[nodiscard]] testing::AssertionResult waitForText(std::string_view text,
+                                                       Duration bound = kDefaultBound);
+    [[nodiscard]] testing::AssertionResult waitForTextOnRow(int row, std::string_view text,
+                                                            Duration bound = kDefaultBound);
+    [[nodiscard]] testing::AssertionResult waitForTextGone(std::string_view text,
+                                                           Duration bound = kDefaultBound);
+    // Reads until the program has been quiet for kQuietPeriod, or a second of output
+    // that never pauses, or `bound`; for checks that something did not happen.
+    void settle(Duration bound = kDefaultBound);
+    // Reads what arrives within `timeout`; whether anything did. For measurements that
+    // must see the first moment a screen is complete.
+    bool pump(Duration timeout);
 
-  // Keys take effect when the program reads them: wait for their effect. The
-  // framework tells Esc from the start of a key sequence by a time-out, so a key
-  // pressed right after Esc may be read together with it.
-  void press(Key key, Mod mod = Mod::None);
-  void press(char32_t character, Mod mod = Mod::None);
-  void type(std::string_view utf8);
+    // Keys take effect when the program reads them: wait for their effect. The
+    // framework tells Esc from the start of a key sequence by a time-out, so a key
+    // pressed right after Esc may be read together with it.
+    void press(Key key, Mod mod = Mod::None);
+    void press(char32_t character, Mod mod = Mod::None);
+    void type(std::string_view utf8);
 
-  // Fail when the program has not switched mouse reporting on.
-  [[nodiscard]] testing::AssertionResult mousePress(Pos pos, MouseButton button);
-  [[nodiscard]] testing::AssertionResult mouseRelease(Pos pos, MouseButton button);
-  // Press, let the program read it, release.
-  [[nodiscard]] testing::AssertionResult click(Pos pos, MouseButton button = MouseButton::Left);
-  // A click on the first cell of `text`, found on the screen.
-  [[nodiscard]] testing::AssertionResult clickText(std::string_view text,
-                                                   MouseButton button = MouseButton::Left);
+    // Fail when the program has not switched mouse reporting on.
+    [[nodiscard]] testing::AssertionResult mousePress(Pos pos, MouseButton button);
+    [[nodiscard]] testing::AssertionResult mouseRelease(Pos pos, MouseButton button);
+    // Press, let the program read it, release.
+    [[nodiscard]] testing::AssertionResult click(Pos pos, MouseButton button = MouseButton::Left);
+    // A click on the first cell of `text`, found on the screen.
+    [[nodiscard]] testing::AssertionResult clickText(std::string_view text,
+                                                     MouseButton button = MouseButton::Left);
 
-  // Nothing when the program is still running at the end of the bound.
-  std::optional<ExitStatus> waitForExit(Duration bound = kDefaultBound);
-  [[nodiscard]] testing::AssertionResult exitsWith(int code, Duration bound = kDefaultBound);
+    // Nothing when the program is still running at the end of the bound.
+    std::optional<ExitStatus> waitForExit(Duration bound = kDefaultBound);
+    [[nodiscard]] testing::AssertionResult exitsWith(int code, Duration bound = kDefaultBound);
 
-  // The screen and the program's state, for failure messages.
-  std::string report();
+    // The screen and the program's state, for failure messages.
+    std::string report();
 
- private:
-  using Clock = std::chrono::steady_clock;
+private:
+    using Clock = std::chrono::steady_clock;
 
-  void settleUntil(Clock::time_point deadline);
-  // Whether anything arrived or the terminal closed.
-  bool readAvailable();
-  void sendToProgram();
-  testing::AssertionResult mouseButton(Pos pos, MouseButton button, bool pressed);
-  std::string outputTail() const;
+    void settleUntil(Clock::time_point deadline);
+    // Whether anything arrived or the terminal closed.
+    bool readAvailable();
+    void sendToProgram();
+    testing::AssertionResult mouseButton(Pos pos, MouseButton button, bool pressed);
+    std::string outputTail() const;
 
-  VirtualTerminal terminal_;
-  PtyChild child_;
-  std::string toProgram_;
-  std::string recentOutput_;
-  bool outputClosed_ = false;
+    VirtualTerminal terminal_;
+    PtyChild child_;
+    std::string toProgram_;
+    std::string recentOutput_;
+    bool outputClosed_ = false;
 };
 
 }  // namespace e2e
