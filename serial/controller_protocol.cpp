@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int settingsPauseMs = 100;  // the controller needs it before the settings bytes
-constexpr int indexPauseMs = 10;
-constexpr int indexRepeats = 5;
+constexpr int SETTINGS_PAUSE_MS = 100;  // the controller needs it before the settings bytes
+constexpr int INDEX_PAUSE_MS = 10;
+constexpr int INDEX_REPEATS = 5;
 
 uint8_t low8(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
@@ -41,7 +41,7 @@ bool openAcknowledgedTransfer(uint8_t command) {
 
 void sendSettings() {
     if (!openAcknowledgedTransfer(DEV_SETTINGS)) return;
-    os::delayMs(settingsPauseMs);
+    os::delayMs(SETTINGS_PAUSE_MS);
     for (uint8_t byte : settingsFrame(motorSettings)) sendByte(byte);
     const uint16_t result = recvByte();
     if (result == DEV_ACK) {
@@ -66,7 +66,7 @@ void startStored(uint8_t command, uint16_t index) {
         reportCommunicationError(msgCommunicationError);
         return;
     }
-    os::delayMs(indexPauseMs);
-    for (int i = 0; i < indexRepeats; ++i) sendByte(index);
+    os::delayMs(INDEX_PAUSE_MS);
+    for (int i = 0; i < INDEX_REPEATS; ++i) sendByte(index);
     if (recvByte() == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
 }

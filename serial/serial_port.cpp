@@ -12,11 +12,11 @@ int16_t portCount = 0;
 
 namespace {
 
-constexpr int receiveTimeoutMs = 4000;
+constexpr int RECEIVE_TIMEOUT_MS = 4000;
 // A working line takes a byte within about a millisecond.
-constexpr int sendTimeoutMs = 50;
+constexpr int SEND_TIMEOUT_MS = 50;
 // Reopening a missing device on every joystick poll would burn a core.
-constexpr auto reopenInterval = std::chrono::milliseconds(250);
+constexpr auto REOPEN_INTERVAL = std::chrono::milliseconds(250);
 
 os::SerialDevice device;
 int16_t chosenIndex = 0;
@@ -56,7 +56,8 @@ bool openChosen() {
 
 bool ensureOpen() {
     if (device.isOpen()) return true;
-    if (openAttempted && os::MonotonicClock::now() - lastOpenAttempt < reopenInterval) return false;
+    if (openAttempted && os::MonotonicClock::now() - lastOpenAttempt < REOPEN_INTERVAL)
+        return false;
     return openChosen();
 }
 
@@ -96,7 +97,7 @@ void sendByte(uint16_t value) {
         traceEvent("TX " + hex(byte) + " dropped: " + problem);
         return;
     }
-    switch (device.writeByte(byte, sendTimeoutMs)) {
+    switch (device.writeByte(byte, SEND_TIMEOUT_MS)) {
     case os::IoResult::Done:
         problem.clear();
         traceSent(byte);
@@ -117,7 +118,7 @@ uint16_t recvByte() {
         return RECV_TIMEOUT;
     }
     uint8_t byte = 0;
-    switch (device.readByte(byte, receiveTimeoutMs)) {
+    switch (device.readByte(byte, RECEIVE_TIMEOUT_MS)) {
     case os::IoResult::Done:
         traceReceived(byte);
         return byte;

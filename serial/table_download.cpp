@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int acknowledgePauseMs = 10;
-constexpr int blockPauseMs = 2;  // the controller writes each block to its memory
+constexpr int ACKNOWLEDGE_PAUSE_MS = 10;
+constexpr int BLOCK_PAUSE_MS = 2;  // the controller writes each block to its memory
 
 constexpr const char* msgBlockUnanswered = "Communication error !";
 constexpr const char* msgChecksumError = "Checksum error !";
@@ -38,7 +38,7 @@ bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
             reportCommunicationError(msgBlockUnanswered);
             return false;
         }
-        os::delayMs(blockPauseMs);  // any other byte is an acceptance
+        os::delayMs(BLOCK_PAUSE_MS);  // any other byte is an acceptance
     }
     return true;
 }
@@ -47,7 +47,7 @@ bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
 
 void sendStepTable(const StepTable& table, MotionMode mode, WaitIndicator& wait) {
     if (!openAcknowledgedTransfer(DEV_DOWNLOAD)) return;
-    os::delayMs(acknowledgePauseMs);
+    os::delayMs(ACKNOWLEDGE_PAUSE_MS);
     wait.show();
     const TableImage image = tableImage(table, mode);
     const uint8_t checksum = tableChecksum(image);

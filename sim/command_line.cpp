@@ -19,7 +19,7 @@ bool parseNumber(const std::string& text, long low, long high, long& value) {
 
 bool parseAnswer(const std::string& text, int& answer) {
     if (text == "none") {
-        answer = answerNone;
+        answer = ANSWER_NONE;
         return true;
     }
     long value = 0;
@@ -80,7 +80,7 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
         } else if (option == "--answer") {
             if (!parseKeyedAnswer(value, 0, 255, m.commandAnswers)) bad();
         } else if (option == "--answer-block") {
-            if (!parseKeyedAnswer(value, 0, tableBlocks - 1, m.blockAnswers)) bad();
+            if (!parseKeyedAnswer(value, 0, TABLE_BLOCKS - 1, m.blockAnswers)) bad();
         } else if (option == "--answer-settings") {
             if (!parseAnswer(value, m.settingsResult)) bad();
         } else if (option == "--answer-index") {

@@ -38,14 +38,14 @@ const Command* find(uint8_t value) {
 }
 
 std::optional<uint8_t> resolve(int configured, std::optional<uint8_t> standard, bool silent) {
-    if (silent || configured == answerNone) return std::nullopt;
-    if (configured == answerDefault) return standard;
+    if (silent || configured == ANSWER_NONE) return std::nullopt;
+    if (configured == ANSWER_DEFAULT) return standard;
     return static_cast<uint8_t>(configured);
 }
 
 int configuredFor(const std::map<int, int>& answers, int key) {
     const auto found = answers.find(key);
-    return found == answers.end() ? answerDefault : found->second;
+    return found == answers.end() ? ANSWER_DEFAULT : found->second;
 }
 
 bool isMove(uint8_t byte) { return (byte & ~(DEV_X_POSITIVE | DEV_Y_POSITIVE)) == DEV_MOVE_REL; }
@@ -77,7 +77,7 @@ std::optional<Frame> ControllerModel::receive(uint8_t byte, double time, const M
         if (bytes.size() < 5) return std::nullopt;
         return finish(resolve(m.indexAnswer, DEV_ACK, m.silent));
     case Awaiting::DownloadBlock:
-        if (bytes.size() < static_cast<size_t>(tableBlockSize)) return std::nullopt;
+        if (bytes.size() < static_cast<size_t>(TABLE_BLOCK_SIZE)) return std::nullopt;
         return block(m);
     }
     return std::nullopt;
@@ -124,7 +124,7 @@ std::optional<Frame> ControllerModel::block(const Misbehaviour& m) {
     if (accepted) image_.insert(image_.end(), partial_.bytes.begin(), partial_.bytes.end());
     Frame frame = finish(reply);
     if (!accepted) return frame;
-    if (++blockIndex_ < tableBlocks) {
+    if (++blockIndex_ < TABLE_BLOCKS) {
         expect(Awaiting::DownloadBlock, "download_block");
         return frame;
     }

@@ -9,8 +9,8 @@
 
 namespace sim {
 
-constexpr int tableBlocks = 168;
-constexpr int tableBlockSize = 32;
+constexpr int TABLE_BLOCKS = 168;
+constexpr int TABLE_BLOCK_SIZE = 32;
 
 class ControllerModel {
 public:

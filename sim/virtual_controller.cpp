@@ -24,10 +24,10 @@ namespace {
 
 using Clock = os::MonotonicClock;
 
-constexpr auto byteTime = std::chrono::microseconds(1042);  // 10 bits at 9600 baud
+constexpr auto BYTE_TIME = std::chrono::microseconds(1042);  // 10 bits at 9600 baud
 // The console sends the parts of an exchange within milliseconds; this long a silence
 // in the middle means it gave up, and the next byte is a new command.
-constexpr auto exchangeGap = std::chrono::seconds(2);
+constexpr auto EXCHANGE_GAP = std::chrono::seconds(2);
 
 struct Outgoing {
     Clock::time_point due;
@@ -157,14 +157,14 @@ void VirtualController::Impl::answerUntilStopped() {
         }
         if (count == 2 && (fds[1].revents & POLLIN)) receive();
         sendDue();
-        if (model.midExchange() && Clock::now() - lastActivity >= exchangeGap) abandonExchange();
+        if (model.midExchange() && Clock::now() - lastActivity >= EXCHANGE_GAP) abandonExchange();
     }
 }
 
 int VirtualController::Impl::pollTimeout() const {
     Clock::time_point next = Clock::time_point::max();
     if (!outgoing.empty() && !writeBlocked) next = outgoing.front().due;
-    if (model.midExchange()) next = std::min(next, lastActivity + exchangeGap);
+    if (model.midExchange()) next = std::min(next, lastActivity + EXCHANGE_GAP);
     return next == Clock::time_point::max() ? -1 : os::msUntil(next);
 }
 
@@ -218,7 +218,7 @@ void VirtualController::Impl::schedule(const std::vector<uint8_t>& reply, Clock:
     for (uint8_t byte : reply) {
         // A paced byte arrives when its last bit would have crossed the line.
         if (options.pacing) {
-            due = std::max(due, lineFree) + byteTime;
+            due = std::max(due, lineFree) + BYTE_TIME;
             lineFree = due;
         }
         outgoing.push_back({due, byte});
@@ -249,7 +249,7 @@ void VirtualController::Impl::record(const Frame& frame) {
     frames.push_back(frame);
     position = model.position();
     if (frame.kind == "settings_data" && frame.complete) settings = model.lastSettings();
-    if (frame.index == tableBlocks - 1 && frame.complete) table = model.lastTable();
+    if (frame.index == TABLE_BLOCKS - 1 && frame.complete) table = model.lastTable();
 }
 
 void VirtualController::Impl::abandonExchange() {

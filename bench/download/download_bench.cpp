@@ -23,9 +23,9 @@ namespace {
 using os::MonotonicClock;
 
 constexpr int runs = 5;
-constexpr double byteMs = 10.0 / 9600 * 1000;                  // 8N1: ten bits a byte
-constexpr int repliesPerDownload = 1 + TABLE_BLOCK_COUNT + 1;  // ACK, one per block, checksum
-constexpr double pausesMs = 10 + TABLE_BLOCK_COUNT * 2;
+constexpr double BYTE_MS = 10.0 / 9600 * 1000;                   // 8N1: ten bits a byte
+constexpr int REPLIES_PER_DOWNLOAD = 1 + TABLE_BLOCK_COUNT + 1;  // ACK, one per block, checksum
+constexpr double PAUSES_MS = 10 + TABLE_BLOCK_COUNT * 2;
 
 struct Outcome : ExchangeReporter, WaitIndicator {
     void error(const std::string& lines) override { message = "error: " + lines; }
@@ -95,14 +95,14 @@ int main() {
     Figures paced, unpaced;
     if (!measure(true, paced) || !measure(false, unpaced)) return 1;
 
-    const double pacedRepliesMs = repliesPerDownload * byteMs;
-    const double lineMs = (1 + TABLE_IMAGE_SIZE) * byteMs + pacedRepliesMs + pausesMs;
+    const double pacedRepliesMs = REPLIES_PER_DOWNLOAD * BYTE_MS;
+    const double lineMs = (1 + TABLE_IMAGE_SIZE) * BYTE_MS + pacedRepliesMs + PAUSES_MS;
     std::printf("image + checksum                   %.1f us\n", imageUs());
-    std::printf("fixed pauses %.0f ms; paced replies on the line %.0f ms\n", pausesMs,
+    std::printf("fixed pauses %.0f ms; paced replies on the line %.0f ms\n", PAUSES_MS,
                 pacedRepliesMs);
-    print("full download, paced controller", paced, pacedRepliesMs + pausesMs);
-    print("full download, unpaced controller", unpaced, pausesMs);
+    print("full download, paced controller", paced, pacedRepliesMs + PAUSES_MS);
+    print("full download, unpaced controller", unpaced, PAUSES_MS);
     std::printf("on a 9600-baud line                %.0f ms (image alone %.0f ms)\n", lineMs,
-                TABLE_IMAGE_SIZE * byteMs);
+                TABLE_IMAGE_SIZE * BYTE_MS);
     return 0;
 }

@@ -41,7 +41,7 @@ double millisecondsToFirstScreen(const std::string& program) {
     e2e::SerialPeer com1;
     const auto start = Clock::now();
     e2e::TerminalSession console(e2e::consoleLaunch(program, workDir, com1));
-    const auto deadline = start + e2e::kDefaultBound;
+    const auto deadline = start + e2e::DEFAULT_BOUND;
     // Checked after every read rather than after a settle, to see the first moment.
     while (!e2e::firstScreenDrawn(console.screen())) {
         const auto left = std::chrono::duration_cast<Duration>(deadline - Clock::now());

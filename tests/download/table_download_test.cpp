@@ -105,7 +105,7 @@ const DownloadCase downloadCases[] = {
     {"NakOnBlock100EndsThere", DifferentTime, blockAnswer(100, DEV_NAK), eepromError, 101, false,
      false},
     {"NakOnTheLastBlock", SameTime, blockAnswer(167, DEV_NAK), eepromError, 168, false, false},
-    {"SilenceAfterABlock", SameTime, blockAnswer(40, sim::answerNone), blockUnanswered, 41, false,
+    {"SilenceAfterABlock", SameTime, blockAnswer(40, sim::ANSWER_NONE), blockUnanswered, 41, false,
      true},
     {"NoChecksum", SameTime, checksum(sim::Checksum::Missing), checksumError, 168, true, true},
     {"WrongChecksum", DifferentTime, checksum(sim::Checksum::Wrong), checksumError, 168, true,
@@ -113,7 +113,7 @@ const DownloadCase downloadCases[] = {
     {"NakToTheCommand", SameTime, commandAnswer(DEV_NAK), {twoLineError}, 0, false, false},
     {"SilenceToTheCommand",
      SameTime,
-     commandAnswer(sim::answerNone),
+     commandAnswer(sim::ANSWER_NONE),
      {twoLineError},
      0,
      false,
@@ -224,7 +224,7 @@ TEST_F(TableDownload, WithoutADeviceTheErrorNamesThePortAndNoWaitBoxShows) {
 TEST_F(TableDownload, AnUnpluggedControllerEndsTheTransferWithTheLinkNamed) {
     sim::ControllerOptions options;
     options.pacing = false;
-    options.misbehaviour.blockAnswers[20] = sim::answerNone;
+    options.misbehaviour.blockAnswers[20] = sim::ANSWER_NONE;
     sim::VirtualController controller(options);
     ASSERT_TRUE(controller.start()) << controller.failure();
     useTable({controller.slavePath()});

@@ -96,7 +96,7 @@ protected:
     static int imageOutput(const Bytes& image, int macro, int step) {
         return image.size() == 5376 ? image[512 * macro + 416 + step] : -1;
     }
-    static constexpr int kPositionArea = 10;
+    static constexpr int POSITION_AREA = 10;
 
     // The table as File > Save writes it under the proposed name, the current project's:
     // its lines, the magic line first, then one per entry, then the ten macro lengths.
@@ -113,12 +113,12 @@ protected:
             lines.push_back(text.substr(from, end - from));
         return lines;
     }
-    static constexpr std::size_t kProjectLines = 521;
+    static constexpr std::size_t PROJECT_LINES = 521;
     static std::string projectEntry(const std::vector<std::string>& lines, int entry) {
-        return lines.size() == kProjectLines ? lines[1 + entry] : "<no project>";
+        return lines.size() == PROJECT_LINES ? lines[1 + entry] : "<no project>";
     }
     static std::string projectLength(const std::vector<std::string>& lines, int macro) {
-        return lines.size() == kProjectLines ? lines[511 + macro] : "<no project>";
+        return lines.size() == PROJECT_LINES ? lines[511 + macro] : "<no project>";
     }
 
     // The Quit command asks to save only when an editor stored something.

@@ -7,9 +7,9 @@
 namespace e2e {
 namespace {
 
-constexpr int kMenuBarRow = 0;
-constexpr int kLabelRow = 22;
-constexpr int kStatusRow = 24;
+constexpr int MENU_BAR_ROW = 0;
+constexpr int LABEL_ROW = 22;
+constexpr int STATUS_ROW = 24;
 const std::string kShade = "▓";
 
 const std::vector<std::string> kMenuTitles = {"Help", "File", "Step motor control", "Config",
@@ -37,7 +37,7 @@ testing::AssertionResult inOrderOnRow(const Screen& screen, int row,
 
 // The frame of the drop-down menu under the menu bar, corners included.
 std::optional<Rect> dropDownFrame(const Screen& screen) {
-    const std::optional<Pos> topLeft = screen.findOnRow(kMenuBarRow + 1, "┌");
+    const std::optional<Pos> topLeft = screen.findOnRow(MENU_BAR_ROW + 1, "┌");
     if (!topLeft) return std::nullopt;
     const std::optional<Pos> topRight = screen.findOnRow(topLeft->row, "┐", topLeft->col);
     if (!topRight) return std::nullopt;
@@ -63,16 +63,16 @@ protected:
 };
 
 TEST_F(FirstScreen, ShowsTheMenuBarTheStatusLineAndBothLabels) {
-    EXPECT_TRUE(inOrderOnRow(screen(), kMenuBarRow, kMenuTitles));
-    EXPECT_TRUE(inOrderOnRow(screen(), kStatusRow, kStatusKeys));
-    EXPECT_EQ(screen().textAt(kLabelRow, 1, 15), "Stepper Console") << screen().dump();
-    EXPECT_EQ(screen().textAt(kLabelRow, 74, 4), "COM1") << screen().dump();
+    EXPECT_TRUE(inOrderOnRow(screen(), MENU_BAR_ROW, kMenuTitles));
+    EXPECT_TRUE(inOrderOnRow(screen(), STATUS_ROW, kStatusKeys));
+    EXPECT_EQ(screen().textAt(LABEL_ROW, 1, 15), "Stepper Console") << screen().dump();
+    EXPECT_EQ(screen().textAt(LABEL_ROW, 74, 4), "COM1") << screen().dump();
 }
 
 TEST_F(FirstScreen, GreetsWithTheFileMenuDroppedDown) {
     const std::optional<Rect> frame = dropDownFrame(screen());
     ASSERT_TRUE(frame) << "no drop-down menu\n" << screen().dump();
-    const std::optional<Pos> file = screen().findOnRow(kMenuBarRow, "File");
+    const std::optional<Pos> file = screen().findOnRow(MENU_BAR_ROW, "File");
     ASSERT_TRUE(file) << screen().dump();
     EXPECT_GE(frame->left, file->col - 2) << "the menu is not under File\n" << screen().dump();
     EXPECT_LE(frame->left, file->col) << "the menu is not under File\n" << screen().dump();
@@ -92,11 +92,11 @@ TEST_F(FirstScreen, GreetsWithTheFileMenuDroppedDown) {
 TEST_F(FirstScreen, FillsTheDesktopWithTheShade) {
     const std::optional<Rect> menu = dropDownFrame(screen());
     ASSERT_TRUE(menu) << screen().dump();
-    const Rect title{1, kLabelRow, 16, kLabelRow + 1};
-    const Rect port{74, kLabelRow, 78, kLabelRow + 1};
-    const Cell plain = screen().cell({kStatusRow - 1, 0});
+    const Rect title{1, LABEL_ROW, 16, LABEL_ROW + 1};
+    const Rect port{74, LABEL_ROW, 78, LABEL_ROW + 1};
+    const Cell plain = screen().cell({STATUS_ROW - 1, 0});
 
-    for (int row = kMenuBarRow + 1; row < kStatusRow; ++row)
+    for (int row = MENU_BAR_ROW + 1; row < STATUS_ROW; ++row)
         for (int col = 0; col < screen().cols(); ++col) {
             const Pos pos{row, col};
             if (inside(*menu, pos) || inside(title, pos) || inside(port, pos)) continue;

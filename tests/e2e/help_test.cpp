@@ -13,15 +13,15 @@ namespace e2e {
 namespace {
 
 // The window: 50 x 18 classic cells centred on the 80 x 25 screen, its title a row above.
-constexpr int kTitleRow = 3;
-constexpr int kFrameTop = 4;
-constexpr int kFrameBottom = 21;
-constexpr int kLeft = 15;
-constexpr int kRight = 64;
-constexpr int kTextLeft = kLeft + 2;
-constexpr int kTextRows = 16;
-constexpr int kTextWidth = 46;
-constexpr int kTitleLabelRow = 22;
+constexpr int TITLE_ROW = 3;
+constexpr int FRAME_TOP = 4;
+constexpr int FRAME_BOTTOM = 21;
+constexpr int LEFT = 15;
+constexpr int RIGHT = 64;
+constexpr int TEXT_LEFT = LEFT + 2;
+constexpr int TEXT_ROWS = 16;
+constexpr int TEXT_WIDTH = 46;
+constexpr int TITLE_LABEL_ROW = 22;
 
 const char* const kFixture =
     ".topic Contents=0\n"
@@ -43,18 +43,17 @@ const Color kYellow = Color::indexed(11);
 const Color kLightGray = Color::indexed(7);
 
 std::string textRow(const Screen& screen, int line) {
-    return screen.textAt(kFrameTop + 1 + line, kTextLeft, kTextWidth);
+    return screen.textAt(FRAME_TOP + 1 + line, TEXT_LEFT, TEXT_WIDTH);
 }
 
-std::string padded(std::string text, std::size_t width = kTextWidth) {
+std::string padded(std::string text, std::size_t width = TEXT_WIDTH) {
     text.resize(width, ' ');
     return text;
 }
 
 bool helpWindowShown(const Screen& screen) {
-    return screen.textAt(kTitleRow, kLeft + 1, 3) == "[■]" &&
-           screen.textAt(kFrameTop, kLeft, 1) == "┌" &&
-           screen.textAt(kFrameBottom, kRight, 1) == "┘";
+    return screen.textAt(TITLE_ROW, LEFT + 1, 3) == "[■]" &&
+           screen.textAt(FRAME_TOP, LEFT, 1) == "┌" && screen.textAt(FRAME_BOTTOM, RIGHT, 1) == "┘";
 }
 
 class HelpTest : public ConsoleTest {
@@ -85,14 +84,14 @@ protected:
 // ---- the same window everywhere ----------------------------------------------------------
 
 testing::AssertionResult showsTheContents(const Screen& screen) {
-    const std::string title = screen.textAt(kTitleRow, kLeft, kRight - kLeft + 1);
+    const std::string title = screen.textAt(TITLE_ROW, LEFT, RIGHT - LEFT + 1);
     const std::string expectedTitle = " [■]" + std::string(19, ' ') + "Help" + std::string(23, ' ');
     if (title != expectedTitle)
         return testing::AssertionFailure() << "title row \"" << title << "\"\n" << screen.dump();
-    for (const auto& [row, col, glyph] : {std::tuple{kFrameTop, kLeft, "┌"},
-                                          {kFrameTop, kRight, "┐"},
-                                          {kFrameBottom, kLeft, "└"},
-                                          {kFrameBottom, kRight, "┘"}})
+    for (const auto& [row, col, glyph] : {std::tuple{FRAME_TOP, LEFT, "┌"},
+                                          {FRAME_TOP, RIGHT, "┐"},
+                                          {FRAME_BOTTOM, LEFT, "└"},
+                                          {FRAME_BOTTOM, RIGHT, "┘"}})
         if (screen.textAt(row, col, 1) != glyph)
             return testing::AssertionFailure()
                    << "no " << glyph << " at row " << row << " col " << col << "\n"
@@ -283,10 +282,10 @@ TEST_F(References, EscClosesTheWindowAndRestoresTheScreen) {
 }
 
 TEST_F(References, CloseIconClosesTheWindowWhenLetGo) {
-    ASSERT_TRUE(console->mousePress({kTitleRow, kLeft + 2}, MouseButton::Left));
+    ASSERT_TRUE(console->mousePress({TITLE_ROW, LEFT + 2}, MouseButton::Left));
     console->settle();
     EXPECT_TRUE(helpWindowShown(screen())) << "closed before the button was let go";
-    ASSERT_TRUE(console->mouseRelease({kTitleRow, kLeft + 2}, MouseButton::Left));
+    ASSERT_TRUE(console->mouseRelease({TITLE_ROW, LEFT + 2}, MouseButton::Left));
     EXPECT_TRUE(console->waitUntil("the help window closed",
                                    [](const Screen& s) { return !helpWindowShown(s); }));
     console->settle();
@@ -320,7 +319,7 @@ TEST_F(HelpTest, ScrollingKeysMoveThroughALongTopic) {
     }
     console->press(Key::End);
     ASSERT_TRUE(console->waitUntil("the last line at the bottom", [](const Screen& s) {
-        return textRow(s, kTextRows - 1) == padded(" line 40");
+        return textRow(s, TEXT_ROWS - 1) == padded(" line 40");
     }));
 }
 
@@ -341,13 +340,13 @@ TEST_F(HelpTest, ResizingTheWindowWrapsTheTextAgain) {
     ASSERT_TRUE(openHelp());
     ASSERT_EQ(textRow(screen(), 0), padded("one two three four five six seven eight nine"));
     // Drag the lower right corner 20 columns to the left: the text area is 26 wide.
-    ASSERT_TRUE(console->mousePress({kFrameBottom, kRight}, MouseButton::Left));
+    ASSERT_TRUE(console->mousePress({FRAME_BOTTOM, RIGHT}, MouseButton::Left));
     console->settle();
-    ASSERT_TRUE(console->mouseRelease({kFrameBottom, kRight - 20}, MouseButton::Left));
+    ASSERT_TRUE(console->mouseRelease({FRAME_BOTTOM, RIGHT - 20}, MouseButton::Left));
     EXPECT_TRUE(console->waitUntil("the text wrapped at 26", [](const Screen& s) {
-        return s.textAt(kFrameTop + 1, kTextLeft, 26) == padded("one two three four five", 26) &&
-               s.textAt(kFrameTop + 2, kTextLeft, 26) == padded("six seven eight nine ten", 26) &&
-               s.textAt(kFrameTop + 3, kTextLeft, 26) == padded("eleven", 26);
+        return s.textAt(FRAME_TOP + 1, TEXT_LEFT, 26) == padded("one two three four five", 26) &&
+               s.textAt(FRAME_TOP + 2, TEXT_LEFT, 26) == padded("six seven eight nine ten", 26) &&
+               s.textAt(FRAME_TOP + 3, TEXT_LEFT, 26) == padded("eleven", 26);
     }));
 }
 
@@ -355,14 +354,14 @@ TEST_F(HelpTest, FrameAndScrollBarsHaveTheHelpColours) {
     workDir.write("torvan.hlp", kFixture);
     start();
     ASSERT_TRUE(openHelp());
-    const Cell frame = screen().cell({kFrameTop, kLeft});
+    const Cell frame = screen().cell({FRAME_TOP, LEFT});
     EXPECT_EQ(frame.foreground, kWhite);
     EXPECT_EQ(frame.background, kCyan);
-    const Cell icon = screen().cell({kTitleRow, kLeft + 2});
+    const Cell icon = screen().cell({TITLE_ROW, LEFT + 2});
     EXPECT_EQ(icon.foreground, Color::indexed(10)) << "light green";
     EXPECT_EQ(icon.background, kCyan);
     for (const Pos bar :
-         {Pos{kFrameTop + 1, kRight}, Pos{kFrameTop + 5, kRight}, Pos{kFrameBottom, kLeft + 2}}) {
+         {Pos{FRAME_TOP + 1, RIGHT}, Pos{FRAME_TOP + 5, RIGHT}, Pos{FRAME_BOTTOM, LEFT + 2}}) {
         EXPECT_EQ(screen().cell(bar).foreground, kCyan) << bar;
         EXPECT_EQ(screen().cell(bar).background, kBlue) << bar;
     }
@@ -406,9 +405,9 @@ TEST_F(HelpTest, ConsoleQuitsCleanlyAfterHelpAndAbout) {
 class AboutBox : public HelpTest {
 protected:
     // The box: 39 x 18 classic cells centred on the desktop, its title a row above.
-    static constexpr int kTop = 4;
-    static constexpr int kBoxLeft = 20;
-    static constexpr int kBoxRight = 58;
+    static constexpr int TOP = 4;
+    static constexpr int BOX_LEFT = 20;
+    static constexpr int BOX_RIGHT = 58;
 
     void SetUp() override { start(); }
 
@@ -422,13 +421,13 @@ protected:
 
 TEST_F(AboutBox, OpensCentredWithTheTitleFirst) {
     ASSERT_TRUE(openAbout());
-    EXPECT_EQ(screen().textAt(kTop, kBoxLeft, 1), "┌") << screen().dump();
-    EXPECT_EQ(screen().textAt(kTop, kBoxRight, 1), "┐") << screen().dump();
-    EXPECT_EQ(screen().textAt(kTop - 1, kBoxLeft, 39),
+    EXPECT_EQ(screen().textAt(TOP, BOX_LEFT, 1), "┌") << screen().dump();
+    EXPECT_EQ(screen().textAt(TOP, BOX_RIGHT, 1), "┐") << screen().dump();
+    EXPECT_EQ(screen().textAt(TOP - 1, BOX_LEFT, 39),
               std::string(17, ' ') + "About" + std::string(17, ' '));
-    const std::string label = screen().textAt(kTitleLabelRow, 1, 15);
+    const std::string label = screen().textAt(TITLE_LABEL_ROW, 1, 15);
     EXPECT_EQ(label, "Stepper Console");
-    EXPECT_EQ(screen().textAt(kTop + 2, kBoxLeft + 11, 15), label) << screen().dump();
+    EXPECT_EQ(screen().textAt(TOP + 2, BOX_LEFT + 11, 15), label) << screen().dump();
 }
 
 TEST_F(AboutBox, ClosesWithEnterAndWithEsc) {

@@ -17,10 +17,10 @@ const std::string kOutputItem = "low[ ], high[X]";
 
 // Offsets from the start of a label to the text of its input line, which keeps one cell of
 // margin, from the dialogs' layouts.
-constexpr int kDistanceOffset = 15;  // "Position X:" at 2, its line at 16
-constexpr int kSpeedOffset = 11;     // "Speed X:" at 26, its line at 36
-constexpr int kGotoOffset = 18;      // "Goto position:" at 2, its line at 19
-constexpr int kListMarkOffset = 10;  // " Macro  1" at 24, its mark at 14
+constexpr int DISTANCE_OFFSET = 15;   // "Position X:" at 2, its line at 16
+constexpr int SPEED_OFFSET = 11;      // "Speed X:" at 26, its line at 36
+constexpr int GOTO_OFFSET = 18;       // "Goto position:" at 2, its line at 19
+constexpr int LIST_MARK_OFFSET = 10;  // " Macro  1" at 24, its mark at 14
 
 class MacroEditor : public EditorConsoleTest {
 protected:
@@ -36,7 +36,7 @@ protected:
     void editMacro(int macro, int from = 1) {
         if (HasFatalFailure()) return;
         for (int row = from; row < macro; ++row) console->press(Key::Down);
-        ASSERT_TRUE(rowChosen(listRow(macro), kListMarkOffset));
+        ASSERT_TRUE(rowChosen(listRow(macro), LIST_MARK_OFFSET));
         console->press(Key::Enter);
         ASSERT_TRUE(stepOpen(macro, 1));
     }
@@ -58,11 +58,11 @@ protected:
         });
     }
 
-    std::string x() const { return fieldRightOf("Position X:", kDistanceOffset, 6); }
-    std::string y() const { return fieldRightOf("Position Y:", kDistanceOffset, 6); }
-    std::string delay() const { return fieldRightOf("Delay:", kDistanceOffset, 2); }
-    std::string speedX() const { return fieldRightOf("Speed X:", kSpeedOffset, 3); }
-    std::string speedY() const { return fieldRightOf("Speed Y:", kSpeedOffset, 3); }
+    std::string x() const { return fieldRightOf("Position X:", DISTANCE_OFFSET, 6); }
+    std::string y() const { return fieldRightOf("Position Y:", DISTANCE_OFFSET, 6); }
+    std::string delay() const { return fieldRightOf("Delay:", DISTANCE_OFFSET, 2); }
+    std::string speedX() const { return fieldRightOf("Speed X:", SPEED_OFFSET, 3); }
+    std::string speedY() const { return fieldRightOf("Speed Y:", SPEED_OFFSET, 3); }
     std::string outputBox() const {
         const auto at = screen().find(kOutputItem);
         return at ? screen().textAt(at->row, at->col - 4, 3) : "<no output box>";
@@ -99,14 +99,14 @@ TEST_F(MacroEditor, TheListOpensOnMacro1WithTheTenRowsBesideTheirMarks) {
     const auto select = screen().find("Select:");
     ASSERT_TRUE(select) << screen().dump();
     EXPECT_EQ(select->row, first->row - 1) << screen().dump();
-    EXPECT_EQ(select->col, first->col - kListMarkOffset - 1) << "the label stands over the marks\n"
-                                                             << screen().dump();
+    EXPECT_EQ(select->col, first->col - LIST_MARK_OFFSET - 1) << "the label stands over the marks\n"
+                                                              << screen().dump();
     for (int macro = 1; macro <= 10; ++macro) {
         const auto row = screen().find(listRow(macro));
         ASSERT_TRUE(row) << "Macro " << macro << "\n" << screen().dump();
         EXPECT_EQ(row->row, first->row + macro - 1);
         EXPECT_EQ(row->col, first->col);
-        EXPECT_EQ(screen().textAt(row->row, row->col - kListMarkOffset, 3),
+        EXPECT_EQ(screen().textAt(row->row, row->col - LIST_MARK_OFFSET, 3),
                   macro == 1 ? "(•)" : "( )")
             << "Macro " << macro << "\n"
             << screen().dump();
@@ -261,7 +261,7 @@ TEST_F(MacroEditor, GotoRefusesNumbersOutside1To50AndComesBackEmpty) {
         console->press(Key::Enter);
         ASSERT_TRUE(refusedWith(kGotoRefused));
         ASSERT_TRUE(console->waitForText("Goto position:"));
-        EXPECT_EQ(fieldRightOf("Goto position:", kGotoOffset, 3), "") << screen().dump();
+        EXPECT_EQ(fieldRightOf("Goto position:", GOTO_OFFSET, 3), "") << screen().dump();
     }
     console->type("50");
     console->press(Key::Enter);
@@ -289,7 +289,7 @@ TEST_F(MacroEditor, EndOnStep7SetsTheLengthAndTheListComesBackOnThatMacro) {
     console->press(' ');
     console->press('e', Mod::Alt);
     ASSERT_TRUE(console->waitForText("Select:"));
-    ASSERT_TRUE(rowChosen(listRow(3), kListMarkOffset));
+    ASSERT_TRUE(rowChosen(listRow(3), LIST_MARK_OFFSET));
     console->press(Key::Enter);
     ASSERT_TRUE(stepOpen(3, 1)) << "the macro opens again at its first step";
     leaveEditor();
@@ -303,7 +303,7 @@ TEST_F(MacroEditor, CancelInTheListAfterAnEndLeavesTheEditor) {
     startEditing(4);
     console->press('e', Mod::Alt);
     ASSERT_TRUE(console->waitForText("Select:"));
-    ASSERT_TRUE(rowChosen(listRow(4), kListMarkOffset));
+    ASSERT_TRUE(rowChosen(listRow(4), LIST_MARK_OFFSET));
     console->press('c', Mod::Alt);
     ASSERT_TRUE(console->waitForTextGone("Select:"));
     EXPECT_FALSE(screen().contains("Position X:")) << screen().dump();
@@ -321,7 +321,7 @@ TEST_F(MacroEditor, AnEndRefusedThenCorrectedWithOkNextEndsTheMacroThere) {
     typeInto('x', "9");
     console->press(Key::Enter);  // OK-Next
     ASSERT_TRUE(console->waitForText("Select:")) << "the End is completed";
-    ASSERT_TRUE(rowChosen(listRow(1), kListMarkOffset));
+    ASSERT_TRUE(rowChosen(listRow(1), LIST_MARK_OFFSET));
     console->press('c', Mod::Alt);
     ASSERT_TRUE(console->waitForTextGone("Select:"));
     const Bytes image = downloadedTable();
@@ -338,7 +338,7 @@ TEST_F(MacroEditor, AnEndRefusedThenAGotoEndsTheMacroAtTheStepJumpedTo) {
     gotoStep(6, 5);
     console->press(Key::Enter);  // OK-Next stores step 5 and completes the End
     ASSERT_TRUE(console->waitForText("Select:"));
-    ASSERT_TRUE(rowChosen(listRow(6), kListMarkOffset));
+    ASSERT_TRUE(rowChosen(listRow(6), LIST_MARK_OFFSET));
     console->press(Key::Escape);
     ASSERT_TRUE(console->waitForTextGone("Select:"));
     EXPECT_EQ(imageLength(downloadedTable(), 5), 5);

@@ -12,10 +12,10 @@ const std::string kYRefused = "Position Y value 0-65535 !";
 const std::string kHeading = "     Pos.X     Pos.Y";
 
 // Offsets from " Position  1:" (at 8) in the list, and from a label in the position dialog.
-constexpr int kListMarkOffset = 5;  // the mark at 3
-constexpr int kListXOffset = 18;    // the X mirror at 26
-constexpr int kListYOffset = 28;    // the Y mirror at 36
-constexpr int kFieldOffset = 15;    // "Position X:" at 2, its line at 16 with one cell of margin
+constexpr int LIST_MARK_OFFSET = 5;  // the mark at 3
+constexpr int LIST_X_OFFSET = 18;    // the X mirror at 26
+constexpr int LIST_Y_OFFSET = 28;    // the Y mirror at 36
+constexpr int FIELD_OFFSET = 15;     // "Position X:" at 2, its line at 16 with one cell of margin
 
 class PositionsEditor : public EditorConsoleTest {
 protected:
@@ -31,15 +31,15 @@ protected:
     std::string listed(int position) const {
         const auto at = screen().find(listRow(position));
         if (!at) return "<no row " + std::to_string(position) + ">";
-        return screen().textAt(at->row, at->col + kListXOffset, 6) + "|" +
-               screen().textAt(at->row, at->col + kListYOffset, 6);
+        return screen().textAt(at->row, at->col + LIST_X_OFFSET, 6) + "|" +
+               screen().textAt(at->row, at->col + LIST_Y_OFFSET, 6);
     }
 
     // From the list, chosen on `from`: Edit on `position`.
     void editPosition(int position, int from = 1) {
         if (HasFatalFailure()) return;
         for (int row = from; row < position; ++row) console->press(Key::Down);
-        ASSERT_TRUE(rowChosen(listRow(position), kListMarkOffset));
+        ASSERT_TRUE(rowChosen(listRow(position), LIST_MARK_OFFSET));
         console->press(Key::Enter);
         ASSERT_TRUE(dialogOpen(position));
     }
@@ -56,11 +56,11 @@ protected:
         if (HasFatalFailure()) return lost();
         auto shown = console->waitForText(kHeading);
         if (!shown) return shown;
-        return rowChosen(listRow(position), kListMarkOffset);
+        return rowChosen(listRow(position), LIST_MARK_OFFSET);
     }
 
-    std::string x() const { return fieldRightOf("Position X:", kFieldOffset, 6); }
-    std::string y() const { return fieldRightOf("Position Y:", kFieldOffset, 6); }
+    std::string x() const { return fieldRightOf("Position X:", FIELD_OFFSET, 6); }
+    std::string y() const { return fieldRightOf("Position Y:", FIELD_OFFSET, 6); }
 
     // Leaves the editor from its list.
     void leaveEditor() {
@@ -79,15 +79,15 @@ TEST_F(PositionsEditor, TheListShowsTheTenMirrorsUnderTheHeadingBesideTheMarks) 
     ASSERT_TRUE(heading && first) << screen().dump();
     EXPECT_EQ(heading->row, first->row - 1);
     // "Pos.X" and "Pos.Y" stand over the first five cells of their six-character columns.
-    EXPECT_EQ(heading->col + 5, first->col + kListXOffset) << screen().dump();
-    EXPECT_EQ(heading->col + 15, first->col + kListYOffset) << screen().dump();
+    EXPECT_EQ(heading->col + 5, first->col + LIST_X_OFFSET) << screen().dump();
+    EXPECT_EQ(heading->col + 15, first->col + LIST_Y_OFFSET) << screen().dump();
     EXPECT_TRUE(screen().findOnRow(heading->row, "Select:", 0)) << screen().dump();
     for (int position = 1; position <= 10; ++position) {
         const auto row = screen().find(listRow(position));
         ASSERT_TRUE(row) << "Position " << position << "\n" << screen().dump();
         EXPECT_EQ(row->row, first->row + position - 1);
         EXPECT_EQ(listed(position), "     0|     0") << screen().dump();
-        EXPECT_EQ(screen().textAt(row->row, row->col - kListMarkOffset, 3),
+        EXPECT_EQ(screen().textAt(row->row, row->col - LIST_MARK_OFFSET, 3),
                   position == 1 ? "(•)" : "( )")
             << "Position " << position << "\n"
             << screen().dump();
@@ -235,8 +235,8 @@ TEST_F(PositionsEditor, APositionGoesOutAloneWithFlagsAndMacrosUntouched) {
     leaveEditor();
     const Bytes after = downloadedTable();
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(imageEntry(after, kPositionArea, 1), (Bytes{0x01, 0x2C, 0xFF, 0xFF, 7, 0, 0, 0}));
-    const std::size_t entryAt = 512 * kPositionArea + 8;
+    EXPECT_EQ(imageEntry(after, POSITION_AREA, 1), (Bytes{0x01, 0x2C, 0xFF, 0xFF, 7, 0, 0, 0}));
+    const std::size_t entryAt = 512 * POSITION_AREA + 8;
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (i >= entryAt && i < entryAt + 4) continue;
         ASSERT_EQ(after[i], before[i]) << "image byte " << i << " changed";

@@ -6,10 +6,10 @@
 namespace e2e {
 namespace {
 
-constexpr int kLabelRow = 22;
+constexpr int LABEL_ROW = 22;
 const std::string kFreshConfig = "Serialport:COM1\r\nnew1.dat\r\nnew2.dat";
 
-std::string portLabel(const Screen& screen) { return screen.textAt(kLabelRow, 74, 4); }
+std::string portLabel(const Screen& screen) { return screen.textAt(LABEL_ROW, 74, 4); }
 
 class TwoPorts : public ControllerConsoleTest {
 protected:

@@ -7,7 +7,7 @@
 
 namespace {
 // The longest the peer waits for the driver's next bytes before giving the script up.
-constexpr int stepBoundMs = 15000;
+constexpr int STEP_BOUND_MS = 15000;
 }  // namespace
 
 ScriptedPeer::ScriptedPeer(std::vector<ScriptStep> script) : script_(std::move(script)) {
@@ -60,7 +60,7 @@ void ScriptedPeer::play() {
     for (const ScriptStep& step : script_) {
         awaited += step.bytes;
         while (received_.size() < awaited) {
-            if (!await(stepBoundMs)) return;
+            if (!await(STEP_BOUND_MS)) return;
         }
         replyTimes_.push_back(os::MonotonicClock::now());
         if (!step.reply.empty() && write(pty_.master(), step.reply.data(), step.reply.size()) < 0)

@@ -14,7 +14,7 @@ namespace {
 using os::MonotonicClock;
 
 Bytes testImage() {
-    Bytes image(sim::tableBlocks * sim::tableBlockSize);
+    Bytes image(sim::TABLE_BLOCKS * sim::TABLE_BLOCK_SIZE);
     for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 3);
     return image;
 }
@@ -24,8 +24,8 @@ uint8_t sumOf(const Bytes& bytes) {
 }
 
 Bytes blockOf(const Bytes& image, int block) {
-    return Bytes(image.begin() + block * sim::tableBlockSize,
-                 image.begin() + (block + 1) * sim::tableBlockSize);
+    return Bytes(image.begin() + block * sim::TABLE_BLOCK_SIZE,
+                 image.begin() + (block + 1) * sim::TABLE_BLOCK_SIZE);
 }
 
 std::vector<std::string> kindsOf(const std::vector<sim::Frame>& frames) {
@@ -53,11 +53,11 @@ protected:
     // Runs a whole download; returns the replies to the last block.
     Bytes download(const Bytes& image) {
         EXPECT_EQ(client->exchange({DEV_DOWNLOAD}, 1), Bytes{DEV_ACK});
-        for (int block = 0; block + 1 < sim::tableBlocks; ++block) {
+        for (int block = 0; block + 1 < sim::TABLE_BLOCKS; ++block) {
             EXPECT_EQ(client->exchange(blockOf(image, block), 1), Bytes{DEV_ACK})
                 << "block " << block;
         }
-        client->send(blockOf(image, sim::tableBlocks - 1));
+        client->send(blockOf(image, sim::TABLE_BLOCKS - 1));
         return client->receive(2, 1000);
     }
 
@@ -79,9 +79,9 @@ TEST_F(Controller, TakesTheWholeTableAndAnswersItsSum) {
     EXPECT_EQ(download(image), (Bytes{DEV_ACK, sumOf(image)}));
     EXPECT_EQ(controller->lastTable(), image);
     const std::vector<sim::Frame> frames = controller->frames();
-    ASSERT_EQ(frames.size(), 1u + sim::tableBlocks);
+    ASSERT_EQ(frames.size(), 1u + sim::TABLE_BLOCKS);
     EXPECT_EQ(frames.back().kind, "download_block");
-    EXPECT_EQ(frames.back().index, sim::tableBlocks - 1);
+    EXPECT_EQ(frames.back().index, sim::TABLE_BLOCKS - 1);
 }
 
 TEST_F(Controller, AnswersStoredItemsAfterTheCommandAndTheFifthIndex) {
@@ -144,7 +144,7 @@ const MisbehaviourCase misbehaviourCases[] = {
      {{{DEV_SETTINGS}, {DEV_NAK}}, {{DEV_RUN_MACRO}, {DEV_ACK}}},
      {"settings", "run_macro"}},
     {"NoAnswerToARunCommand",
-     answering(DEV_RUN_MACRO, sim::answerNone),
+     answering(DEV_RUN_MACRO, sim::ANSWER_NONE),
      {{{DEV_RUN_MACRO}, {}}, {{DEV_SETTINGS}, {DEV_ACK}}},
      {"run_macro", "settings"}},
     {"GivenSettingsResult",

@@ -6,9 +6,9 @@ namespace e2e {
 
 namespace {
 
-constexpr char kEscape = '\x1b';
+constexpr char ESCAPE = '\x1b';
 // A sequence longer than this is not a mode list; it passes through as it is.
-constexpr std::size_t kLongestModeList = 64;
+constexpr std::size_t LONGEST_MODE_LIST = 64;
 
 bool isParameterByte(char c) { return (c >= '0' && c <= '9') || c == ';'; }
 
@@ -38,7 +38,7 @@ std::string DecModeSplitter::pass(std::string_view bytes) {
     std::string out;
     std::size_t i = 0;
     while (i < data.size()) {
-        const std::size_t escape = data.find(kEscape, i);
+        const std::size_t escape = data.find(ESCAPE, i);
         if (escape == std::string::npos) {
             out.append(data, i, std::string::npos);
             break;
@@ -49,7 +49,7 @@ std::string DecModeSplitter::pass(std::string_view bytes) {
         const std::string_view introducer = "\x1b[?";
         const std::size_t available = std::min(data.size() - i, introducer.size());
         if (data.compare(i, available, introducer, 0, available) != 0) {
-            out += kEscape;
+            out += ESCAPE;
             ++i;
             continue;
         }
@@ -60,7 +60,7 @@ std::string DecModeSplitter::pass(std::string_view bytes) {
         std::size_t end = i + introducer.size();
         while (end < data.size() && isParameterByte(data[end])) ++end;
         if (end == data.size()) {
-            if (end - i <= kLongestModeList) {
+            if (end - i <= LONGEST_MODE_LIST) {
                 pending_ = data.substr(i);
                 break;
             }

@@ -17,7 +17,7 @@ namespace {
 }
 
 // How long a send waits for the console to make room on the line.
-constexpr int kSendBoundMs = 5000;
+constexpr int SEND_BOUND_MS = 5000;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void SerialPeer::send(std::string_view bytes) {
             bytes.remove_prefix(static_cast<std::size_t>(sent));
         } else if (sent < 0 && errno == EAGAIN) {
             pollfd wait{line_.master(), POLLOUT, 0};
-            if (::poll(&wait, 1, kSendBoundMs) == 0)
+            if (::poll(&wait, 1, SEND_BOUND_MS) == 0)
                 throw std::runtime_error("serial peer: nobody reads " + path() + "; " +
                                          std::to_string(bytes.size()) + " bytes not sent");
         } else if (!(sent < 0 && errno == EINTR)) {

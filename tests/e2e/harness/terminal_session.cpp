@@ -12,9 +12,9 @@ namespace e2e {
 namespace {
 
 // During output that never pauses, the screen is still checked this often.
-constexpr Duration kLongestBurst = std::chrono::seconds(1);
+constexpr Duration LONGEST_BURST = std::chrono::seconds(1);
 // Raw output kept for the message of a failed exit, where sanitizer reports land.
-constexpr std::size_t kKeptOutput = 16 * 1024;
+constexpr std::size_t KEPT_OUTPUT = 16 * 1024;
 
 int pollMilliseconds(std::chrono::steady_clock::duration wait) {
     return static_cast<int>(
@@ -54,8 +54,8 @@ bool TerminalSession::readAvailable() {
             const std::string_view bytes(buffer, static_cast<std::size_t>(got));
             terminal_.feed(bytes);
             recentOutput_.append(bytes);
-            if (recentOutput_.size() > 2 * kKeptOutput)
-                recentOutput_.erase(0, recentOutput_.size() - kKeptOutput);
+            if (recentOutput_.size() > 2 * KEPT_OUTPUT)
+                recentOutput_.erase(0, recentOutput_.size() - KEPT_OUTPUT);
             arrived = true;
             continue;
         }
@@ -86,10 +86,10 @@ void TerminalSession::settleUntil(Clock::time_point deadline) {
     auto lastArrival = start;
     while (!outputClosed_) {
         const auto now = Clock::now();
-        if (now >= deadline || now - lastArrival >= kQuietPeriod || now - start >= kLongestBurst)
+        if (now >= deadline || now - lastArrival >= QUIET_PERIOD || now - start >= LONGEST_BURST)
             return;
         const auto wait =
-            std::min<Clock::duration>(kQuietPeriod - (now - lastArrival), deadline - now);
+            std::min<Clock::duration>(QUIET_PERIOD - (now - lastArrival), deadline - now);
         if (pump(Duration(pollMilliseconds(wait)))) lastArrival = Clock::now();
     }
 }
@@ -195,7 +195,7 @@ std::optional<ExitStatus> TerminalSession::waitForExit(Duration bound) {
         }
         const auto now = Clock::now();
         if (now >= deadline) return std::nullopt;
-        const int wait = pollMilliseconds(std::min<Clock::duration>(kQuietPeriod, deadline - now));
+        const int wait = pollMilliseconds(std::min<Clock::duration>(QUIET_PERIOD, deadline - now));
         // With its terminal closed there is nothing to read while the child is reaped.
         if (outputClosed_)
             ::poll(nullptr, 0, std::min(wait, 10));
@@ -229,7 +229,7 @@ std::string TerminalSession::report() {
 
 std::string TerminalSession::outputTail() const {
     std::string visible;
-    const std::size_t start = recentOutput_.size() - std::min(recentOutput_.size(), kKeptOutput);
+    const std::size_t start = recentOutput_.size() - std::min(recentOutput_.size(), KEPT_OUTPUT);
     for (unsigned char c : recentOutput_.substr(start)) {
         if (c == '\n' || c >= 0x20) {
             visible += static_cast<char>(c);

@@ -20,9 +20,9 @@ namespace e2e {
 using Duration = std::chrono::milliseconds;
 
 // Generous, because the scenarios run under sanitizers on small CI machines.
-constexpr Duration kDefaultBound = std::chrono::seconds(10);
+constexpr Duration DEFAULT_BOUND = std::chrono::seconds(10);
 // The screen counts as drawn once the program has written nothing for this long.
-constexpr Duration kQuietPeriod = std::chrono::milliseconds(50);
+constexpr Duration QUIET_PERIOD = std::chrono::milliseconds(50);
 
 // A program on a pseudo-terminal, seen through a virtual terminal of the same size.
 // Every wait settles (reads until the program is quiet), then checks, and repeats
@@ -39,16 +39,16 @@ public:
 
     [[nodiscard]] testing::AssertionResult waitUntil(const std::string& what,
                                                      const ScreenCheck& check,
-                                                     Duration bound = kDefaultBound);
+                                                     Duration bound = DEFAULT_BOUND);
     [[nodiscard]] testing::AssertionResult waitForText(std::string_view text,
-                                                       Duration bound = kDefaultBound);
+                                                       Duration bound = DEFAULT_BOUND);
     [[nodiscard]] testing::AssertionResult waitForTextOnRow(int row, std::string_view text,
-                                                            Duration bound = kDefaultBound);
+                                                            Duration bound = DEFAULT_BOUND);
     [[nodiscard]] testing::AssertionResult waitForTextGone(std::string_view text,
-                                                           Duration bound = kDefaultBound);
-    // Reads until the program has been quiet for kQuietPeriod, or a second of output
+                                                           Duration bound = DEFAULT_BOUND);
+    // Reads until the program has been quiet for QUIET_PERIOD, or a second of output
     // that never pauses, or `bound`; for checks that something did not happen.
-    void settle(Duration bound = kDefaultBound);
+    void settle(Duration bound = DEFAULT_BOUND);
     // Reads what arrives within `timeout`; whether anything did. For measurements that
     // must see the first moment a screen is complete.
     bool pump(Duration timeout);
@@ -70,8 +70,8 @@ public:
                                                      MouseButton button = MouseButton::Left);
 
     // Nothing when the program is still running at the end of the bound.
-    std::optional<ExitStatus> waitForExit(Duration bound = kDefaultBound);
-    [[nodiscard]] testing::AssertionResult exitsWith(int code, Duration bound = kDefaultBound);
+    std::optional<ExitStatus> waitForExit(Duration bound = DEFAULT_BOUND);
+    [[nodiscard]] testing::AssertionResult exitsWith(int code, Duration bound = DEFAULT_BOUND);
 
     // The screen and the program's state, for failure messages.
     std::string report();
