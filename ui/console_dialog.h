@@ -11,6 +11,7 @@
 #include <final/final.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     finalcut::FLabel* addStaticText(const std::string& text, TRect bounds);
     RadioCluster* addRadioButtons(TRect bounds, const std::vector<std::string>& items);
     RadioCluster* addCheckBoxes(TRect bounds, const std::vector<std::string>& items);
+
+    // A key that acts while the dialog stays open, such as a view shown above it.
+    void addKeyAction(finalcut::FKey key, std::function<void()> action);
 
     void selectNext();  // the focus goes to the first control that takes it
 
@@ -59,7 +63,13 @@ private:
 
     void centre();
 
+    struct KeyAction {
+        finalcut::FKey key;
+        std::function<void()> action;
+    };
+
     std::vector<DataControl> data_;
+    std::vector<KeyAction> keyActions_;
     finalcut::FButton* defaultButton_ = nullptr;
     int result_ = 0;
     bool placed_ = false;
