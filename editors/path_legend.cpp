@@ -31,9 +31,15 @@ std::string utf8(char32_t c) {
 }  // namespace
 
 std::string runTimeText(int64_t units) {
-    if (units < TIME_UNITS_PER_SECOND) return formatted("%.1f ms", double(units) / 5);
-    if (units < 60 * TIME_UNITS_PER_SECOND)
-        return formatted("%.2f s", double(units) / TIME_UNITS_PER_SECOND);
+    // Cut, never rounded up: 59.9998 s must not read as a minute.
+    if (units < TIME_UNITS_PER_SECOND) {
+        const int64_t tenthsOfMs = units * 2;
+        return formatted("%" PRId64 ".%" PRId64 " ms", tenthsOfMs / 10, tenthsOfMs % 10);
+    }
+    if (units < 60 * TIME_UNITS_PER_SECOND) {
+        const int64_t hundredths = units / 50;
+        return formatted("%" PRId64 ".%02" PRId64 " s", hundredths / 100, hundredths % 100);
+    }
     const int64_t seconds = units / TIME_UNITS_PER_SECOND;
     if (seconds < 3600)
         return formatted("%" PRId64 " min %02" PRId64 " s", seconds / 60, seconds % 60);
@@ -46,7 +52,8 @@ std::vector<std::string> pathLegend(const PathSummary& s, PlotGlyphs glyphs) {
     lines.push_back(formatted("Macro %d, ", s.macro + 1) +
                     (s.mode == DifferentTime ? "Different time" : "Same time"));
     lines.push_back(formatted("Steps: %d", s.steps));
-    if (s.steps > s.macroLength) lines.push_back(formatted("(the macro ends at %d)", s.macroLength));
+    if (s.steps > s.macroLength)
+        lines.push_back(formatted("(the macro ends at %d)", s.macroLength));
     lines.push_back("");
     lines.push_back("Extent in steps:");
     lines.push_back(extentLine('X', s.bounds.minX, s.bounds.maxX));
@@ -59,8 +66,7 @@ std::vector<std::string> pathLegend(const PathSummary& s, PlotGlyphs glyphs) {
     lines.push_back("S start   E end");
     lines.push_back(utf8(stepEndMark(glyphs)) + " step end, numbered");
     if (s.highlight != NO_STEP)
-        lines.push_back(formatted("Step %d highlighted", s.highlight + 1) +
-                        (s.typed ? "," : ""));
+        lines.push_back(formatted("Step %d highlighted", s.highlight + 1) + (s.typed ? "," : ""));
     if (s.typed) lines.push_back("  as typed, not stored");
     lines.push_back("");
     lines.push_back("Esc closes");

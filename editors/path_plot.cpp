@@ -33,7 +33,9 @@ char32_t cellGlyph(PlotGlyphs glyphs, uint8_t dots) {
 class DotCanvas {
 public:
     DotCanvas(PathPlot& plot, PlotGlyphs glyphs)
-        : plot_(plot), glyphs_(glyphs), per_(dotsPerCell(glyphs)),
+        : plot_(plot),
+          glyphs_(glyphs),
+          per_(dotsPerCell(glyphs)),
           dots_(std::size_t(plot.cols() * plot.rows()), 0) {}
 
     int widthDots() const { return plot_.cols() * per_.x; }
@@ -119,8 +121,7 @@ void number(PathPlot& plot, CellDots end, int step, bool highlighted) {
 }  // namespace
 
 PathPlot::PathPlot(int cols, int rows)
-    : cols_(cols > 0 ? cols : 0), rows_(rows > 0 ? rows : 0),
-      cells_(std::size_t(cols_ * rows_)) {}
+    : cols_(cols > 0 ? cols : 0), rows_(rows > 0 ? rows : 0), cells_(std::size_t(cols_ * rows_)) {}
 
 bool PathPlot::inside(int col, int row) const {
     return col >= 0 && row >= 0 && col < cols_ && row < rows_;

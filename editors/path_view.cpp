@@ -68,8 +68,8 @@ std::unique_ptr<ConsoleDialog> pathViewDialog(const MacroPathSource& source) {
         const int legendX = width - 2 - LEGEND_WIDTH;
         const int plotCols = legendX - 4;
         const int plotRows = height - 2;
-        auto* plot = new PlotWidget(
-            d.get(), drawPath(path, plotCols, plotRows, glyphs, summary.highlight));
+        auto* plot =
+            new PlotWidget(d.get(), drawPath(path, plotCols, plotRows, glyphs, summary.highlight));
         plot->setGeometry(finalcut::FPoint{2, 1},
                           finalcut::FSize{std::size_t(plotCols), std::size_t(plotRows)});
         int row = 1;
