@@ -17,6 +17,10 @@ struct PathStep {
     int16_t periodX = 1;
     int16_t periodY = 1;
     int16_t delay = 0;  // seconds
+    bool operator==(const PathStep& other) const {
+        return x == other.x && y == other.y && periodX == other.periodX &&
+               periodY == other.periodY && delay == other.delay;
+    }
 };
 
 struct PathPoint {

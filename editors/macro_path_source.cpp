@@ -40,8 +40,9 @@ MacroPathSource editedMacroPath(const StepValues& typed) {
     MacroPathSource source =
         macroPath(currentMacro, std::max<int>(stepTable.macroLength[currentMacro], step + 1));
     source.summary.highlight = step;
-    if (!stepRefusal(typed)) {
-        source.steps[std::size_t(step)] = typedStep(typed);
+    PathStep& shown = source.steps[std::size_t(step)];
+    if (!stepRefusal(typed) && !(typedStep(typed) == shown)) {
+        shown = typedStep(typed);
         source.summary.typed = true;
     }
     return source;

@@ -18,5 +18,5 @@ MacroPathSource listedMacroPath(int macro);
 
 // The macro being edited, up to its length or to the step being edited when that lies
 // beyond, with that step highlighted. What is typed stands in for the step's stored values
-// when it would be accepted.
+// when it would be accepted; the summary says so when the two differ.
 MacroPathSource editedMacroPath(const StepValues& typed);

@@ -61,6 +61,12 @@ TEST_F(PathSource, ATypedStepThatWouldBeRefusedLeavesTheStoredOne) {
     EXPECT_FALSE(source.summary.typed);
 }
 
+TEST_F(PathSource, TypedValuesThatAreTheStoredOnesAreNotCalledTyped) {
+    currentMacro = 4;
+    currentStep = 2;
+    EXPECT_FALSE(editedMacroPath(typed(30, -5)).summary.typed);
+}
+
 TEST_F(PathSource, AStepBeyondTheEndTakesThePathUpToIt) {
     currentMacro = 4;
     currentStep = 5;

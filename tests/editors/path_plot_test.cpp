@@ -71,17 +71,16 @@ TEST(PathPlot, NumbersStandBesideTheirPointAndNeverCoverThePath) {
         for (int row = 0; row < bare.rows(); ++row)
             for (int col = 0; col < bare.cols(); ++col)
                 if (bare.at(col, row).role == CellRole::Label) {
-                    const bool nextToMark =
-                        (bare.inside(col - 1, row) &&
-                         bare.at(col - 1, row).role != CellRole::Empty &&
-                         bare.at(col - 1, row).role != CellRole::Path) ||
-                        (bare.inside(col + 1, row) &&
-                         bare.at(col + 1, row).role != CellRole::Empty &&
-                         bare.at(col + 1, row).role != CellRole::Path) ||
-                        (bare.inside(col, row - 1) &&
-                         bare.at(col, row - 1).role >= CellRole::StepEnd) ||
-                        (bare.inside(col, row + 1) &&
-                         bare.at(col, row + 1).role >= CellRole::StepEnd);
+                    const bool nextToMark = (bare.inside(col - 1, row) &&
+                                             bare.at(col - 1, row).role != CellRole::Empty &&
+                                             bare.at(col - 1, row).role != CellRole::Path) ||
+                                            (bare.inside(col + 1, row) &&
+                                             bare.at(col + 1, row).role != CellRole::Empty &&
+                                             bare.at(col + 1, row).role != CellRole::Path) ||
+                                            (bare.inside(col, row - 1) &&
+                                             bare.at(col, row - 1).role >= CellRole::StepEnd) ||
+                                            (bare.inside(col, row + 1) &&
+                                             bare.at(col, row + 1).role >= CellRole::StepEnd);
                     EXPECT_TRUE(nextToMark) << "label at " << col << "/" << row;
                 }
     }
