@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editors/numbered_text.h"
 #include "editors/path_plot.h"
@@ -25,9 +26,14 @@ PlotGlyphs terminalGlyphs() {
 
 class PlotWidget final : public finalcut::FWidget {
 public:
-    PlotWidget(finalcut::FWidget* parent, PathPlot plot)
-        : finalcut::FWidget(parent), plot_(std::move(plot)) {
+    explicit PlotWidget(finalcut::FWidget* parent) : finalcut::FWidget(parent), plot_(0, 0) {
         unsetFocusable();
+    }
+
+    void setPlot(PathPlot plot) {
+        plot_ = std::move(plot);
+        setGeometry(finalcut::FPoint{2, 1},
+                    finalcut::FSize{std::size_t(plot_.cols()), std::size_t(plot_.rows())}, false);
     }
 
 private:
@@ -51,36 +57,63 @@ private:
     PathPlot plot_;
 };
 
-std::unique_ptr<ConsoleDialog> pathViewDialog(const MacroPathSource& source) {
-    return buildDialog([&source] {
-        // The desktop less a cell each side, the dialog's title row and the row of the
-        // labels at the bottom, which stand in front of every dialog.
-        const auto* desktop = finalcut::FWidget::getMainWidget();
-        const int width = int(desktop->getWidth()) - 2;
-        const int height = int(desktop->getHeight()) - 4;
-        auto d = std::make_unique<ConsoleDialog>(
-            numberedText("Path of Macro %d", source.summary.macro + 1), TRect{0, 0, width, height});
-        const std::vector<StepPath> path = tracePath(source.steps);
-        PathSummary summary = source.summary;
-        summary.bounds = boundsOf(path);
-        summary.runTime = runTime(source.steps);
-        const PlotGlyphs glyphs = terminalGlyphs();
-        const int legendX = width - 2 - LEGEND_WIDTH;
-        const int plotCols = legendX - 4;
-        const int plotRows = height - 2;
-        auto* plot =
-            new PlotWidget(d.get(), drawPath(path, plotCols, plotRows, glyphs, summary.highlight));
-        plot->setGeometry(finalcut::FPoint{2, 1},
-                          finalcut::FSize{std::size_t(plotCols), std::size_t(plotRows)});
-        int row = 1;
-        for (const std::string& line : pathLegend(summary, glyphs)) {
-            d->addStaticText(line, {legendX, row, legendX + LEGEND_WIDTH, row + 1});
-            ++row;
-        }
-        return d;
-    });
+// The terminal less the bars, a cell each side, the dialog's title row and the row of the
+// labels at the bottom, which stand in front of every dialog. Taken from the terminal, so
+// that it holds while a resize reaches the desktop after the dialogs.
+TRect viewBounds() {
+    const int width = int(finalcut::FWidget::getMainWidget()->getDesktopWidth()) - 2;
+    const int height = int(finalcut::FWidget::getMainWidget()->getDesktopHeight()) - 6;
+    return {0, 0, width, height};
 }
+
+class PathViewDialog final : public ConsoleDialog {
+public:
+    explicit PathViewDialog(const MacroPathSource& source)
+        : ConsoleDialog(numberedText("Path of Macro %d", source.summary.macro + 1), viewBounds()),
+          path_(tracePath(source.steps)),
+          summary_(source.summary),
+          glyphs_(terminalGlyphs()),
+          plot_(new PlotWidget(this)) {
+        summary_.bounds = boundsOf(path_);
+        summary_.runTime = runTime(source.steps);
+        for (const std::string& line : pathLegend(summary_, glyphs_))
+            legend_.push_back(addStaticText(line, {0, 0, LEGEND_WIDTH, 1}));
+        fit();
+    }
+
+private:
+    // A bigger terminal gives a bigger plot, also while the view is open.
+    void adjustSize() override {
+        ConsoleDialog::adjustSize();
+        fit();
+        centre();
+    }
+
+    void fit() {
+        const TRect bounds = viewBounds();
+        setSize(finalcut::FSize{std::size_t(std::max(1, bounds.width())),
+                                std::size_t(std::max(1, bounds.height() + 1))},
+                false);
+        const int legendX = bounds.width() - 2 - LEGEND_WIDTH;
+        plot_->setPlot(
+            drawPath(path_, legendX - 4, bounds.height() - 2, glyphs_, summary_.highlight));
+        // Below 80 x 25 the desktop asks for more room; lines past the frame wait for it.
+        int row = 1;
+        for (auto* line : legend_) {
+            line->setPos(finalcut::FPoint{legendX, row}, false);
+            line->setVisible(row++ <= bounds.height() - 2);
+        }
+    }
+
+    std::vector<StepPath> path_;
+    PathSummary summary_;
+    PlotGlyphs glyphs_;
+    PlotWidget* plot_;
+    std::vector<finalcut::FLabel*> legend_;
+};
 
 }  // namespace
 
-void showPathView(const MacroPathSource& source) { execDialog(pathViewDialog(source)); }
+void showPathView(const MacroPathSource& source) {
+    execDialog(buildDialog([&source] { return std::make_unique<PathViewDialog>(source); }));
+}

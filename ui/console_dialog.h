@@ -51,6 +51,7 @@ protected:
     // A button's command: the standard ending commands close the dialog with themselves.
     virtual void handleCommand(int command);
     void endModal(int command);
+    void centre();  // on the desktop, the one place a dialog is put
     void onKeyDown(finalcut::FKeyEvent* event) override;
     void onShow(finalcut::FShowEvent* event) override;
 
@@ -60,8 +61,6 @@ private:
         int length = 0;
         RadioCluster* cluster = nullptr;  // a cluster exchanges one 16-bit word
     };
-
-    void centre();
 
     struct KeyAction {
         finalcut::FKey key;

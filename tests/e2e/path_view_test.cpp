@@ -45,7 +45,7 @@ bool isBraille(const std::string& cell) {
 // The plot as it stands on the screen: left of the legend, inside the view's frame.
 struct PlotReading {
     std::optional<Pos> start, end;
-    std::vector<Pos> dots;  // cells with at least one dot of the path
+    std::vector<Pos> dots;                         // cells with at least one dot of the path
     int top = 0, left = 0, bottom = 0, right = 0;  // where the dots and marks lie
 
     int widthInCells() const { return right - left + 1; }
@@ -224,6 +224,25 @@ TEST_F(PathView, ABiggerTerminalGetsABiggerPlot) {
     // At 80 x 25 the square is 17 rows high; here the view has 15 rows more.
     EXPECT_GE(big.heightInCells(), 30) << screen().dump();
     EXPECT_NEAR(big.widthInCells(), 2 * big.heightInCells(), 2);
+}
+
+TEST_F(PathView, AnOpenViewFollowsTheTerminalSize) {
+    startWith(false, 0, kSquare);
+    openView(1);
+    const int small = readPlot().heightInCells();
+    console->resize(40, 120);
+    ASSERT_TRUE(console->waitUntil("the plot grown",
+                                   [this, small](const Screen& s) {
+                                       return s.cols() == 120 &&
+                                              readPlot().heightInCells() >= small + 12;
+                                   }))
+        << "from " << small << " rows";
+    const PlotReading big = readPlot();
+    EXPECT_NEAR(big.widthInCells(), 2 * big.heightInCells(), 2);
+    const auto title = screen().find("Path of Macro 1");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->row, 2) << "still centred\n" << screen().dump();
+    closeView("Macro 10");
 }
 
 TEST_F(PathView, WithoutBrailleThePlotFallsBackToAscii) {
