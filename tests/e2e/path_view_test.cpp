@@ -129,7 +129,9 @@ TEST_F(PathView, FromTheListASameTimeSquareWithItsExtentAndEstimate) {
     startWith(false, 1, kSquare);
     console->press(Key::Down);  // Macro 2
     ASSERT_TRUE(rowChosen(" Macro  2", 10));
+    const std::string statusLine = screen().row(screen().rows() - 1);
     openView(2);
+    EXPECT_EQ(screen().row(screen().rows() - 1), statusLine) << "the status line stays as it is";
     for (const char* line : {"Macro 2, Same time", "Steps: 4", "X: 0..100", "Y: 0..100",
                              "Run time: 80.0 ms", "an estimate from the", "settings, not measured"})
         EXPECT_TRUE(screen().contains(line)) << line << "\n" << screen().dump();
@@ -142,12 +144,28 @@ TEST_F(PathView, FromTheListASameTimeSquareWithItsExtentAndEstimate) {
     EXPECT_NEAR(plot.widthInCells(), 2 * plot.heightInCells(), 2) << screen().dump();
     for (const char* number : {"1", "2", "3", "4"})
         EXPECT_TRUE(screen().contains(number)) << number;
-    EXPECT_TRUE(screen().contains("F1-Help")) << "the status line stays";
 
     closeView("Macro 10");
     EXPECT_TRUE(rowChosen(" Macro  2", 10)) << "the list is as it was";
     console->press('c', Mod::Alt);
     ASSERT_TRUE(console->waitForTextGone("Macro 10"));
+    leaveUnchanged();
+}
+
+TEST_F(PathView, F7ElsewhereDoesNothing) {
+    startWith(false, 0, kSquare);
+    console->press('c', Mod::Alt);
+    ASSERT_TRUE(console->waitForTextGone("Macro 10"));
+    const std::string before = screen().text();
+    console->press(Key::F7);  // at the top level
+    chooseMenuItem("Config", "Programmable positions settings");
+    ASSERT_TRUE(console->waitForText("Position 10"));
+    console->press(Key::F7);  // in the stored-positions list
+    console->settle();
+    EXPECT_FALSE(screen().contains("Path of Macro")) << screen().dump();
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Position 10"));
+    EXPECT_EQ(screen().text(), before);
     leaveUnchanged();
 }
 

@@ -62,27 +62,25 @@ TEST(PathPlot, StartEndAndEveryStepEndAreMarkedAndNumbered) {
     EXPECT_EQ(plot.at(2, 7).glyph, U'S');
     EXPECT_EQ(plot.at(17, 7).glyph, U'o');
     EXPECT_EQ(plot.at(2, 0).glyph, U'E');
+    EXPECT_EQ(plot.rowText(7).substr(2, 17), U"S..............o1") << "no number on the path";
 }
 
-TEST(PathPlot, NumbersStandBesideTheirPointAndNeverCoverThePath) {
+TEST(PathPlot, EveryNumberStandsBesideAMark) {
     const std::vector<StepPath> path = square();
     for (const PlotGlyphs glyphs : {PlotGlyphs::Braille, PlotGlyphs::Ascii}) {
-        const PathPlot bare = drawPath(path, 20, 8, glyphs);
-        for (int row = 0; row < bare.rows(); ++row)
-            for (int col = 0; col < bare.cols(); ++col)
-                if (bare.at(col, row).role == CellRole::Label) {
-                    const bool nextToMark = (bare.inside(col - 1, row) &&
-                                             bare.at(col - 1, row).role != CellRole::Empty &&
-                                             bare.at(col - 1, row).role != CellRole::Path) ||
-                                            (bare.inside(col + 1, row) &&
-                                             bare.at(col + 1, row).role != CellRole::Empty &&
-                                             bare.at(col + 1, row).role != CellRole::Path) ||
-                                            (bare.inside(col, row - 1) &&
-                                             bare.at(col, row - 1).role >= CellRole::StepEnd) ||
-                                            (bare.inside(col, row + 1) &&
-                                             bare.at(col, row + 1).role >= CellRole::StepEnd);
-                    EXPECT_TRUE(nextToMark) << "label at " << col << "/" << row;
-                }
+        const PathPlot plot = drawPath(path, 20, 8, glyphs);
+        auto marked = [&plot](int col, int row) {
+            if (!plot.inside(col, row)) return false;
+            const CellRole role = plot.at(col, row).role;
+            return role == CellRole::StepEnd || role == CellRole::Start || role == CellRole::End;
+        };
+        for (int row = 0; row < plot.rows(); ++row)
+            for (int col = 0; col < plot.cols(); ++col) {
+                if (plot.at(col, row).role != CellRole::Label) continue;
+                EXPECT_TRUE(marked(col - 1, row) || marked(col + 1, row) || marked(col, row - 1) ||
+                            marked(col, row + 1))
+                    << "number at " << col << "/" << row;
+            }
     }
 }
 
