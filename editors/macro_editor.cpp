@@ -11,6 +11,7 @@
 #include "editors/macro_records.h"
 #include "editors/macro_walk.h"
 #include "editors/numbered_text.h"
+#include "editors/path_view.h"
 #include "editors/step_values.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
@@ -54,6 +55,16 @@ void addStepTail(ConsoleDialog& dialog, int buttonX) {
     dialog.addButton("O~K~-Next", {buttonX, 4, buttonX + 14, 6}, cmOK, true);
     dialog.addButton("~G~oto", {buttonX, 6, buttonX + 14, 8}, cmYes);
     dialog.addButton("~E~nd", {buttonX, 8, buttonX + 14, 10}, cmNo);
+}
+
+// F7: the macro being edited, with what is typed in the step dialog, which stays open.
+template <typename Record>
+void addPathKey(ConsoleDialog& dialog) {
+    dialog.addKeyAction(finalcut::FKey::F7, [&dialog] {
+        Record typed{};
+        dialog.getData(&typed);
+        showPathView(editedMacroPath(readStep(typed)));
+    });
 }
 
 int currentEntry() { return macroStepEntry(currentMacro, currentStep); }
@@ -133,6 +144,9 @@ std::unique_ptr<ConsoleDialog> macroListDialog() {
             d->addStaticText(numberedText(" Macro %2d", i + 1), {24, 3 + i, 34, 4 + i});
         d->addButton("~E~dit", {12, 14, 23, 16}, cmOK, true);
         d->addButton("~C~ancel", {23, 14, 34, 16}, cmCancel);
+        // F7: the chosen row's macro, while the list stays open.
+        d->addKeyAction(finalcut::FKey::F7,
+                        [rows] { showPathView(listedMacroPath(rows->value())); });
         d->selectNext();
         return d;
     });
@@ -145,6 +159,7 @@ std::unique_ptr<ConsoleDialog> macroStepDialog() {
         addPositionX(*d);
         addPositionY(*d);
         addStepTail(*d, 32);
+        addPathKey<MacroStepRecord>(*d);
         d->selectNext();
         return d;
     });
@@ -159,6 +174,7 @@ std::unique_ptr<ConsoleDialog> macroStepSpeedDialog() {
         addPositionY(*d);
         addSpeed(*d, "S~p~eed Y:", 6);
         addStepTail(*d, 52);
+        addPathKey<MacroStepSpeedRecord>(*d);
         d->selectNext();
         return d;
     });

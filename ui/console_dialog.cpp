@@ -81,6 +81,10 @@ RadioCluster* ConsoleDialog::addCheckBoxes(TRect bounds, const std::vector<std::
     return cluster;
 }
 
+void ConsoleDialog::addKeyAction(finalcut::FKey key, std::function<void()> action) {
+    keyActions_.push_back({key, std::move(action)});
+}
+
 void ConsoleDialog::selectNext() { focusFirstChild(); }
 
 std::size_t ConsoleDialog::dataSize() const {
@@ -170,6 +174,12 @@ void ConsoleDialog::onShow(finalcut::FShowEvent* event) {
 
 void ConsoleDialog::onKeyDown(finalcut::FKeyEvent* event) {
     const auto key = event->key();
+    for (const auto& keyAction : keyActions_)
+        if (keyAction.key == key) {
+            event->accept();
+            keyAction.action();
+            return;
+        }
     const bool enter = key == finalcut::FKey::Return || key == finalcut::FKey::Enter;
     const bool onButton =
         dynamic_cast<finalcut::FButton*>(finalcut::FWidget::getFocusWidget()) != nullptr;

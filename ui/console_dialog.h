@@ -11,6 +11,7 @@
 #include <final/final.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     RadioCluster* addRadioButtons(TRect bounds, const std::vector<std::string>& items);
     RadioCluster* addCheckBoxes(TRect bounds, const std::vector<std::string>& items);
 
+    // A key that acts while the dialog stays open, such as a view shown above it.
+    void addKeyAction(finalcut::FKey key, std::function<void()> action);
+
     void selectNext();  // the focus goes to the first control that takes it
 
     std::size_t dataSize() const;
@@ -47,6 +51,7 @@ protected:
     // A button's command: the standard ending commands close the dialog with themselves.
     virtual void handleCommand(int command);
     void endModal(int command);
+    void centre();  // on the desktop, the one place a dialog is put
     void onKeyDown(finalcut::FKeyEvent* event) override;
     void onShow(finalcut::FShowEvent* event) override;
 
@@ -57,9 +62,13 @@ private:
         RadioCluster* cluster = nullptr;  // a cluster exchanges one 16-bit word
     };
 
-    void centre();
+    struct KeyAction {
+        finalcut::FKey key;
+        std::function<void()> action;
+    };
 
     std::vector<DataControl> data_;
+    std::vector<KeyAction> keyActions_;
     finalcut::FButton* defaultButton_ = nullptr;
     int result_ = 0;
     bool placed_ = false;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/help/help_file_reader.h"
@@ -53,6 +54,24 @@ TEST_F(ShippedHelp, NoLineNeedsSidewaysScrolling) {
     for (std::size_t t = 0; t < file_->topics.size(); ++t)
         EXPECT_LE(widestLine(layOutTopic(file_->topics[t], TEXT_AREA_WIDTH)), TEXT_AREA_WIDTH)
             << "topic " << t;
+}
+
+// The text of the first topic whose heading line is `heading`.
+std::string topicText(const HelpFile& file, const std::string& heading) {
+    for (const auto& topic : file.topics) {
+        std::string text;
+        for (const auto& paragraph : topic.paragraphs) text += paragraph.text;
+        if (text.find(" " + heading + "\n") != std::string::npos) return text;
+    }
+    return "<no topic " + heading + ">";
+}
+
+TEST_F(ShippedHelp, TheMacroEditorNamesF7AndThePathViewCallsItsTimeAnEstimate) {
+    const std::string editor = topicText(*file_, "Macro editor");
+    EXPECT_NE(editor.find("F7 in the list of macros"), std::string::npos) << editor;
+    EXPECT_NE(editor.find("F7 in a step dialog"), std::string::npos) << editor;
+    const std::string view = topicText(*file_, "Macro path");
+    EXPECT_NE(view.find("estimate from the settings"), std::string::npos) << view;
 }
 
 }  // namespace

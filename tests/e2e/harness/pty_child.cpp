@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,15 @@ PtyChild::PtyChild(const LaunchOptions& options) {
 PtyChild::~PtyChild() {
     kill();
     close(master_);
+}
+
+void PtyChild::resize(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0)
+        throw std::runtime_error(std::string("cannot resize the terminal: ") +
+                                 std::strerror(errno));
 }
 
 std::optional<ExitStatus> PtyChild::poll() {

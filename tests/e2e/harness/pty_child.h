@@ -23,6 +23,9 @@ public:
     int masterFd() const { return master_; }
     pid_t pid() const { return pid_; }
 
+    // A new window size; the kernel tells the program with SIGWINCH.
+    void resize(int rows, int cols);
+
     // Reaps the child if it has ended; never blocks.
     std::optional<ExitStatus> poll();
 

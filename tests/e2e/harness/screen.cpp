@@ -59,7 +59,7 @@ struct ScreenCallbacks {
 };
 
 Screen::Screen(VTerm* terminal) : terminal_(terminal), screen_(vterm_obtain_screen(terminal)) {
-    vterm_get_size(terminal_, &rows_, &cols_);
+    takeSize();
     vterm_screen_set_callbacks(screen_, &ScreenCallbacks::table, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
@@ -154,6 +154,8 @@ Pos Screen::cursor() const {
     vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &pos);
     return {pos.row, pos.col};
 }
+
+void Screen::takeSize() { vterm_get_size(terminal_, &rows_, &cols_); }
 
 std::string describe(MouseMode mode) {
     switch (mode) {

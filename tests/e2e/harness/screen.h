@@ -49,6 +49,9 @@ public:
     // The screen with a column ruler and row numbers, and the terminal state.
     std::string dump() const;
 
+    // After the terminal was given a new size.
+    void takeSize();
+
 private:
     struct RowText {
         std::string text;

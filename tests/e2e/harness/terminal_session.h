@@ -59,6 +59,8 @@ public:
     void press(Key key, Mod mod = Mod::None);
     void press(char32_t character, Mod mod = Mod::None);
     void type(std::string_view utf8);
+    // The terminal and the program's window take the new size; wait for the redraw.
+    void resize(int rows, int cols);
 
     // Fail when the program has not switched mouse reporting on.
     [[nodiscard]] testing::AssertionResult mousePress(Pos pos, MouseButton button);

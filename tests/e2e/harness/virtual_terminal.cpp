@@ -62,6 +62,12 @@ VirtualTerminal::~VirtualTerminal() {
     vterm_free(terminal_);
 }
 
+void VirtualTerminal::resize(int rows, int cols) {
+    vterm_set_size(terminal_, rows, cols);
+    vterm_screen_flush_damage(vterm_obtain_screen(terminal_));
+    screen_->takeSize();
+}
+
 void VirtualTerminal::collect(const char* bytes, std::size_t length, void* self) {
     static_cast<VirtualTerminal*>(self)->toProgram_.append(bytes, length);
 }

@@ -32,6 +32,7 @@ public:
     void mouseButton(Pos pos, MouseButton button, bool pressed);
 
     const Screen& screen() const { return *screen_; }
+    void resize(int rows, int cols);
 
 private:
     static void collect(const char* bytes, std::size_t length, void* self);
