@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,15 @@ struct StartFailure {
 }
 
 }  // namespace
+
+void PtyChild::resize(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0)
+        throw std::runtime_error(std::string("cannot resize the pseudo-terminal: ") +
+                                 std::strerror(errno));
+}
 
 PtyChild::PtyChild(const LaunchOptions& options) {
     std::vector<std::string> args{options.program};

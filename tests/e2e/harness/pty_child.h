@@ -26,6 +26,9 @@ public:
     // Reaps the child if it has ended; never blocks.
     std::optional<ExitStatus> poll();
 
+    // As a terminal window does: the program is told by SIGWINCH.
+    void resize(int rows, int cols);
+
 private:
     void kill();
 

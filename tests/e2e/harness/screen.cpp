@@ -58,6 +58,8 @@ struct ScreenCallbacks {
                                                 nullptr, nullptr, nullptr, nullptr};
 };
 
+void Screen::followSize() { vterm_get_size(terminal_, &rows_, &cols_); }
+
 Screen::Screen(VTerm* terminal) : terminal_(terminal), screen_(vterm_obtain_screen(terminal)) {
     vterm_get_size(terminal_, &rows_, &cols_);
     vterm_screen_set_callbacks(screen_, &ScreenCallbacks::table, this);

@@ -49,6 +49,9 @@ public:
     // The screen with a column ruler and row numbers, and the terminal state.
     std::string dump() const;
 
+    // Takes the terminal's size again, after it was resized.
+    void followSize();
+
 private:
     struct RowText {
         std::string text;

@@ -34,6 +34,11 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 TerminalSession::TerminalSession(const LaunchOptions& options)
     : terminal_(options.rows, options.cols), child_(options) {}
 
+void TerminalSession::resize(int rows, int cols) {
+    terminal_.resize(rows, cols);
+    child_.resize(rows, cols);
+}
+
 bool TerminalSession::pump(Duration timeout) {
     sendToProgram();
     if (outputClosed_) return false;

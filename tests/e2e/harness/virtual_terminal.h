@@ -33,6 +33,8 @@ public:
 
     const Screen& screen() const { return *screen_; }
 
+    void resize(int rows, int cols);
+
 private:
     static void collect(const char* bytes, std::size_t length, void* self);
 
