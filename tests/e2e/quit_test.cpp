@@ -92,6 +92,21 @@ INSTANTIATE_TEST_SUITE_P(Quit, QuitCalledOff,
                              return info.param.name;
                          });
 
+TEST_F(Quit, ASaveThatFailsCallsTheQuitOff) {
+    startAtTopLevel();
+    editAPosition();
+    ASSERT_TRUE(asksToSave());
+    console->press(Key::Enter);  // Yes
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    console->type("a b.dat");  // a name torvan.cfg could not keep
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForText("Save error !"));
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Save error !"));
+    EXPECT_FALSE(console->waitForExit(std::chrono::milliseconds(500))) << "the console quit";
+    EXPECT_TRUE(asksToSave()) << "the table is still edited";
+}
+
 TEST_F(Quit, YesSavesTheTableUnderTheProposedNameAndLeaves) {
     startAtTopLevel();
     editAPosition();
