@@ -41,13 +41,17 @@ bool replacesAnotherFile(const std::string& path) {
     return !fs::equivalent(path, projectPath, ignored);
 }
 
-bool replaceConfirmed(const std::string& path, MotionMode mode) {
+// The question names what would be lost: a project of the other mode, or no project at all.
+std::string whatIsReplaced(const std::string& path, MotionMode mode) {
     const std::string name = fs::path(path).filename().string();
     const std::optional<MotionMode> found = projectModeOf(path);
-    std::string what = name + " already exists.";
-    if (!found) what = name + " is not a project file.";
-    if (found && *found != mode) what = name + " is a " + motionModeName(*found) + " project.";
-    return execDialog(replaceQuestion(what)) == cmYes;
+    if (!found) return name + " is not a project file.";
+    if (*found != mode) return name + " is a " + motionModeName(*found) + " project.";
+    return name + " already exists.";
+}
+
+bool replaceConfirmed(const std::string& path, MotionMode mode) {
+    return execDialog(replaceQuestion(whatIsReplaced(path, mode))) == cmYes;
 }
 
 }  // namespace

@@ -25,17 +25,17 @@ TEST_P(MessageLines, BreakWhereTheTextAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wrapping, MessageLines,
-    testing::Values(
-        Wrap{"ShortLinesStay", "Load error !\nnew1.dat: missing", 20,
-             "Load error !\nnew1.dat: missing"},
-        Wrap{"ExactWidthStays", "0123456789", 10, "0123456789"},
-        Wrap{"AtTheLastBlankThatFits", "one two three four", 10, "one two\nthree four"},
-        Wrap{"AfterASlashInAPath", "/dev/serial/by-id/usb-adapter", 12,
-             "/dev/serial/\nby-id/\nusb-adapter"},
-        Wrap{"HardWithoutABreak", "abcdefghijklmnopqrstuvwxyz", 10, "abcdefghij\nklmnopqrst\nuvwxyz"},
-        Wrap{"EachLineOnItsOwn", "a b c d e f\nshort\ng h i j k l", 6,
-             "a b c\nd e f\nshort\ng h i\nj k l"},
-        Wrap{"EmptyLinesKept", "top\n\nbottom", 10, "top\n\nbottom"}),
+    testing::Values(Wrap{"ShortLinesStay", "Load error !\nnew1.dat: missing", 20,
+                         "Load error !\nnew1.dat: missing"},
+                    Wrap{"ExactWidthStays", "0123456789", 10, "0123456789"},
+                    Wrap{"AtTheLastBlankThatFits", "one two three four", 10, "one two\nthree four"},
+                    Wrap{"AfterASlashInAPath", "/dev/serial/by-id/usb-adapter", 12,
+                         "/dev/serial/\nby-id/\nusb-adapter"},
+                    Wrap{"HardWithoutABreak", "abcdefghijklmnopqrstuvwxyz", 10,
+                         "abcdefghij\nklmnopqrst\nuvwxyz"},
+                    Wrap{"EachLineOnItsOwn", "a b c d e f\nshort\ng h i j k l", 6,
+                         "a b c\nd e f\nshort\ng h i\nj k l"},
+                    Wrap{"EmptyLinesKept", "top\n\nbottom", 10, "top\n\nbottom"}),
     [](const testing::TestParamInfo<Wrap>& info) { return info.param.name; });
 
 TEST(MessageLines, TheDefaultWidthKeepsABoxInsideEightyColumns) {
