@@ -205,8 +205,12 @@ void TConsoleApp::handleCommand(int cm) {
 }
 
 void TConsoleApp::quitApp() {
-    // The file saved here is not recorded in torvan.cfg: only the File menu writes it.
-    if (fileEdited == 1 && execDialog(checkSaveDialog()) == cmYes) saveProjectDialog();
+    if (fileEdited == 1) {
+        // Only No leaves the edits behind; Esc, or a save that did not happen, stays.
+        // The file saved here is not recorded in torvan.cfg: only the File menu writes it.
+        const uint16_t answer = execDialog(checkSaveDialog());
+        if (answer == cmCancel || (answer == cmYes && !saveProjectDialog())) return;
+    }
     dropDtr();
     posted_.push_back(cmQuit);
 }
@@ -224,4 +228,5 @@ void TConsoleApp::layOut() {
     const int row = int(getDesktopHeight()) - 3;
     titleLabel_->place(2, row);
     portLabel_->place(int(getDesktopWidth()) - 5, row);
+    desktop_->askForRoomWhenSmall();
 }

@@ -1,6 +1,33 @@
 #include "app/desktop.h"
 
-Desktop::Desktop(finalcut::FWidget* parent) : finalcut::FWidget(parent) {}
+#include <algorithm>
+
+#include "app/fixed_label.h"
+
+namespace {
+
+constexpr char SIZE_NOTICE[] = " Please enlarge the terminal to at least 80 x 25 ";
+
+}  // namespace
+
+Desktop::Desktop(finalcut::FWidget* parent)
+    : finalcut::FWidget(parent), sizeNotice_(new FixedLabel(this, int(sizeof SIZE_NOTICE) - 1)) {
+    sizeNotice_->lookLikeNotice();
+    sizeNotice_->setText(SIZE_NOTICE);
+    sizeNotice_->hide();
+}
+
+void Desktop::askForRoomWhenSmall() {
+    const int width = int(getDesktopWidth());
+    const int height = int(getDesktopHeight());
+    if (width >= 80 && height >= 25) {
+        sizeNotice_->hide();
+        return;
+    }
+    const int noticeWidth = int(sizeof SIZE_NOTICE) - 1;
+    sizeNotice_->place(std::max(1, (width - noticeWidth) / 2 + 1), std::max(1, height / 2));
+    sizeNotice_->show();
+}
 
 void Desktop::draw() {
     const auto& theme = getColorTheme();
@@ -9,12 +36,5 @@ void Desktop::draw() {
     const finalcut::FString row(getWidth(), L'\u2593');
     for (int y = 1; y <= int(getHeight()); ++y) {
         print() << finalcut::FPoint{1, y} << row;
-    }
-    // Made smaller while it runs: the layouts no longer fit, and the operator is told why.
-    if (getWidth() < 80 || getHeight() < 23) {
-        const finalcut::FString notice{" Please enlarge the terminal to at least 80 x 25 "};
-        const int x = std::max(1, (int(getWidth()) - int(notice.getLength())) / 2 + 1);
-        setColor(theme->error_box_fg, theme->error_box_bg);
-        print() << finalcut::FPoint{x, std::max(1, int(getHeight()) / 2)} << notice;
     }
 }

@@ -19,3 +19,20 @@ void FixedLabel::setText(const std::string& text) {
     label_.setText(finalcut::FString{text});
     label_.redraw();
 }
+
+void FixedLabel::lookLikeNotice() {
+    const auto& theme = getColorTheme();
+    label_.setForegroundColor(theme->error_box_fg);
+    label_.setBackgroundColor(theme->error_box_bg);
+}
+
+void FixedLabel::showNow() {
+    show();
+    redraw();
+    forceTerminalUpdate();
+}
+
+void FixedLabel::hideNow() {
+    hide();
+    forceTerminalUpdate();
+}

@@ -1,6 +1,6 @@
 #pragma once
 // A one-line label that stays in front of every dialog on the desktop, as the title and the
-// port name at the bottom of the screen do.
+// port name at the bottom of the screen do, and the notices that must not hide behind one.
 
 #include <final/final.h>
 
@@ -12,6 +12,11 @@ public:
 
     void place(int x, int y);  // 1-based cell of the screen
     void setText(const std::string& text);
+    // In the colours of a message instead of those of the status line.
+    void lookLikeNotice();
+    // Shown or hidden on the terminal at once, for while the program blocks.
+    void showNow();
+    void hideNow();
 
 private:
     finalcut::FLabel label_;

@@ -20,3 +20,11 @@ void reportError(const std::string& lines) {
 void reportConfirmation(const std::string& lines) {
     if (current) current->confirmation(lines);
 }
+
+ReplyWaitNotice::ReplyWaitNotice() : reporter_(current) {
+    if (reporter_) reporter_->waitingForController();
+}
+
+ReplyWaitNotice::~ReplyWaitNotice() {
+    if (reporter_) reporter_->waitOver();
+}

@@ -8,6 +8,9 @@ struct ExchangeReporter {
     virtual ~ExchangeReporter() = default;
     virtual void error(const std::string& lines) = 0;
     virtual void confirmation(const std::string& lines) = 0;
+    // A reply is overdue: the operator is told until waitOver(), which always follows.
+    virtual void waitingForController() {}
+    virtual void waitOver() {}
 };
 
 // Without a reporter the outcomes are not shown.
@@ -18,3 +21,15 @@ void reportCommunicationError(const std::string& lines);
 // An answer from the controller that means failure.
 void reportError(const std::string& lines);
 void reportConfirmation(const std::string& lines);
+
+// Tells the reporter that a reply is overdue for as long as it lives.
+class ReplyWaitNotice {
+public:
+    ReplyWaitNotice();
+    ~ReplyWaitNotice();
+    ReplyWaitNotice(const ReplyWaitNotice&) = delete;
+    ReplyWaitNotice& operator=(const ReplyWaitNotice&) = delete;
+
+private:
+    ExchangeReporter* reporter_;  // the one told, even if another is set meanwhile
+};

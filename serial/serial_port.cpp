@@ -2,6 +2,7 @@
 
 #include "os/clock.h"
 #include "os/serial_device.h"
+#include "serial/exchange_reporter.h"
 #include "serial/port_table.h"
 #include "serial/trace.h"
 
@@ -13,6 +14,8 @@ int16_t portCount = 0;
 namespace {
 
 constexpr int RECEIVE_TIMEOUT_MS = 4000;
+// A reply later than this is noticeable: the operator is told the console is waiting.
+constexpr int QUIET_REPLY_MS = 300;
 // A working line takes a byte within about a millisecond.
 constexpr int SEND_TIMEOUT_MS = 50;
 // Reopening a missing device on every joystick poll would burn a core.
@@ -118,7 +121,14 @@ uint16_t recvByte() {
         return RECV_TIMEOUT;
     }
     uint8_t byte = 0;
-    switch (device.readByte(byte, RECEIVE_TIMEOUT_MS)) {
+    const auto deadline = os::MonotonicClock::now() + std::chrono::milliseconds(RECEIVE_TIMEOUT_MS);
+    os::IoResult result = device.readByte(byte, QUIET_REPLY_MS);
+    if (result == os::IoResult::TimedOut) {
+        // The notice costs the wait nothing: it ends at the same deadline.
+        const ReplyWaitNotice notice;
+        result = device.readByte(byte, os::msUntil(deadline));
+    }
+    switch (result) {
     case os::IoResult::Done:
         traceReceived(byte);
         return byte;

@@ -4,6 +4,8 @@
 
 #include <final/final.h>
 
+#include "ui/typed_replacement.h"
+
 class InputLine final : public finalcut::FLineEdit {
 public:
     explicit InputLine(finalcut::FWidget* parent);
@@ -13,5 +15,5 @@ private:
     void onKeyPress(finalcut::FKeyEvent* event) override;
     void onMouseDown(finalcut::FMouseEvent* event) override;
 
-    bool replaceOnType_ = true;  // the field opens "selected", as after getting the focus
+    TypedReplacement replacement_;  // the field opens "selected", as after getting the focus
 };

@@ -2,11 +2,13 @@
 
 #include <final/final.h>
 
+#include "ui/message_lines.h"
+
 namespace {
 
 void show(const char* title, const std::string& lines) {
     finalcut::FMessageBox box{finalcut::FString{title},
-                              finalcut::FString{lines},
+                              finalcut::FString{wrapMessageLines(lines)},
                               finalcut::FMessageBox::ButtonType::Ok,
                               finalcut::FMessageBox::ButtonType::Reject,
                               finalcut::FMessageBox::ButtonType::Reject,

@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include "ui/typed_replacement.h"
+
 namespace {
 
 bool isDirectory(const std::string& path) {
@@ -48,7 +50,12 @@ private:
     // On Enter the framework takes any name with a '/' for a folder and, when it is a file,
     // jumps to the root. A path to a file is taken instead, as the Open button takes it.
     void onKeyDown(finalcut::FKeyEvent* event) override {
-        if (isEnter(event->key()) && getFocusWidget() == nameLine_ && namesFileByPath()) {
+        // The name line is the framework's own: it hears of its keys here first.
+        const bool onName = getFocusWidget() == nameLine_;
+        if (onName && focusSeen_ != nameLine_) replacement_.select();  // entered again
+        focusSeen_ = getFocusWidget();
+        if (onName) replacement_.beforeKey(*nameLine_, event->key());
+        if (isEnter(event->key()) && onName && namesFileByPath()) {
             event->accept();
             done(ResultCode::Accept);
             return;
@@ -65,6 +72,9 @@ private:
     }
 
     finalcut::FLineEdit* nameLine_ = nullptr;
+    // Like the console's own input lines, the proposed name goes once the operator types.
+    TypedReplacement replacement_;
+    finalcut::FWidget* focusSeen_ = nullptr;
 };
 
 }  // namespace

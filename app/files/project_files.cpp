@@ -1,13 +1,23 @@
 #include "app/files/project_files.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
+#include "app/files/file_failure.h"
 #include "app/files/project_file_dialog.h"
+#include "app/files/project_file_kind.h"
+#include "app/files/replace_question.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/project_commands.h"
 #include "data/project_path.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
 #include "ui/message_box.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -15,19 +25,68 @@ MotionMode currentMode() {
     return motorSettings.motionMode == DifferentTime ? DifferentTime : SameTime;
 }
 
+// The error box, with the file and the reason below the command's message.
+FileErrorReport explainedError(MotionMode mode) {
+    return [mode](const std::string& lines) {
+        const int error = errno;  // still the failed call's: nothing ran in between
+        const std::string reason = fileFailureLine(lines, projectPath, mode, error);
+        showError(reason.empty() ? lines : lines + "\n" + reason);
+    };
+}
+
+// The file a save would replace, unless it is the current project, which a save is for.
+bool replacesAnotherFile(const std::string& path) {
+    std::error_code ignored;
+    if (!fs::exists(path, ignored)) return false;
+    return !fs::equivalent(path, projectPath, ignored);
+}
+
+// The question names what would be lost: a project of the other mode, or no project at all.
+std::string whatIsReplaced(const std::string& path, MotionMode mode) {
+    const std::string name = fs::path(path).filename().string();
+    const std::optional<MotionMode> found = projectModeOf(path);
+    if (!found) return name + " is not a project file.";
+    if (*found != mode) return name + " is a " + motionModeName(*found) + " project.";
+    return name + " already exists.";
+}
+
+bool replaceConfirmed(const std::string& path, MotionMode mode) {
+    return execDialog(replaceQuestion(whatIsReplaced(path, mode))) == cmYes;
+}
+
 }  // namespace
 
 void loadProjectDialog() {
     const std::optional<DialogChoice> choice =
         chooseFile(FileDialogKind::Open, "Load edited file", ".", "*.dat");
-    if (choice) loadChosenProject(choice->directory, choice->name, currentMode(), showError);
+    if (choice)
+        loadChosenProject(choice->directory, choice->name, currentMode(),
+                          explainedError(currentMode()));
 }
 
-void saveProjectDialog() {
-    const ProposedName proposal = proposedProjectName(projectPath);
-    const std::optional<DialogChoice> choice =
-        chooseFile(FileDialogKind::Save, "Save edited file", proposal.directory, proposal.name);
-    if (choice) saveChosenProject(choice->directory, choice->name, currentMode(), showError);
+bool saveProjectDialog() {
+    const MotionMode mode = currentMode();
+    ProposedName proposal = proposedProjectName(projectPath);
+    for (;;) {
+        const std::optional<DialogChoice> choice =
+            chooseFile(FileDialogKind::Save, "Save edited file", proposal.directory, proposal.name);
+        if (!choice) return false;
+        const ChosenPath chosen = chosenProjectPath(choice->directory, choice->name);
+        // No to replacing asks for another name, in the folder the operator was in.
+        if (!chosen.problem && replacesAnotherFile(chosen.path) &&
+            !replaceConfirmed(chosen.path, mode)) {
+            proposal = proposedProjectName(chosen.path.c_str());
+            continue;
+        }
+        bool failed = false;
+        const FileErrorReport report = explainedError(mode);
+        saveChosenProject(choice->directory, choice->name, mode,
+                          [&failed, &report](const std::string& lines) {
+                              failed = true;
+                              report(lines);
+                          });
+        return !failed;
+    }
 }
 
-void loadLastProject() { loadLastEditedProject(currentMode(), showError); }
+void loadLastProject() { loadLastEditedProject(currentMode(), explainedError(currentMode())); }

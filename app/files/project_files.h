@@ -1,8 +1,10 @@
 #pragma once
 // The File menu's project commands, in the format of the current motion mode. The
 // dispatcher rewrites torvan.cfg after loadProjectDialog and saveProjectDialog (Quit's save
-// excepted), never after loadLastProject.
+// excepted), never after loadLastProject. A failure names the file and why below the
+// command's message.
 
 void loadProjectDialog();  // cmLoadProject
-void saveProjectDialog();  // cmSaveProject, and Quit's "Yes" to saving an edited table
-void loadLastProject();    // cmLoadLast
+// cmSaveProject, and Quit's "Yes" to saving an edited table: whether the table was saved.
+bool saveProjectDialog();
+void loadLastProject();  // cmLoadLast

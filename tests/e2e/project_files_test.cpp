@@ -1,6 +1,9 @@
 // The File menu's project commands on the real console: the file dialogs, the files they
 // write and read, and torvan.cfg.
+#include <unistd.h>
+
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "harness/console_test.h"
@@ -35,10 +38,8 @@ protected:
         ASSERT_TRUE(console->clickText(item));
     }
 
-    // The file dialog keeps the framework's name line, where typing appends: clear it first.
+    // Typing replaces the proposed name, as in the console's own input lines.
     void enterName(const std::string& name) {
-        console->press(Key::End);
-        for (int i = 0; i < 40; ++i) console->press(Key::Backspace);
         console->type(name);
         ASSERT_TRUE(console->waitForText("Name:  " + name));
         console->press(Key::Enter);
@@ -130,6 +131,120 @@ TEST_F(ProjectFiles, LoadTakesAFileTypedWithAPathAndRemembersIt) {
     EXPECT_FALSE(screen().contains("Error")) << screen().dump();
     EXPECT_EQ(workDir.read("torvan.cfg"),
               "Serialport:COM1\r\n" + inWorkDir("sub/kept.dat") + "\r\nnew2.dat");
+}
+
+TEST_F(ProjectFiles, TypingReplacesTheProposedNameInBothDialogs) {
+    startAtTopLevel();
+    chooseFileItem("Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Name:  new1.dat"));
+    enterName("job1");
+    ASSERT_TRUE(console->waitForTextGone("Save edited file"));
+    EXPECT_EQ(workDir.read("job1"), kStartUpProject);
+    EXPECT_FALSE(workDir.exists("new1.datjob1"));
+
+    chooseFileItem("Load settings data from file");
+    ASSERT_TRUE(console->waitForText("Name:  *.dat"));
+    enterName("job1");
+    ASSERT_TRUE(console->waitForTextGone("Load edited file"));
+    console->settle();
+    EXPECT_FALSE(screen().contains("Error")) << screen().dump();
+    EXPECT_EQ(workDir.read("torvan.cfg"),
+              "Serialport:COM1\r\n" + inWorkDir("job1") + "\r\nnew2.dat");
+}
+
+TEST_F(ProjectFiles, SavingOverAnotherFileAsksFirstAndNamesItsMode) {
+    workDir.write("other.dat", kDifferentTimeProject);
+    workDir.write("kept.dat", "QuendarisTorvan_1\r\n");
+    startAtTopLevel();
+
+    chooseFileItem("Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    enterName("other.dat");
+    ASSERT_TRUE(console->waitForText("other.dat is a Different time project."));
+    EXPECT_TRUE(screen().contains("Replace it?")) << screen().dump();
+    console->press(Key::Enter);  // the focus starts on No
+    ASSERT_TRUE(console->waitForTextGone("Replace it?"));
+    ASSERT_TRUE(console->waitForText("Name:  other.dat")) << "back to choosing a name";
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save edited file"));
+    EXPECT_EQ(workDir.read("other.dat"), kDifferentTimeProject);
+
+    chooseFileItem("Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    enterName("kept.dat");
+    ASSERT_TRUE(console->waitForText("kept.dat already exists."));
+    console->press('y', Mod::Alt);
+    ASSERT_TRUE(console->waitForTextGone("Save edited file"));
+    EXPECT_EQ(workDir.read("kept.dat"), kStartUpProject);
+
+    // The current project is what a save is for: no question.
+    chooseFileItem("Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Name:  kept.dat"));
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Save edited file"));
+    console->settle();
+    EXPECT_FALSE(screen().contains("Replace it?")) << screen().dump();
+}
+
+// What reaches the operator when "Load data from last edited file" meets new1.dat so.
+struct LoadFailure {
+    const char* name;
+    const char* content;  // nullptr: no file; "/": a folder
+    const char* message;
+    const char* reason;
+};
+
+void PrintTo(const LoadFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class LoadFailures : public ProjectFiles, public testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(LoadFailures, NameTheFileAndWhy) {
+    const LoadFailure& failure = GetParam();
+    if (failure.content && std::string(failure.content) == "/")
+        std::filesystem::create_directory(workDir.pathOf("new1.dat"));
+    else if (failure.content)
+        workDir.write("new1.dat", failure.content);
+    startAtTopLevel();
+    chooseFileItem("Load data from last edited file");
+    ASSERT_TRUE(console->waitForText(failure.reason));
+    const auto reason = screen().find(failure.reason);
+    const auto message = screen().find(failure.message);
+    ASSERT_TRUE(message) << screen().dump();
+    EXPECT_EQ(message->row + 1, reason->row) << "the reason is the second line\n"
+                                             << screen().dump();
+    dismissError(failure.message);
+}
+
+const std::string kCutShort = kStartUpProject.substr(0, 2000);
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectFiles, LoadFailures,
+    testing::Values(
+        LoadFailure{"Missing", nullptr, "Load error !", "new1.dat: there is no such file"},
+        LoadFailure{"AFolder", "/", "Load error !", "new1.dat: it is a folder"},
+        LoadFailure{"OtherMode", kDifferentTimeProject.c_str(), "Incorrect file !",
+                    "new1.dat: it is a Different time project file, not Same time"},
+        LoadFailure{"CutShort", kCutShort.c_str(), "Incorrect file !", "new1.dat: it is cut short"},
+        LoadFailure{"NotAProject", "hello\n", "Incorrect file !",
+                    "new1.dat: it is not a Same time project file"}),
+    [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+
+TEST_F(ProjectFiles, ASaveIntoAMissingFolderSaysSoAndLeavesNothing) {
+    startAtTopLevel();
+    chooseFileItem("Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    enterName("gone/job1.dat");
+    dismissError("the folder does not exist");
+    EXPECT_FALSE(std::filesystem::exists(workDir.pathOf("gone")));
+}
+
+TEST_F(ProjectFiles, AFileThatCannotBeReadIsNamedAsPermissionDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    workDir.write("new1.dat", kStartUpProject);
+    std::filesystem::permissions(workDir.pathOf("new1.dat"), std::filesystem::perms::none);
+    startAtTopLevel();
+    chooseFileItem("Load data from last edited file");
+    dismissError("new1.dat: permission denied");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Quit (F10): at once without edits, through "Check Save" with them.
+#include <chrono>
+#include <ostream>
 #include <string>
 
 #include "controller_console.h"
@@ -38,32 +40,72 @@ TEST_F(Quit, WithoutEditsLeavesAtOnce) {
     EXPECT_FALSE(workDir.exists("new1.dat"));
 }
 
-struct Answer {
-    const char* name;
-    Key key;
-};
-
-class AnswersThatDoNotSave : public Quit, public testing::WithParamInterface<Answer> {};
-
-TEST_P(AnswersThatDoNotSave, LeaveWithoutSaving) {
+TEST_F(Quit, NoLeavesWithoutSaving) {
     startAtTopLevel();
     editAPosition();
     ASSERT_TRUE(asksToSave());
-    if (GetParam().key == Key::Tab) {
-        console->press('n', Mod::Alt);
-    } else {
-        console->press(GetParam().key);
-    }
+    console->press('n', Mod::Alt);
     EXPECT_TRUE(console->exitsWith(0));
     EXPECT_FALSE(workDir.exists("new1.dat"));
     EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\nnew1.dat\r\nnew2.dat");
 }
 
-INSTANTIATE_TEST_SUITE_P(Quit, AnswersThatDoNotSave,
-                         testing::Values(Answer{"No", Key::Tab}, Answer{"Esc", Key::Escape}),
-                         [](const testing::TestParamInfo<Answer>& info) {
+// Esc on the question, or Esc in the save dialog that Yes opens: the quit is called off and
+// the edits are still there to be saved.
+struct CalledOff {
+    const char* name;
+    bool throughYes;
+};
+
+void PrintTo(const CalledOff& calledOff, std::ostream* out) { *out << calledOff.name; }
+
+class QuitCalledOff : public Quit, public testing::WithParamInterface<CalledOff> {};
+
+TEST_P(QuitCalledOff, KeepsTheProgramAndTheEdits) {
+    startAtTopLevel();
+    editAPosition();
+    ASSERT_TRUE(asksToSave());
+    if (GetParam().throughYes) {
+        console->press(Key::Enter);  // Yes
+        ASSERT_TRUE(console->waitForText("Save edited file"));
+    }
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save edited file"));
+    ASSERT_TRUE(console->waitForTextGone("Check Save"));
+    EXPECT_FALSE(console->waitForExit(std::chrono::milliseconds(500))) << "the console quit";
+    EXPECT_FALSE(workDir.exists("new1.dat"));
+
+    ASSERT_TRUE(asksToSave()) << "the table is still edited";
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    console->press(Key::Enter);
+    EXPECT_TRUE(console->exitsWith(0));
+    const auto saved = workDir.read("new1.dat");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("\r\n   100      0  0 0\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quit, QuitCalledOff,
+                         testing::Values(CalledOff{"EscOnCheckSave", false},
+                                         CalledOff{"EscInTheSaveDialog", true}),
+                         [](const testing::TestParamInfo<CalledOff>& info) {
                              return info.param.name;
                          });
+
+TEST_F(Quit, ASaveThatFailsCallsTheQuitOff) {
+    startAtTopLevel();
+    editAPosition();
+    ASSERT_TRUE(asksToSave());
+    console->press(Key::Enter);  // Yes
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    console->type("a b.dat");  // a name torvan.cfg could not keep
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForText("Save error !"));
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Save error !"));
+    EXPECT_FALSE(console->waitForExit(std::chrono::milliseconds(500))) << "the console quit";
+    EXPECT_TRUE(asksToSave()) << "the table is still edited";
+}
 
 TEST_F(Quit, YesSavesTheTableUnderTheProposedNameAndLeaves) {
     startAtTopLevel();

@@ -1,0 +1,81 @@
+// The line below a failed load or save: the file and why, told from what the loader and
+// writer leave behind when they report.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/files/file_failure.h"
+#include "data/file_state.h"
+#include "data/project_file.h"
+#include "data/project_text.h"
+#include "tests/support/in_temp_dir.h"
+
+namespace {
+
+class FileFailure : public InTempDir {
+protected:
+    // The line the console would show for a load of name in mode.
+    std::string loadFailure(const char* name, MotionMode mode) {
+        std::strcpy(projectPath, name);
+        std::string line = "(nothing reported)";
+        readProjectFile(mode, [&line, mode](const std::string& message) {
+            line = fileFailureLine(message, projectPath, mode, errno);
+        });
+        return line;
+    }
+};
+
+TEST_F(FileFailure, ALoadSaysWhatTheFileIs) {
+    writeFile("other.dat", formatProjectText(DifferentTime));
+    writeFile("short.dat", formatProjectText(SameTime).substr(0, 500));
+    writeFile("notes.dat", "shopping list\n");
+    std::filesystem::create_directory("folder.dat");
+
+    EXPECT_EQ(loadFailure("none.dat", SameTime), "none.dat: there is no such file");
+    EXPECT_EQ(loadFailure("folder.dat", SameTime), "folder.dat: it is a folder");
+    EXPECT_EQ(loadFailure("other.dat", SameTime),
+              "other.dat: it is a Different time project file, not Same time");
+    EXPECT_EQ(loadFailure("short.dat", SameTime), "short.dat: it is cut short");
+    EXPECT_EQ(loadFailure("notes.dat", DifferentTime),
+              "notes.dat: it is not a Different time project file");
+}
+
+TEST_F(FileFailure, ASaveIntoAMissingFolderSaysSo) {
+    std::string line = "(nothing reported)";
+    writeProjectFile("gone/job.dat", SameTime, [&line](const std::string& message) {
+        line = fileFailureLine(message, "gone/job.dat", SameTime, errno);
+    });
+    EXPECT_EQ(line, "gone/job.dat: the folder does not exist");
+    EXPECT_TRUE(entries().empty()) << "no temporary file is left";
+}
+
+// What the system says when the disk or the rights refuse a save, which a test run as root
+// on a roomy disk cannot provoke.
+struct Refusal {
+    int error;
+    const char* reason;
+};
+
+class SaveRefusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(SaveRefusals, AreNamedPlainly) {
+    EXPECT_EQ(fileFailureLine(msgSaveError, "job.dat", SameTime, GetParam().error),
+              std::string("job.dat: ") + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileFailure, SaveRefusals,
+                         testing::Values(Refusal{ENOSPC, "the disk is full"},
+                                         Refusal{EDQUOT, "the disk is full"},
+                                         Refusal{EACCES, "permission denied"},
+                                         Refusal{EROFS, "the disk is read-only"}));
+
+TEST(FileFailureLine, AMessageThatCarriesItsReasonGetsNoOther) {
+    EXPECT_EQ(fileFailureLine(std::string(msgSaveError) + "\nBlanks are not allowed in file names.",
+                              "a b.dat", SameTime, 0),
+              "");
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// A message's lines fitted to a box that stays inside 80 columns.
+
+#include <cstddef>
+#include <string>
+
+// The longest line a message box shows: with its frame and margins it is 76 columns wide.
+constexpr std::size_t MESSAGE_LINE_WIDTH = 68;
+
+// Lines are separated by '\n'. A longer line is broken after its last blank or '/' that
+// leaves at most width characters, and where it has none, at width.
+std::string wrapMessageLines(const std::string& lines, std::size_t width = MESSAGE_LINE_WIDTH);
