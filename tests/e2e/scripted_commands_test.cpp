@@ -30,7 +30,9 @@ protected:
     void SetUp() override { controller = startController(); }
 
     PipedRun run(std::vector<std::string> arguments) {
-        LaunchOptions launch{TORVAN_BIN, std::move(arguments), workDir.path(),
+        LaunchOptions launch{TORVAN_BIN,
+                             std::move(arguments),
+                             workDir.path(),
                              {{"TORVAN_COM1", controller->slavePath()}}};
         return runPiped(launch, std::chrono::seconds(30));
     }
@@ -43,10 +45,9 @@ protected:
 
 testing::AssertionResult endedWith(const PipedRun& run, int code) {
     if (run.status && *run.status == ExitStatus::exited(code)) return testing::AssertionSuccess();
-    return testing::AssertionFailure()
-           << (run.status ? run.status->describe() : "still running") << ", not exit code " << code
-           << "\nstderr:\n"
-           << run.err;
+    return testing::AssertionFailure() << (run.status ? run.status->describe() : "still running")
+                                       << ", not exit code " << code << "\nstderr:\n"
+                                       << run.err;
 }
 
 TEST_F(ScriptedCommand, DownloadSendsTheProjectAndCountsTheBlocks) {
@@ -146,29 +147,55 @@ TEST_P(ScriptedFailure, EndsWithTheConsolesMessageAndExitCode1) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptedFailure,
     testing::Values(
-        Failure{"MissingProject", kSameTimeSettings, {"--download", "none.dat"}, {},
-                "Load error !", 0},
-        Failure{"CutProject", kSameTimeSettings, {"--download", "cut.dat"}, {},
-                "Incorrect file !", 0},
-        Failure{"ProjectOfTheOtherMode", kSameTimeSettings, {"--download", "job2.dat"}, {},
+        Failure{
+            "MissingProject", kSameTimeSettings, {"--download", "none.dat"}, {}, "Load error !", 0},
+        Failure{
+            "CutProject", kSameTimeSettings, {"--download", "cut.dat"}, {}, "Incorrect file !", 0},
+        Failure{"ProjectOfTheOtherMode",
+                kSameTimeSettings,
+                {"--download", "job2.dat"},
+                {},
                 "Incorrect file !\njob2.dat is a Different time project; torvan.stp sets Same "
                 "time.\n",
                 0},
-        Failure{"SameTimeProjectUnderDifferentTime", kDifferentTimeSettings,
-                {"--download", "job1.dat"}, {},
-                "job1.dat is a Same time project; torvan.stp sets Different time.", 0},
-        Failure{"PortWithoutDevice", kSameTimeSettings, {"--download", "job1.dat", "--port", "COM2"},
-                {}, "Communication error !\nCheck the connect !\nCOM2: no serial device", 0},
-        Failure{"SilentController", kSameTimeSettings, {"--download", "job1.dat"}, silent(),
-                "Communication error !\nCheck the connect !\n", 1},
-        Failure{"WriteErrorOnBlock100", kSameTimeSettings, {"--download", "job1.dat"},
-                blockAnswer(100, 110), "EEPROM write error !\n", 1 + 101 * 32},
-        Failure{"WrongChecksum", kSameTimeSettings, {"--download", "job1.dat"},
-                checksum(sim::Checksum::Wrong), "Checksum error !\n", 1 + 5376},
-        Failure{"SettingsWithoutTheFile", "", {"--send-settings"}, {}, "Can't read torvan.stp !",
+        Failure{"SameTimeProjectUnderDifferentTime",
+                kDifferentTimeSettings,
+                {"--download", "job1.dat"},
+                {},
+                "job1.dat is a Same time project; torvan.stp sets Different time.",
                 0},
-        Failure{"SettingsRefused", kSameTimeSettings, {"--send-settings"}, settingsResult(110),
-                "EEPROM write error !\n", 7}),
+        Failure{"PortWithoutDevice",
+                kSameTimeSettings,
+                {"--download", "job1.dat", "--port", "COM2"},
+                {},
+                "Communication error !\nCheck the connect !\nCOM2: no serial device",
+                0},
+        Failure{"SilentController",
+                kSameTimeSettings,
+                {"--download", "job1.dat"},
+                silent(),
+                "Communication error !\nCheck the connect !\n",
+                1},
+        Failure{"WriteErrorOnBlock100",
+                kSameTimeSettings,
+                {"--download", "job1.dat"},
+                blockAnswer(100, 110),
+                "EEPROM write error !\n",
+                1 + 101 * 32},
+        Failure{"WrongChecksum",
+                kSameTimeSettings,
+                {"--download", "job1.dat"},
+                checksum(sim::Checksum::Wrong),
+                "Checksum error !\n",
+                1 + 5376},
+        Failure{
+            "SettingsWithoutTheFile", "", {"--send-settings"}, {}, "Can't read torvan.stp !", 0},
+        Failure{"SettingsRefused",
+                kSameTimeSettings,
+                {"--send-settings"},
+                settingsResult(110),
+                "EEPROM write error !\n",
+                7}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptedCommand, SendSettingsSendsTorvanStp) {

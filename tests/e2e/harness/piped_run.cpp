@@ -28,7 +28,8 @@ void drain(int outFd, int errFd, PipedRun& run, Clock::time_point deadline) {
     std::string* into[2] = {&run.out, &run.err};
     int open = 2;
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return;
         if (::poll(fds, 2, int(left.count())) < 0 && errno != EINTR) return;
         for (int i = 0; i < 2; ++i) {
@@ -78,7 +79,8 @@ PipedRun runPiped(const LaunchOptions& options, Duration bound) {
     if (pid < 0) {
         close(outPipe[0]);
         close(errPipe[0]);
-        throw std::runtime_error(std::string("cannot start a program: ") + std::strerror(forkError));
+        throw std::runtime_error(std::string("cannot start a program: ") +
+                                 std::strerror(forkError));
     }
 
     PipedRun run;
