@@ -14,8 +14,8 @@ struct Estimate {
 
 TEST(DownloadProgress, SecondsLeftFollowThePaceSoFar) {
     const Estimate estimates[] = {
-        {0, milliseconds(0), 7},       // 168 x (33 byte times + 2 ms) at 9600 baud: 6.1 s
-        {84, milliseconds(3000), 3},   // half in 3 s
+        {0, milliseconds(0), 7},        // 168 x (33 byte times + 2 ms) at 9600 baud: 6.1 s
+        {84, milliseconds(3000), 3},    // half in 3 s
         {100, milliseconds(10000), 7},  // 68 more at 0.1 s: 6.8 s, rounded up
         {1, milliseconds(60), 11},      // 167 x 0.06 s = 10.02 s
         {168, milliseconds(6200), 0},
