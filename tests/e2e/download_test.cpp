@@ -130,7 +130,7 @@ TEST_F(ConsoleDownload, TheWaitBoxCountsTheBlocksAndTheSecondsLeft) {
     // Slow enough to see the count twice: the harness reads a second of steady output
     // before it looks.
     sim::Misbehaviour slower;
-    slower.delayMs = 30;
+    slower.delayMs = 45;
     controller->setMisbehaviour(slower);
     startAtTopLevel();
     openConfirmation();
