@@ -6,7 +6,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" release
+# The build's log is shown only when it fails.
+mkdir -p "$root/build"
+log="$root/build/release-build.log"
+if ! "$root/scripts/build.sh" release >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "The build failed; the whole log is in $log" >&2
+  exit 1
+fi
 
 workdir=${1:-${TORVAN_WORKDIR:-$HOME/torvan-work}}
 mkdir -p "$workdir"
@@ -26,7 +33,12 @@ trap cleanup EXIT
 for _ in $(seq 50); do [ -L "$tmp/controller" ] && break; sleep 0.1; done
 [ -L "$tmp/controller" ] || { echo "The virtual controller did not start:" >&2; cat "$tmp/sim.log" >&2; exit 1; }
 
-echo "Virtual controller on $(cat "$tmp/device"), as COM1. Working directory: $workdir"
+line="Virtual controller on $(cat "$tmp/device"), as COM1. Working directory: $workdir"
+echo "$line"
 sleep 1
 cd "$workdir"
-TORVAN_COM1="$tmp/controller" "$root/build/release/app/torvan"
+status=0
+TORVAN_COM1="$tmp/controller" "$root/build/release/app/torvan" || status=$?
+# The console's screen has covered what stood before it.
+echo "$line"
+exit "$status"

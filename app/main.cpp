@@ -1,14 +1,20 @@
 // torvan: the operator console of a two-axis stepper-motor controller.
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/batch/scripted_commands.h"
 #include "app/console_app.h"
+#include "app/exit_codes.h"
 #include "os/port_discovery.h"
 #include "serial/trace.h"
 
@@ -20,20 +26,57 @@ constexpr int MIN_ROWS = 25;
 void printHelp() {
     std::printf(
         "Usage: torvan [--trace FILE]\n"
+        "       torvan [--trace FILE] --download PROJECT [--port COMn]\n"
+        "       torvan [--trace FILE] --send-settings [--port COMn]\n"
         "The operator console of a two-axis stepper-motor controller on a serial line.\n"
         "It keeps torvan.stp and torvan.cfg in the current directory.\n"
         "\n"
-        "  --trace FILE   write every byte sent and received, with its time, to FILE\n"
-        "                 (also TORVAN_TRACE=FILE)\n"
-        "  --help         show this text\n"
+        "  --trace FILE        write every byte sent and received, with its time, to FILE\n"
+        "                      (also TORVAN_TRACE=FILE)\n"
+        "  --download PROJECT  without the screen: load the project file, download its\n"
+        "                      table into the controller, report on standard error\n"
+        "  --send-settings     without the screen: send torvan.stp's settings\n"
+        "  --port COMn         the port of --download and --send-settings (default COM1)\n"
+        "  --version           show the version\n"
+        "  --help              show this text\n"
         "\n"
         "TORVAN_COM1 .. TORVAN_COM4 name the device of each COM port; when any of them is\n"
         "set they alone define the ports. TORVAN_JOYSTICK names the joystick device\n"
         "(default /dev/input/js0). NO_COLOR=1 selects the black-and-white palette.\n"
         "\n"
+        "Exit status: 0 after Quit or a scripted command that succeeded, 1 when a scripted\n"
+        "command failed, 2 for a wrong command line or a terminal smaller than 80 x 25,\n"
+        "3 when there is no terminal the console can use.\n"
+        "\n"
         "COM ports of this run:\n");
     for (const auto& line : os::describePortTable(os::discoverPorts()))
         std::printf("  %s\n", line.c_str());
+}
+
+int usageError(const std::string& text) {
+    std::fprintf(stderr, "torvan: %s (see torvan --help)\n", text.c_str());
+    return EXIT_USAGE;
+}
+
+// "COM1".."COM4", in either case, as the index 0..3.
+std::optional<int16_t> parsePort(const char* text) {
+    if (strncasecmp(text, "COM", 3) != 0 || text[3] < '1' || text[3] > '4' || text[4] != '\0')
+        return std::nullopt;
+    return static_cast<int16_t>(text[3] - '1');
+}
+
+// Without a terminal on both sides the screen library ends the program itself, with exit
+// code 0 or an abort; the reason is told here instead.
+std::string terminalProblem() {
+    if (!isatty(STDIN_FILENO)) return "standard input is not a terminal";
+    if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal";
+    const char* name = ttyname(STDIN_FILENO);
+    if (!name) return std::string("the terminal cannot be opened: ") + std::strerror(errno);
+    const int fd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string("the terminal ") + name + " cannot be opened: " + std::strerror(errno);
+    close(fd);
+    return {};
 }
 
 // A screen too small for the layouts is refused with a plain message, not drawn broken.
@@ -48,43 +91,71 @@ bool screenLargeEnough() {
     return false;
 }
 
+int runConsole(char* program) {
+    if (const std::string problem = terminalProblem(); !problem.empty()) {
+        std::fprintf(stderr, "torvan: %s; the console needs one.\n", problem.c_str());
+        return EXIT_NO_TERMINAL;
+    }
+    if (!screenLargeEnough()) return EXIT_USAGE;
+    // Our own options are taken out; the screen library sees only what it should.
+    static char noQueries[] =
+        "--no-terminal-data-request";  // do not wait for answers no terminal gives
+    char* screenArgs[] = {program, noQueries, nullptr};
+    try {
+        TConsoleApp app(2, screenArgs);
+        app.exec();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "torvan: the terminal cannot be used: %s\n", failure.what());
+        return EXIT_NO_TERMINAL;
+    }
+    return EXIT_DONE;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Our own options are taken out; the screen library sees only what it should.
-    std::vector<char*> screenArgs{argv[0]};
-    static char noQueries[] =
-        "--no-terminal-data-request";  // do not wait for answers no terminal gives
-    screenArgs.push_back(noQueries);
+    const char* downloadFile = nullptr;
+    bool sendSettingsOnly = false;
+    std::optional<int16_t> port;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        const char* option = argv[i];
+        if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
             printHelp();
-            return 0;
+            return EXIT_DONE;
         }
-        if (std::strcmp(argv[i], "--trace") == 0) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "torvan: --trace needs a file name\n");
-                return 2;
-            }
-            const std::string problem = startTrace(argv[++i]);
-            if (!problem.empty()) {
-                std::fprintf(stderr, "torvan: %s\n", problem.c_str());
-                return 2;
-            }
+        if (std::strcmp(option, "--version") == 0) {
+            std::printf("torvan %s\n", TORVAN_VERSION);
+            return EXIT_DONE;
+        }
+        if (std::strcmp(option, "--send-settings") == 0) {
+            sendSettingsOnly = true;
             continue;
         }
-        std::fprintf(stderr, "torvan: unknown option %s (see torvan --help)\n", argv[i]);
-        return 2;
+        const bool takesValue = std::strcmp(option, "--trace") == 0 ||
+                                std::strcmp(option, "--download") == 0 ||
+                                std::strcmp(option, "--port") == 0;
+        if (!takesValue) return usageError(std::string("unknown option ") + option);
+        if (i + 1 >= argc) return usageError(std::string(option) + " needs a value");
+        const char* value = argv[++i];
+        if (std::strcmp(option, "--download") == 0) {
+            downloadFile = value;
+        } else if (std::strcmp(option, "--port") == 0) {
+            port = parsePort(value);
+            if (!port) return usageError(std::string("--port takes COM1 to COM4, not ") + value);
+        } else if (const std::string problem = startTrace(value); !problem.empty()) {
+            std::fprintf(stderr, "torvan: %s\n", problem.c_str());
+            return EXIT_USAGE;
+        }
     }
+    if (downloadFile && sendSettingsOnly)
+        return usageError("--download and --send-settings are two runs");
+    if (port && !downloadFile && !sendSettingsOnly)
+        return usageError("--port belongs to --download or --send-settings");
     if (const std::string problem = startTraceFromEnvironment(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s\n", problem.c_str());
-        return 2;
+        return EXIT_USAGE;
     }
-    if (!screenLargeEnough()) return 2;
-
-    int screenArgc = int(screenArgs.size());
-    screenArgs.push_back(nullptr);
-    TConsoleApp app(screenArgc, screenArgs.data());
-    app.exec();
-    return 0;
+    if (downloadFile) return scriptedDownload(downloadFile, port.value_or(0));
+    if (sendSettingsOnly) return scriptedSendSettings(port.value_or(0));
+    return runConsole(argv[0]);
 }

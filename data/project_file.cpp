@@ -40,6 +40,12 @@ int readProjectFile(MotionMode mode, const FileErrorReport& report) {
     return 0;
 }
 
+std::optional<MotionMode> projectFileMode(const char* path) {
+    std::string text;
+    if (!readWholeFile(path, text)) return std::nullopt;
+    return projectTextMode(text);
+}
+
 bool writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report) {
     const std::string text = formatProjectText(mode);
     if (writeFileAtomically(path, text.data(), text.size())) return true;

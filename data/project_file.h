@@ -2,6 +2,7 @@
 // Project files on disk, in the format of the motion mode the caller picks.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "data/motor_settings.h"
@@ -18,6 +19,10 @@ constexpr const char msgSaveError[] = "Save error !";
 // reporting "Load error !" (it cannot be read) or "Incorrect file !" (another format, or cut
 // short), with the table exactly as it was.
 int readProjectFile(MotionMode mode, const FileErrorReport& report);
+
+// The motion mode whose format the file at path claims; nothing when it cannot be read or
+// is no project file.
+std::optional<MotionMode> projectFileMode(const char* path);
 
 // Writes the table to path. An existing file is replaced only once the new one is complete,
 // so a failed save, reported as "Save error !", leaves it as it was.

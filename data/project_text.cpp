@@ -133,6 +133,16 @@ std::string formatProjectText(MotionMode mode) {
     return text;
 }
 
+std::optional<MotionMode> projectTextMode(std::string_view text) {
+    TokenStream stream(text);
+    char magic[MAGIC_TOKEN_SIZE];
+    stream.next(magic);
+    if (!stream.complete()) return std::nullopt;
+    for (MotionMode mode : {SameTime, DifferentTime})
+        if (strcmp(magic, magicOf(mode)) == 0) return mode;
+    return std::nullopt;
+}
+
 bool readProjectText(std::string_view text, MotionMode mode) {
     ProjectTokens tokens;
     if (!gatherTokens(text, mode, tokens)) return false;

@@ -3,6 +3,7 @@
 // ten macro lengths, in the format of one motion mode. Same time keeps distances, delays and
 // output levels; Different time also the speed of each axis.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +21,6 @@ std::string formatProjectText(MotionMode mode);
 // a token longer than its field is cut to it. False, with the table exactly as it was, when
 // the first token is not mode's magic or the text ends before the last macro length.
 bool readProjectText(std::string_view text, MotionMode mode);
+
+// The motion mode whose magic opens text; nothing for a text that is no project file.
+std::optional<MotionMode> projectTextMode(std::string_view text);

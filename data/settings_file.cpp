@@ -41,13 +41,15 @@ MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE]) {
 
 }  // namespace
 
-void readSettingsFile() {
+bool readSettingsFile() {
     motorSettings = MotorSettings{};
     FILE* file = fopen(SETTINGS_FILE_NAME, "rb");
-    if (!file) return;
+    if (!file) return false;
     uint8_t bytes[SETTINGS_FILE_SIZE];
-    if (fread(bytes, 1, sizeof bytes, file) == sizeof bytes) motorSettings = decodeSettings(bytes);
+    const bool whole = fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    if (whole) motorSettings = decodeSettings(bytes);
     fclose(file);
+    return whole;
 }
 
 void writeSettingsFile() {

@@ -10,6 +10,7 @@ constexpr size_t SETTINGS_FILE_SIZE = 10;
 constexpr const char SETTINGS_FILE_NAME[] = "torvan.stp";
 
 // Into motorSettings; a missing, unreadable or short file gives the defaults, silently.
-void readSettingsFile();
+// Whether the file was taken.
+bool readSettingsFile();
 // From motorSettings; a failed write is silent and leaves the old file.
 void writeSettingsFile();

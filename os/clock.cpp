@@ -5,6 +5,15 @@
 
 namespace os {
 
+namespace {
+
+// An absolute wake-up time keeps the total right however often a signal interrupts.
+void sleepUntil(const timespec& wake) {
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {}
+}
+
+}  // namespace
+
 void delayMs(int ms) {
     if (ms <= 0) return;
     timespec wake{};
@@ -15,8 +24,16 @@ void delayMs(int ms) {
         wake.tv_sec += 1;
         wake.tv_nsec -= 1000000000L;
     }
-    // An absolute wake-up time keeps the total right however often a signal interrupts.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {}
+    sleepUntil(wake);
+}
+
+void delayUntil(MonotonicClock::time_point deadline) {
+    // steady_clock is CLOCK_MONOTONIC here, so its count is the clock's own.
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch()).count();
+    if (ns <= 0) return;
+    sleepUntil(
+        timespec{static_cast<time_t>(ns / 1000000000L), static_cast<long>(ns % 1000000000L)});
 }
 
 int msUntil(MonotonicClock::time_point deadline) {

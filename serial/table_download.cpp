@@ -25,6 +25,8 @@ void sendBlock(const TableImage& image, int block) {
 // Whether the controller took every block; on failure the WAIT box is down and the
 // failure reported.
 bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
+    const auto start = os::MonotonicClock::now();
+    wait.progress(downloadProgress(0, TABLE_BLOCK_COUNT, {}));
     for (int block = 0; block < TABLE_BLOCK_COUNT; ++block) {
         sendBlock(image, block);
         const uint16_t reply = recvByte();
@@ -38,7 +40,11 @@ bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
             reportCommunicationError(msgBlockUnanswered);
             return false;
         }
-        os::delayMs(BLOCK_PAUSE_MS);  // any other byte is an acceptance
+        // Any other byte is an acceptance. The progress is shown inside the pause, so
+        // the line keeps its timing.
+        const auto acknowledged = os::MonotonicClock::now();
+        wait.progress(downloadProgress(block + 1, TABLE_BLOCK_COUNT, acknowledged - start));
+        os::delayUntil(acknowledged + std::chrono::milliseconds(BLOCK_PAUSE_MS));
     }
     return true;
 }

@@ -4,12 +4,15 @@
 
 #include "data/motor_settings.h"
 #include "data/step_table.h"
+#include "serial/download_progress.h"
 
 // The console's WAIT box: up while the blocks go over the line, down before the
-// outcome is reported.
+// outcome is reported. Progress comes once as it goes up and after every acknowledged
+// block, inside the pause the controller is given, so it must take well under 2 ms.
 struct WaitIndicator {
     virtual ~WaitIndicator() = default;
     virtual void show() = 0;
+    virtual void progress(const DownloadProgress&) {}
     virtual void remove() = 0;
 };
 

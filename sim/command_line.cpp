@@ -64,6 +64,8 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
         long number = 0;
         if (option == "--help" || option == "-h") {
             line.help = true;
+        } else if (option == "--version") {
+            line.version = true;
         } else if (option == "--no-pacing") {
             line.options.pacing = false;
         } else if (option == "--silent") {
@@ -123,11 +125,14 @@ std::string usageText() {
            "  --answer-index VALUE   reply VALUE after the fifth index byte\n"
            "  --checksum MODE        after the last block send the right sum (right), a wrong\n"
            "                         one (wrong) or none (none)\n"
+           "  --version              show the version\n"
            "  --help                 show this text\n"
            "\n"
            "Numbers are decimal or 0x-hexadecimal; VALUE is 0..255 or \"none\" for no reply.\n"
            "Options may be repeated; the last one for a key counts. An exchange the console\n"
            "leaves unfinished for 2 s is dropped, so its next byte starts a new command.\n";
 }
+
+std::string versionText() { return std::string("torvan-sim ") + TORVAN_VERSION + "\n"; }
 
 }  // namespace sim

@@ -12,6 +12,10 @@ int main(int argc, char* argv[]) {
         std::fputs(sim::usageText().c_str(), stdout);
         return 0;
     }
+    if (line.version) {
+        std::fputs(sim::versionText().c_str(), stdout);
+        return 0;
+    }
     if (!line.error.empty()) {
         std::fprintf(stderr, "torvan-sim: %s\nTry 'torvan-sim --help'.\n", line.error.c_str());
         return 2;

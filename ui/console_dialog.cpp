@@ -138,7 +138,12 @@ int ConsoleDialog::run() {
 void ConsoleDialog::showWithoutRunning() {
     centre();
     show();
+    drawWithoutRunning();
+}
+
+void ConsoleDialog::drawWithoutRunning() {
     // The program blocks next, so what was drawn must reach the terminal now.
+    redraw();
     forceTerminalUpdate();
 }
 

@@ -44,6 +44,8 @@ public:
     // On the screen at once, centred, while the program goes on: for a box that stands
     // during a blocking transfer and takes no input.
     void showWithoutRunning();
+    // A change to such a box, on the terminal now.
+    void drawWithoutRunning();
 
     void setPos(const finalcut::FPoint& pos, bool adjust = true) override;
 

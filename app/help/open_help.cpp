@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 
+#include "app/help/help_file_location.h"
 #include "app/help/help_file_reader.h"
 #include "app/help/help_window.h"
 #include "ui/message_box.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int NO_CONTEXT = 0;
 
 bool runHelpWindow() {
-    const std::optional<HelpFile> file = readHelpFile(HELP_FILE_NAME);
+    const std::optional<HelpFile> file = readHelpFile(helpFilePath().c_str());
     if (!file) {
         showError("Can't open torvan.hlp !");
         return false;

@@ -31,8 +31,11 @@ struct Outcome : ExchangeReporter, WaitIndicator {
     void error(const std::string& lines) override { message = "error: " + lines; }
     void confirmation(const std::string& lines) override { message = lines; }
     void show() override {}
+    // What the scripted download prints, so the count's cost is in the figures.
+    void progress(const DownloadProgress& p) override { progress_ = progressText(p); }
     void remove() override {}
     std::string message;
+    std::string progress_;
 };
 
 double msSince(MonotonicClock::time_point start) {

@@ -169,6 +169,55 @@ TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, TableDownload, ::testing::ValuesIn(downloadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The WAIT box's count: once as it goes up, then after every acknowledged block, and
+// never after it is down.
+struct CountingView : OperatorView {
+    void progress(const DownloadProgress& p) override {
+        events.push_back("progress");
+        counts.push_back(p.blocksDone);
+        EXPECT_EQ(p.blocksTotal, TABLE_BLOCK_COUNT);
+    }
+    std::vector<int> counts;
+};
+
+std::vector<int> countsUpTo(int last) {
+    std::vector<int> counts;
+    for (int done = 0; done <= last; ++done) counts.push_back(done);
+    return counts;
+}
+
+TEST(DownloadCount, GoesFromNoneToEachAcknowledgedBlockInsideTheWaitBox) {
+    const struct {
+        sim::Misbehaviour misbehaviour;
+        int lastCount;
+        std::string outcome;
+    } cases[] = {
+        {{}, TABLE_BLOCK_COUNT, "confirmation: Download OK."},
+        {blockAnswer(100, DEV_NAK), 100, "error: EEPROM write error !"},
+        {checksum(sim::Checksum::Wrong), TABLE_BLOCK_COUNT, "error: Checksum error !"},
+    };
+    for (const auto& c : cases) {
+        sim::ControllerOptions options;
+        options.pacing = false;
+        options.misbehaviour = c.misbehaviour;
+        sim::VirtualController controller(options);
+        ASSERT_TRUE(controller.start()) << controller.failure();
+        useTable({controller.slavePath()});
+        selectPort(0);
+        CountingView view;
+        setExchangeReporter(&view);
+        sendStepTable(*sampleTable(), SameTime, view);
+        setExchangeReporter(nullptr);
+        closeUart();
+
+        EXPECT_EQ(view.counts, countsUpTo(c.lastCount)) << c.outcome;
+        Events expected{"WAIT shown"};
+        expected.insert(expected.end(), size_t(c.lastCount) + 1, "progress");
+        expected.insert(expected.end(), {"WAIT removed", c.outcome});
+        EXPECT_EQ(view.events, expected);
+    }
+}
+
 double msBetween(const sim::ReceivedByte& earlier, const sim::ReceivedByte& later) {
     return (later.time - earlier.time) * 1000;
 }

@@ -115,6 +115,47 @@ TEST_F(ConsoleDownload, AWriteErrorOfTheControllerIsShownAfterTheWaitBoxIsGone) 
     EXPECT_TRUE(receivedExactly(commandAndImage(Bytes(image.begin(), image.begin() + 101 * 32))));
 }
 
+// The blocks acknowledged so far, as the WAIT box counts them; nothing when it shows no count.
+std::optional<int> blocksShown(const Screen& screen) {
+    const std::optional<Pos> count = screen.find(" of 168 blocks, ");
+    if (!count) return std::nullopt;
+    const std::string row = screen.row(count->row);  // UTF-8: search it as bytes
+    const size_t end = row.find(" of 168 blocks, ");
+    const size_t start = row.find_last_not_of("0123456789", end - 1) + 1;
+    if (start == end) return std::nullopt;
+    return std::stoi(row.substr(start, end - start));
+}
+
+TEST_F(ConsoleDownload, TheWaitBoxCountsTheBlocksAndTheSecondsLeft) {
+    // Slow enough to see the count twice: the harness reads a second of steady output
+    // before it looks.
+    sim::Misbehaviour slower;
+    slower.delayMs = 45;
+    controller->setMisbehaviour(slower);
+    startAtTopLevel();
+    openConfirmation();
+    confirmAndSeeTheWaitBox();
+    std::optional<int> first;
+    ASSERT_TRUE(console->waitUntil("a block count", [&](const Screen& s) {
+        first = blocksShown(s);
+        return first.has_value();
+    }));
+    ASSERT_TRUE(screen().contains(" s left")) << screen().dump();
+    // Counted on while the blocks go down, inside the box, never past the last block.
+    ASSERT_TRUE(console->waitUntil("a higher block count", [&](const Screen& s) {
+        const std::optional<int> now = blocksShown(s);
+        return now && *now > *first && *now <= 168;
+    }));
+    const std::optional<Pos> wait = screen().find("Serial communication...");
+    const std::optional<Pos> count = screen().find(" of 168 blocks");
+    ASSERT_TRUE(wait && count) << screen().dump();
+    EXPECT_EQ(count->row, wait->row + 1) << "the count stands under the text\n" << screen().dump();
+    EXPECT_TRUE(outcomeShownWithoutTheWaitBox("Download OK.", "Confirm"));
+    EXPECT_FALSE(screen().contains(" of 168 blocks")) << screen().dump();
+    const Bytes image = startUpImage(false);
+    EXPECT_TRUE(receivedExactly(commandAndImage(image))) << "the count changes no byte";
+}
+
 TEST_F(ConsoleDownload, CancelSendsNothing) {
     startAtTopLevel();
     openConfirmation();

@@ -75,11 +75,17 @@ TEST(SimProgram, HelpDocumentsEveryOption) {
     Child sim({"--help"});
     const std::string help = sim.read(5000);
     EXPECT_EQ(sim.wait(5000), 0);
-    for (const char* option :
-         {"--link", "--transcript", "--no-pacing", "--silent", "--delay", "--answer ",
-          "--answer-block", "--answer-settings", "--answer-index", "--checksum", "--help"}) {
+    for (const char* option : {"--link", "--transcript", "--no-pacing", "--silent", "--delay",
+                               "--answer ", "--answer-block", "--answer-settings", "--answer-index",
+                               "--checksum", "--version", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+}
+
+TEST(SimProgram, VersionIsTheProjectsOwn) {
+    Child sim({"--version"});
+    EXPECT_EQ(sim.read(5000), std::string("torvan-sim ") + TORVAN_VERSION + "\n");
+    EXPECT_EQ(sim.wait(5000), 0);
 }
 
 TEST(SimProgram, RefusesWhatItCannotUse) {

@@ -1,5 +1,7 @@
 #include "harness/pty_child.h"
 
+#include "harness/child_environment.h"
+
 #include <linux/close_range.h>
 
 #include <fcntl.h>
@@ -10,9 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,32 +20,6 @@
 namespace e2e {
 
 namespace {
-
-const char* const kInheritedVariables[] = {
-    "PATH",   "HOME",          "USER",         "LOGNAME",
-    "TMPDIR", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ASAN_SYMBOLIZER_PATH",
-};
-
-std::vector<std::string> childEnvironment(const Environment& extra) {
-    std::map<std::string, std::string> variables;
-    for (const char* name : kInheritedVariables)
-        if (const char* value = std::getenv(name)) variables[name] = value;
-    variables["TERM"] = "xterm-256color";
-    variables["LANG"] = "C.UTF-8";
-    variables["ASAN_OPTIONS"] = "detect_leaks=0";
-    for (const auto& [name, value] : extra) variables[name] = value;
-
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
-    return entries;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (auto& text : texts) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
 
 // Which step of the start failed, and its errno.
 struct StartFailure {

@@ -1,0 +1,92 @@
+#include "app/batch/scripted_commands.h"
+
+#include <cstdio>
+
+#include "app/batch/stderr_report.h"
+#include "app/exit_codes.h"
+#include "data/file_state.h"
+#include "data/motor_settings.h"
+#include "data/program_defaults.h"
+#include "data/project_commands.h"
+#include "data/project_file.h"
+#include "data/settings_file.h"
+#include "data/step_table.h"
+#include "serial/controller_protocol.h"
+#include "serial/port_table.h"
+#include "serial/serial_port.h"
+#include "serial/table_download.h"
+
+namespace {
+
+const char* modeName(MotionMode mode) {
+    return mode == DifferentTime ? "Different time" : "Same time";
+}
+
+void failed(const std::string& lines) { std::fprintf(stderr, "%s\n", lines.c_str()); }
+
+// The program data as the console starts with it, and the line open on the port.
+void startUp(int16_t port) {
+    installDiscoveredPorts();
+    fillProgramDefaults();
+    portIndex = port;
+    setPort();
+    initUart();
+}
+
+// A file of the other motion mode reads as "Incorrect file !" like any stranger; here its
+// table would go down laid out wrongly, so the reason is given.
+void reportLoadFailure(const std::string& lines, const std::string& file, MotionMode mode) {
+    const auto fileMode = projectFileMode(projectPath);
+    if (fileMode && *fileMode != mode) {
+        failed(lines + "\n" + file + " is a " + modeName(*fileMode) + " project; torvan.stp sets " +
+               modeName(mode) + ".");
+        return;
+    }
+    failed(lines);
+}
+
+int outcome(const StderrReport& report) {
+    if (report.confirmed()) return EXIT_DONE;
+    if (!report.reported()) failed("The controller gave no answer that confirms the transfer.");
+    return EXIT_FAILED;
+}
+
+}  // namespace
+
+int scriptedDownload(const std::string& projectFile, int16_t port) {
+    startUp(port);
+    readSettingsFile();
+    const auto mode = static_cast<MotionMode>(motorSettings.motionMode);
+    std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), modeName(mode), port + 1);
+    bool loaded = true;
+    loadChosenProject("", projectFile, mode, [&](const std::string& lines) {
+        loaded = false;
+        reportLoadFailure(lines, projectFile, mode);
+    });
+    if (!loaded) {
+        closeUart();
+        return EXIT_FAILED;
+    }
+    StderrReport report;
+    setExchangeReporter(&report);
+    sendStepTable(stepTable, mode, report);
+    setExchangeReporter(nullptr);
+    closeUart();
+    return outcome(report);
+}
+
+int scriptedSendSettings(int16_t port) {
+    startUp(port);
+    if (!readSettingsFile()) {
+        // The defaults are the console's start, not what a production line meant to send.
+        failed(std::string("Can't read ") + SETTINGS_FILE_NAME + " !");
+        closeUart();
+        return EXIT_FAILED;
+    }
+    StderrReport report;
+    setExchangeReporter(&report);
+    sendSettings();
+    setExchangeReporter(nullptr);
+    closeUart();
+    return outcome(report);
+}

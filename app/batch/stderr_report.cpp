@@ -1,0 +1,43 @@
+#include "app/batch/stderr_report.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// In a log, a line for every eighth of the table is enough.
+constexpr int LOGGED_BLOCK_STEP = 21;
+
+}  // namespace
+
+void StderrReport::error(const std::string& lines) {
+    remove();
+    std::fprintf(stderr, "%s\n", lines.c_str());
+    reported_ = true;
+}
+
+void StderrReport::confirmation(const std::string& lines) {
+    remove();
+    std::fprintf(stderr, "%s\n", lines.c_str());
+    reported_ = true;
+    confirmed_ = true;
+}
+
+void StderrReport::show() { rewriting_ = isatty(STDERR_FILENO) == 1; }
+
+void StderrReport::progress(const DownloadProgress& progress) {
+    const std::string text = progressText(progress);
+    if (rewriting_) {
+        // Written over in place; the blanks cover a longer line before it.
+        std::fprintf(stderr, "\r%s   ", text.c_str());
+        std::fflush(stderr);
+    } else if (progress.blocksDone % LOGGED_BLOCK_STEP == 0) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+}
+
+void StderrReport::remove() {
+    if (rewriting_) std::fputc('\n', stderr);
+    rewriting_ = false;
+}

@@ -1,0 +1,244 @@
+// torvan --download and --send-settings as a production line runs them: no terminal, the
+// virtual controller as COM1, the outcome on standard error and in the exit code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controller_console.h"
+#include "harness/piped_run.h"
+
+namespace e2e {
+namespace {
+
+const std::string kSameTimeSettings("\x00\x00\x00\x00\x00\x01\x01\x01\x00\x00", 10);
+const std::string kDifferentTimeSettings("\x00\x01\x00\x00\x00\x01\x01\x01\x00\x00", 10);
+
+// Entry 0 of macro 1 at X 300, Y 513 with output 1, every other entry 0; every macro
+// three steps long.
+std::string projectText(bool differentTime) {
+    std::string text = differentTime ? "QuendarisTorvan_2\r\n" : "QuendarisTorvan_1\r\n";
+    text += differentTime ? "300 7 513 9 0 1\r\n" : "300 513 0 1\r\n";
+    for (int entry = 1; entry < 510; ++entry)
+        text += differentTime ? "0 1 0 1 0 0\r\n" : "0 0 0 0\r\n";
+    for (int macro = 0; macro < 10; ++macro) text += "3\r\n";
+    return text;
+}
+
+class ScriptedCommand : public testing::Test {
+protected:
+    void SetUp() override { controller = startController(); }
+
+    PipedRun run(std::vector<std::string> arguments) {
+        LaunchOptions launch{TORVAN_BIN,
+                             std::move(arguments),
+                             workDir.path(),
+                             {{"TORVAN_COM1", controller->slavePath()}}};
+        return runPiped(launch, std::chrono::seconds(30));
+    }
+
+    Bytes received() const { return valuesOf(controller->receivedBytes()); }
+
+    TempDir workDir;
+    std::unique_ptr<sim::VirtualController> controller;
+};
+
+testing::AssertionResult endedWith(const PipedRun& run, int code) {
+    if (run.status && *run.status == ExitStatus::exited(code)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << (run.status ? run.status->describe() : "still running")
+                                       << ", not exit code " << code << "\nstderr:\n"
+                                       << run.err;
+}
+
+TEST_F(ScriptedCommand, DownloadSendsTheProjectAndCountsTheBlocks) {
+    workDir.write("torvan.stp", kSameTimeSettings);
+    workDir.write("job1.dat", projectText(false));
+    const PipedRun download = run({"--download", "job1.dat"});
+    ASSERT_TRUE(endedWith(download, 0));
+
+    const Bytes table = controller->lastTable();
+    ASSERT_EQ(table.size(), 5376u);
+    EXPECT_EQ(Bytes(table.begin(), table.begin() + 4), (Bytes{0x01, 0x2C, 0x02, 0x01}));
+    EXPECT_EQ(table[400], 3) << "the length of macro 1";
+    EXPECT_EQ(table[416], 1) << "the output line of its first step";
+    EXPECT_EQ(received().front(), 0x08);
+
+    EXPECT_EQ(download.out, "") << "the screen is never opened";
+    // Progress from the first block to the last, in order, then the console's message.
+    const size_t first = download.err.find("0 of 168 blocks");
+    const size_t last = download.err.find("168 of 168 blocks");
+    const size_t ok = download.err.find("Download OK.\n");
+    ASSERT_NE(first, std::string::npos) << download.err;
+    ASSERT_NE(last, std::string::npos) << download.err;
+    EXPECT_LT(first, last);
+    EXPECT_NE(ok, std::string::npos) << download.err;
+    EXPECT_GT(ok, last);
+    EXPECT_FALSE(workDir.exists("torvan.cfg")) << "nothing of the console's is written";
+}
+
+TEST_F(ScriptedCommand, DownloadOnAnotherPortTakesTheDifferentTimeLayout) {
+    workDir.write("torvan.stp", kDifferentTimeSettings);
+    workDir.write("job2.dat", projectText(true));
+    LaunchOptions launch{TORVAN_BIN,
+                         {"--port", "com3", "--download", "job2.dat"},
+                         workDir.path(),
+                         {{"TORVAN_COM1", "/dev/null"}, {"TORVAN_COM3", controller->slavePath()}}};
+    const PipedRun download = runPiped(launch, std::chrono::seconds(30));
+    ASSERT_TRUE(endedWith(download, 0));
+    const Bytes table = controller->lastTable();
+    ASSERT_EQ(table.size(), 5376u);
+    EXPECT_EQ(Bytes(table.begin(), table.begin() + 8),
+              (Bytes{0x01, 0x2C, 0x02, 0x01, table[4], 7, 9, 0xFF}));
+}
+
+struct Failure {
+    const char* name;
+    std::string settings;  // torvan.stp; empty: none
+    std::vector<std::string> arguments;
+    sim::Misbehaviour misbehaviour;
+    std::string message;  // on standard error
+    size_t bytesSent;     // what reached the controller
+};
+
+void PrintTo(const Failure& f, std::ostream* out) { *out << f.name; }
+
+sim::Misbehaviour blockAnswer(int block, int answer) {
+    sim::Misbehaviour m;
+    m.blockAnswers[block] = answer;
+    return m;
+}
+
+sim::Misbehaviour checksum(sim::Checksum sum) {
+    sim::Misbehaviour m;
+    m.checksum = sum;
+    return m;
+}
+
+sim::Misbehaviour silent() {
+    sim::Misbehaviour m;
+    m.silent = true;
+    return m;
+}
+
+sim::Misbehaviour settingsResult(int reply) {
+    sim::Misbehaviour m;
+    m.settingsResult = reply;
+    return m;
+}
+
+class ScriptedFailure : public ScriptedCommand, public testing::WithParamInterface<Failure> {};
+
+TEST_P(ScriptedFailure, EndsWithTheConsolesMessageAndExitCode1) {
+    const Failure& f = GetParam();
+    if (!f.settings.empty()) workDir.write("torvan.stp", f.settings);
+    workDir.write("job1.dat", projectText(false));
+    workDir.write("job2.dat", projectText(true));
+    workDir.write("cut.dat", projectText(false).substr(0, 2000));
+    controller->setMisbehaviour(f.misbehaviour);
+
+    const PipedRun failed = run(f.arguments);
+    EXPECT_TRUE(endedWith(failed, 1));
+    EXPECT_NE(failed.err.find(f.message), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.err.find("Download OK."), std::string::npos) << failed.err;
+    controller->waitForBytes(f.bytesSent, 1000);
+    EXPECT_EQ(received().size(), f.bytesSent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptedFailure,
+    testing::Values(
+        Failure{
+            "MissingProject", kSameTimeSettings, {"--download", "none.dat"}, {}, "Load error !", 0},
+        Failure{
+            "CutProject", kSameTimeSettings, {"--download", "cut.dat"}, {}, "Incorrect file !", 0},
+        Failure{"ProjectOfTheOtherMode",
+                kSameTimeSettings,
+                {"--download", "job2.dat"},
+                {},
+                "Incorrect file !\njob2.dat is a Different time project; torvan.stp sets Same "
+                "time.\n",
+                0},
+        Failure{"SameTimeProjectUnderDifferentTime",
+                kDifferentTimeSettings,
+                {"--download", "job1.dat"},
+                {},
+                "job1.dat is a Same time project; torvan.stp sets Different time.",
+                0},
+        Failure{"PortWithoutDevice",
+                kSameTimeSettings,
+                {"--download", "job1.dat", "--port", "COM2"},
+                {},
+                "Communication error !\nCheck the connect !\nCOM2: no serial device",
+                0},
+        Failure{"SilentController",
+                kSameTimeSettings,
+                {"--download", "job1.dat"},
+                silent(),
+                "Communication error !\nCheck the connect !\n",
+                1},
+        Failure{"WriteErrorOnBlock100",
+                kSameTimeSettings,
+                {"--download", "job1.dat"},
+                blockAnswer(100, 110),
+                "EEPROM write error !\n",
+                1 + 101 * 32},
+        Failure{"WrongChecksum",
+                kSameTimeSettings,
+                {"--download", "job1.dat"},
+                checksum(sim::Checksum::Wrong),
+                "Checksum error !\n",
+                1 + 5376},
+        Failure{
+            "SettingsWithoutTheFile", "", {"--send-settings"}, {}, "Can't read torvan.stp !", 0},
+        Failure{"SettingsRefused",
+                kSameTimeSettings,
+                {"--send-settings"},
+                settingsResult(110),
+                "EEPROM write error !\n",
+                7}),
+    [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptedCommand, SendSettingsSendsTorvanStp) {
+    workDir.write("torvan.stp", std::string("\x01\x00\x01\x01\x00\x05\x06\x07\x01\x01", 10));
+    const PipedRun sent = run({"--send-settings"});
+    ASSERT_TRUE(endedWith(sent, 0));
+    EXPECT_EQ(sent.err, "Download OK.\n");
+    EXPECT_EQ(sent.out, "");
+    EXPECT_EQ(received().front(), 0x13);
+    EXPECT_EQ(controller->lastSettings().size(), 6u);
+}
+
+TEST_F(ScriptedCommand, UsageErrorsEndWithExitCode2AndSendNothing) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--download"},
+        {"--download", "job1.dat", "--port", "COM5"},
+        {"--download", "job1.dat", "--port"},
+        {"--port", "COM1"},
+        {"--download", "job1.dat", "--send-settings"},
+        {"--bogus"},
+    };
+    for (const auto& arguments : lines) {
+        const PipedRun wrong = run(arguments);
+        EXPECT_TRUE(endedWith(wrong, 2)) << arguments.front();
+        EXPECT_NE(wrong.err.find("torvan --help"), std::string::npos) << wrong.err;
+        EXPECT_EQ(std::count(wrong.err.begin(), wrong.err.end(), '\n'), 1) << wrong.err;
+    }
+    EXPECT_TRUE(received().empty());
+}
+
+TEST_F(ScriptedCommand, VersionIsTheProjectsOwn) {
+    const PipedRun version = run({"--version"});
+    ASSERT_TRUE(endedWith(version, 0));
+    EXPECT_EQ(version.out, std::string("torvan ") + TORVAN_VERSION + "\n");
+}
+
+TEST_F(ScriptedCommand, TheConsoleWithoutATerminalSaysSoInOneLine) {
+    const PipedRun console = run({});
+    EXPECT_TRUE(endedWith(console, 3));
+    EXPECT_EQ(console.err, "torvan: standard input is not a terminal; the console needs one.\n");
+    EXPECT_EQ(console.out, "");
+    EXPECT_TRUE(received().empty());
+}
+
+}  // namespace
+}  // namespace e2e
