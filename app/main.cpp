@@ -31,6 +31,10 @@ void printHelp() {
         "set they alone define the ports. TORVAN_JOYSTICK names the joystick device\n"
         "(default /dev/input/js0). NO_COLOR=1 selects the black-and-white palette.\n"
         "\n"
+        "While it has a port, torvan asks a USB adapter for low latency (1 ms instead of\n"
+        "its latency timer) and gives it back its own setting afterwards; the open line\n"
+        "of the trace says whether it took.\n"
+        "\n"
         "COM ports of this run:\n");
     for (const auto& line : os::describePortTable(os::discoverPorts()))
         std::printf("  %s\n", line.c_str());

@@ -17,10 +17,12 @@
 // close gives back what open changed, and only that: the low-latency knobs, the line
 // settings, the modem lines (unless HUPCL is set, when the close itself drops them, as
 // they were before the open), the exclusive mode, and the lock with the descriptor.
-// A crash or a signal that ends the program without close leaves the line at 9600 8N1
-// with DTR on and the adapter at low latency; the kernel releases the lock, and the
-// exclusive mode goes with the last descriptor of the device (a pseudo-terminal whose
-// other side stays open keeps it, and later opens are then refused as busy).
+// A crash or a signal that ends the program without close leaves the line set to raw
+// 9600 8N1, as the next program finds it, and an adapter at low latency until it is
+// unplugged. The kernel still closes the
+// descriptor, which releases the lock and drops DTR and RTS where HUPCL is set, and the
+// exclusive mode ends with the device's last descriptor; a pseudo-terminal whose other
+// side stays open keeps it, and later opens are then refused as busy.
 
 #include "os/low_latency.h"
 

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -136,6 +137,9 @@ bool VirtualController::Impl::ask(Request r) {
 }
 
 void VirtualController::Impl::run() {
+    // The kernel's default slack of 50 us a wake-up would stretch each of a table's 169
+    // round trips; the line's clock should be the controller's only cost.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     answerUntilStopped();
     std::lock_guard<std::mutex> lock(mutex);
     ended = true;
