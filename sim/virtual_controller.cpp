@@ -77,7 +77,7 @@ struct VirtualController::Impl {
     FILE* transcript = nullptr;
     std::thread thread;
 
-    // The thread's own.
+    // The thread's own; pty changes only under mutex.
     PseudoTerminal pty;
     ControllerModel model;
     Misbehaviour current;
@@ -194,10 +194,10 @@ bool VirtualController::Impl::carryOut(Request r) {
     if (r == Request::Stop) return true;
     dropInFlight();
     writeBlocked = false;
+    std::lock_guard<std::mutex> lock(mutex);  // lineSettings() reads the slave meanwhile
     pty.close();
     if (r == Request::Unplug) return true;
     if (!openLine()) return false;
-    std::lock_guard<std::mutex> lock(mutex);
     slavePath = pty.slavePath();
     return linkPath.empty() || pointLink(linkPath, slavePath).empty();
 }
@@ -366,6 +366,13 @@ std::string VirtualController::makeLink(const std::string& path) {
         removeLink(impl_->linkPath, impl_->slavePath);
     impl_->linkPath = path;
     return {};
+}
+
+std::optional<termios> VirtualController::lineSettings() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    termios settings{};
+    if (!impl_->pty.isOpen() || tcgetattr(impl_->pty.slave(), &settings) != 0) return std::nullopt;
+    return settings;
 }
 
 std::vector<ReceivedByte> VirtualController::receivedBytes() const {

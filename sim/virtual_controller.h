@@ -5,7 +5,10 @@
 #include "sim/frame.h"
 #include "sim/misbehaviour.h"
 
+#include <termios.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,8 @@ public:
     // Returns "" or why the link could not be made; it follows replugs.
     std::string makeLink(const std::string& path);
 
+    // The line settings the console has put on the device; none while it is unplugged.
+    std::optional<termios> lineSettings() const;
     std::vector<ReceivedByte> receivedBytes() const;
     std::vector<Frame> frames() const;
     Position position() const;
