@@ -53,7 +53,11 @@ bool onUsbSerial(const std::string& path, const std::string& root) {
     char* subsystem = realpath((ttyDevice(path, root) + "/subsystem").c_str(), nullptr);
     const std::string name = subsystem ? subsystem : "";
     std::free(subsystem);
-    return name.size() >= 11 && name.compare(name.size() - 11, 11, "/usb-serial") == 0;
+    return name.substr(name.find_last_of('/') + 1) == "usb-serial";
+}
+
+std::string latencyTimerPath(const std::string& path, const std::string& root) {
+    return ttyDevice(path, root) + "/latency_timer";
 }
 
 class DeviceKnobs : public LatencyKnobs {
@@ -86,10 +90,6 @@ private:
 std::unique_ptr<LatencyKnobs> deviceLatencyKnobs(int fd, const std::string& path,
                                                  const std::string& root) {
     return std::make_unique<DeviceKnobs>(fd, onUsbSerial(path, root), latencyTimerPath(path, root));
-}
-
-std::string latencyTimerPath(const std::string& path, const std::string& root) {
-    return ttyDevice(path, root) + "/latency_timer";
 }
 
 std::optional<int> readLatencyTimerMs(const std::string& path, const std::string& root) {

@@ -27,9 +27,7 @@ public:
 std::unique_ptr<LatencyKnobs> deviceLatencyKnobs(int fd, const std::string& path,
                                                  const std::string& root);
 
-// Where the latency timer of the tty behind path would be; it may not exist.
-std::string latencyTimerPath(const std::string& path, const std::string& root);
-// The timer's setting now, read without opening the device; nullopt without a timer.
+// The latency timer's setting now, read without opening the device; nullopt without a timer.
 std::optional<int> readLatencyTimerMs(const std::string& path, const std::string& root);
 
 // Turns both knobs to low latency and gives back exactly what it turned.
