@@ -1,5 +1,7 @@
 #include "os/port_discovery.h"
 
+#include "os/low_latency.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -155,7 +157,7 @@ int countPresentPorts(const PortTable& table) {
     return count;
 }
 
-std::vector<std::string> describePortTable(const PortTable& table) {
+std::vector<std::string> describePortTable(const PortTable& table, const std::string& root) {
     std::vector<std::string> lines{"Serial ports (" + table.source + "):"};
     for (size_t i = 0; i < table.devices.size(); ++i) {
         const std::string& device = table.devices[i];
@@ -164,7 +166,12 @@ std::vector<std::string> describePortTable(const PortTable& table) {
             line += "(none)";
         } else {
             line += device;
-            if (!exists(device)) line += " (not present)";
+            if (!exists(device)) {
+                line += " (not present)";
+            } else if (const std::optional<int> timer = readLatencyTimerMs(device, root)) {
+                line += " (latency timer " + std::to_string(*timer) + " ms";
+                line += *timer > 1 ? "; torvan asks for 1 ms)" : ")";
+            }
         }
         lines.push_back(line);
     }

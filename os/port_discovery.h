@@ -28,7 +28,8 @@ PortTable discoverPorts();
 // COM ports present from COM1 up, stopping at the first one without a device.
 int countPresentPorts(const PortTable& table);
 
-// "COM1  /dev/ttyS0" and so on, under a line saying where the table came from.
-std::vector<std::string> describePortTable(const PortTable& table);
+// "COM1  /dev/ttyS0" and so on, under a line saying where the table came from; an
+// adapter with a latency timer says how it is set now. root as for discoverMachinePorts.
+std::vector<std::string> describePortTable(const PortTable& table, const std::string& root = "");
 
 }  // namespace os

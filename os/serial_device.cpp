@@ -1,6 +1,7 @@
 #include "os/serial_device.h"
 
 #include "os/clock.h"
+#include "os/low_latency.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -78,6 +79,8 @@ bool hungUp(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) !
 
 }  // namespace
 
+SerialDevice::SerialDevice(std::string root) : sysRoot_(std::move(root)) {}
+
 SerialDevice::~SerialDevice() { close(); }
 
 bool SerialDevice::fail(const std::string& reason) {
@@ -95,16 +98,30 @@ bool SerialDevice::open(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return fail(openReason(errno, path));
     if (!isatty(fd_)) return fail("not a serial device");
+    if (!takeForOurselves()) return false;
+    if (tcgetattr(fd_, &original_) != 0) return fail(openReason(errno, path));
+    settingsSaved_ = true;
+    int lines = 0;
+    if (ioctl(fd_, TIOCMGET, &lines) == 0) linesFound_ = lines & (TIOCM_DTR | TIOCM_RTS);
+    tcflush(fd_, TCIOFLUSH);
+    const std::unique_ptr<LatencyKnobs> knobs = deviceLatencyKnobs(fd_, path_, sysRoot_);
+    lowLatency_.request(*knobs);
+    return applyLineSettings();
+}
+
+// Until both the lock and the exclusive mode are ours, nothing of the device is changed.
+bool SerialDevice::takeForOurselves() {
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        return fail(openReason(EBUSY, path));
+        return fail(openReason(EBUSY, path_));
+    // The kernel lets root open a device another program holds exclusively; we do not.
+    int held = 0;
+    if (ioctl(fd_, TIOCGEXCL, &held) == 0 && held) return fail(openReason(EBUSY, path_));
     if (ioctl(fd_, TIOCEXCL) == 0) {
         exclusive_ = true;
     } else if (!noSuchLine(errno)) {
         return fail(std::strerror(errno));
     }
-    if (tcgetattr(fd_, &original_) != 0) return fail(openReason(errno, path));
-    tcflush(fd_, TCIOFLUSH);
-    return applyLineSettings();
+    return true;
 }
 
 bool SerialDevice::applyLineSettings() {
@@ -122,13 +139,29 @@ bool SerialDevice::applyLineSettings() {
 
 void SerialDevice::close() {
     if (fd_ < 0) return;
-    if (exclusive_) ioctl(fd_, TIOCNXCL);  // the lock would outlive us while others hold the device
-    // TCSANOW: waiting for the output to drain could hang on a device nobody reads.
-    tcsetattr(fd_, TCSANOW, &original_);
+    if (settingsSaved_) {
+        const std::unique_ptr<LatencyKnobs> knobs = deviceLatencyKnobs(fd_, path_, sysRoot_);
+        lowLatency_.restore(*knobs);
+        // TCSANOW: waiting for the output to drain could hang on a device nobody reads.
+        tcsetattr(fd_, TCSANOW, &original_);
+        // With HUPCL the last close drops the lines, as they were before the open; raising
+        // them first would only pulse them.
+        if (linesFound_ && !(original_.c_cflag & HUPCL)) restoreLines(*linesFound_);
+    }
+    if (exclusive_) ioctl(fd_, TIOCNXCL);  // the mode would outlive us while others hold the device
     ::close(fd_);
     fd_ = -1;
     exclusive_ = false;
     hasModemLines_ = false;
+    settingsSaved_ = false;
+    linesFound_.reset();
+}
+
+void SerialDevice::restoreLines(int lines) {
+    const int up = lines & (TIOCM_DTR | TIOCM_RTS);
+    const int down = ~lines & (TIOCM_DTR | TIOCM_RTS);
+    if (up) ioctl(fd_, TIOCMBIS, &up);
+    if (down) ioctl(fd_, TIOCMBIC, &down);
 }
 
 IoResult SerialDevice::vanished(int error) {

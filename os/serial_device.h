@@ -1,9 +1,34 @@
 #pragma once
 // One open serial device: the careful open sequence, raw 9600 8N1, and byte I/O with
 // bounded waits. It says why it failed in words an operator can act on.
+//
+// What open does to the device, in this order:
+//  - takes an advisory lock (flock) and the exclusive mode (TIOCEXCL). A device whose
+//    lock or exclusive mode another program holds is refused as busy, root included,
+//    and nothing of it is read or changed; the kernel's own open has already raised DTR
+//    and RTS on a real port whose line has a speed, as it does for any program;
+//  - saves the line settings and the DTR and RTS lines as it finds them;
+//  - flushes both queues, so nothing from before the open is taken for a reply;
+//  - on a USB-serial adapter, asks for low latency: the serial-info low-latency flag,
+//    and the sysfs latency timer brought to 1 ms where the driver has one and the user
+//    may write it. Devices without these knobs are left as they are;
+//  - sets raw 9600 8N1 without flow control, reads it back to check the device took it,
+//    and then sets DTR on and RTS off.
+// close gives back what open changed, and only that: the low-latency knobs, the line
+// settings, the modem lines (unless HUPCL is set, when the close itself drops them, as
+// they were before the open), the exclusive mode, and the lock with the descriptor.
+// A crash or a signal that ends the program without close leaves the line set to raw
+// 9600 8N1, as the next program finds it, and an adapter at low latency until it is
+// unplugged. The kernel still closes the
+// descriptor, which releases the lock and drops DTR and RTS where HUPCL is set, and the
+// exclusive mode ends with the device's last descriptor; a pseudo-terminal whose other
+// side stays open keeps it, and later opens are then refused as busy.
+
+#include "os/low_latency.h"
 
 #include <termios.h>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +42,8 @@ enum class IoResult {
 
 class SerialDevice {
 public:
-    SerialDevice() = default;
+    // root is prepended to the sysfs paths it reads ("" for the running system).
+    explicit SerialDevice(std::string root = "");
     ~SerialDevice();
     SerialDevice(const SerialDevice&) = delete;
     SerialDevice& operator=(const SerialDevice&) = delete;
@@ -35,6 +61,9 @@ public:
     const std::string& failure() const { return failure_; }
     // False for devices without modem lines, such as pseudo-terminals.
     bool hasModemLines() const { return hasModemLines_; }
+    // What became of the low-latency request of the last open, e.g. "low latency on
+    // (latency timer 16 -> 1 ms)" or "no low-latency setting".
+    std::string lowLatency() const { return lowLatency_.summary(); }
 
     IoResult readByte(uint8_t& byte, int timeoutMs);
     IoResult writeByte(uint8_t byte, int timeoutMs);
@@ -44,13 +73,19 @@ public:
 
 private:
     bool fail(const std::string& reason);
+    bool takeForOurselves();
     bool applyLineSettings();
+    void restoreLines(int lines);
     IoResult vanished(int error);
 
     int fd_ = -1;
     std::string path_;
     std::string failure_;
+    std::string sysRoot_;
     termios original_{};
+    bool settingsSaved_ = false;     // only what was saved is given back
+    std::optional<int> linesFound_;  // DTR and RTS; none on a pseudo-terminal
+    LowLatency lowLatency_;
     bool exclusive_ = false;
     bool hasModemLines_ = false;
 };

@@ -54,6 +54,7 @@ void sendSettings() {
 }
 
 void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY) {
+    flushInput();
     sendByte(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE)));
     sendWord(distX);
     sendWord(distY);
@@ -61,6 +62,7 @@ void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY) {
 }
 
 void startStored(uint8_t command, uint16_t index) {
+    flushInput();
     sendByte(command);
     if (recvByte() == RECV_TIMEOUT) {
         reportCommunicationError(msgCommunicationError);

@@ -1,6 +1,8 @@
 #pragma once
 // The exchanges with the controller that take parameters and replies. Each runs to its
 // end on the caller's thread and reports its own outcome through the ExchangeReporter.
+// Each first discards what waits on the line: a reply that came after its exchange had
+// given up must not answer the next one.
 
 #include "data/motor_settings.h"
 #include "serial/device_commands.h"

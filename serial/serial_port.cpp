@@ -50,7 +50,8 @@ bool openChosen() {
         problem.clear();
         openName = deviceName();
         traceEvent("open " + openName + ": 9600 8N1, " +
-                   (device.hasModemLines() ? "DTR on, RTS off" : "no modem lines"));
+                   (device.hasModemLines() ? "DTR on, RTS off" : "no modem lines") + ", " +
+                   device.lowLatency());
         return true;
     }
     traceEvent("open failed: " + problem);

@@ -51,10 +51,10 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
         const bool hasValue = i + 1 < argc;
         const std::string value = hasValue ? argv[i + 1] : "";
         const auto bad = [&] { line.error = "bad value for " + option + ": " + value; };
-        const bool takesValue = option == "--link" || option == "--transcript" ||
-                                option == "--delay" || option == "--answer" ||
-                                option == "--answer-block" || option == "--answer-settings" ||
-                                option == "--answer-index" || option == "--checksum";
+        const bool takesValue =
+            option == "--link" || option == "--transcript" || option == "--latency" ||
+            option == "--delay" || option == "--answer" || option == "--answer-block" ||
+            option == "--answer-settings" || option == "--answer-index" || option == "--checksum";
         if (takesValue && !hasValue) {
             line.error = option + " needs a value";
             break;
@@ -74,6 +74,11 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             line.options.linkPath = value;
         } else if (option == "--transcript") {
             line.options.transcriptPath = value;
+        } else if (option == "--latency") {
+            if (parseNumber(value, 0, 1000, number))
+                line.options.latencyMs = static_cast<int>(number);
+            else
+                bad();
         } else if (option == "--delay") {
             if (parseNumber(value, 0, 600000, number))
                 m.delayMs = static_cast<int>(number);
@@ -113,7 +118,11 @@ std::string usageText() {
            "  --link PATH            make PATH a symbolic link to the device (removed at exit)\n"
            "  --transcript FILE      write one JSON line per frame received to FILE:\n"
            "                         {\"t\":seconds,\"kind\":...,\"bytes\":[...],\"reply\":[...]}\n"
-           "  --no-pacing            reply at once instead of at 9600 baud (about 1.04 ms a byte)\n"
+           "  --no-pacing            take and send bytes at once instead of at 9600 baud; by\n"
+           "                         default a byte takes about 1.04 ms each way, and the\n"
+           "                         controller acts on it only when it has crossed the line\n"
+           "  --latency MS           hand every reply over MS milliseconds after it crossed the\n"
+           "                         line, as a USB adapter's latency timer does (0..1000)\n"
            "\n"
            "Misbehaviour, to try the console's error handling:\n"
            "  --silent               never reply\n"

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -29,12 +30,20 @@ constexpr auto BYTE_TIME = std::chrono::microseconds(1042);  // 10 bits at 9600 
 // in the middle means it gave up, and the next byte is a new command.
 constexpr auto EXCHANGE_GAP = std::chrono::seconds(2);
 
-struct Outgoing {
-    Clock::time_point due;
+// A byte on its way over the line, in either direction.
+struct InFlight {
+    Clock::time_point due;  // when it has crossed
     uint8_t byte;
 };
 
 enum class Request { None, Unplug, Replug, Stop };
+
+// To the nanosecond: whole milliseconds would add up over a table's 169 replies.
+timespec timeUntil(Clock::time_point t) {
+    const auto left = std::max(t - Clock::now(), Clock::duration::zero());
+    const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
 
 }  // namespace
 
@@ -51,6 +60,7 @@ struct VirtualController::Impl {
     Misbehaviour misbehaviour;
     unsigned misbehaviourVersion = 1;  // ahead of the thread's copy, so it takes the options' one
     std::vector<ReceivedByte> bytes;
+    size_t sentCount = 0;
     std::vector<Frame> frames;
     Position position;
     std::vector<uint8_t> settings;
@@ -67,14 +77,16 @@ struct VirtualController::Impl {
     FILE* transcript = nullptr;
     std::thread thread;
 
-    // The thread's own.
+    // The thread's own; pty changes only under mutex.
     PseudoTerminal pty;
     ControllerModel model;
     Misbehaviour current;
     unsigned currentVersion = 0;
-    std::deque<Outgoing> outgoing;
+    std::deque<InFlight> incoming;  // from the console, until it has crossed the line
+    std::deque<InFlight> outgoing;  // replies, until they are due at the console
     bool writeBlocked = false;
-    Clock::time_point lineFree;
+    Clock::time_point incomingLineFree;
+    Clock::time_point outgoingLineFree;
     Clock::time_point lastActivity;
 
     double seconds(Clock::time_point t) const {
@@ -87,11 +99,13 @@ struct VirtualController::Impl {
     void answerUntilStopped();
     bool carryOut(Request r);
     void receive();
-    void schedule(const std::vector<uint8_t>& reply, Clock::time_point now);
+    void takeArrived();
+    void schedule(const std::vector<uint8_t>& reply, Clock::time_point at);
     void sendDue();
     void record(const Frame& frame);
     void abandonExchange();
-    int pollTimeout() const;
+    void dropInFlight();
+    Clock::time_point nextWake() const;
 };
 
 bool VirtualController::Impl::openLine() {
@@ -123,6 +137,9 @@ bool VirtualController::Impl::ask(Request r) {
 }
 
 void VirtualController::Impl::run() {
+    // The kernel's default slack of 50 us a wake-up would stretch each of a table's 169
+    // round trips; the line's clock should be the controller's only cost.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     answerUntilStopped();
     std::lock_guard<std::mutex> lock(mutex);
     ended = true;
@@ -134,7 +151,10 @@ void VirtualController::Impl::answerUntilStopped() {
         pollfd fds[2] = {{wake, POLLIN, 0}, {pty.master(), POLLIN, 0}};
         if (writeBlocked) fds[1].events |= POLLOUT;
         const nfds_t count = pty.isOpen() ? 2 : 1;
-        if (poll(fds, count, pollTimeout()) < 0 && errno != EINTR) return;
+        const Clock::time_point next = nextWake();
+        const timespec timeout = timeUntil(next);
+        const timespec* bound = next == Clock::time_point::max() ? nullptr : &timeout;
+        if (ppoll(fds, count, bound, nullptr) < 0 && errno != EINTR) return;
 
         if (fds[0].revents & POLLIN) {
             uint64_t pending = 0;
@@ -156,27 +176,28 @@ void VirtualController::Impl::answerUntilStopped() {
             }
         }
         if (count == 2 && (fds[1].revents & POLLIN)) receive();
+        takeArrived();
         sendDue();
         if (model.midExchange() && Clock::now() - lastActivity >= EXCHANGE_GAP) abandonExchange();
     }
 }
 
-int VirtualController::Impl::pollTimeout() const {
+Clock::time_point VirtualController::Impl::nextWake() const {
     Clock::time_point next = Clock::time_point::max();
-    if (!outgoing.empty() && !writeBlocked) next = outgoing.front().due;
+    if (!incoming.empty()) next = incoming.front().due;
+    if (!outgoing.empty() && !writeBlocked) next = std::min(next, outgoing.front().due);
     if (model.midExchange()) next = std::min(next, lastActivity + EXCHANGE_GAP);
-    return next == Clock::time_point::max() ? -1 : os::msUntil(next);
+    return next;
 }
 
 bool VirtualController::Impl::carryOut(Request r) {
     if (r == Request::Stop) return true;
-    abandonExchange();
-    outgoing.clear();
+    dropInFlight();
     writeBlocked = false;
+    std::lock_guard<std::mutex> lock(mutex);  // lineSettings() reads the slave meanwhile
     pty.close();
     if (r == Request::Unplug) return true;
     if (!openLine()) return false;
-    std::lock_guard<std::mutex> lock(mutex);
     slavePath = pty.slavePath();
     return linkPath.empty() || pointLink(linkPath, slavePath).empty();
 }
@@ -186,58 +207,82 @@ void VirtualController::Impl::receive() {
     const ssize_t n = read(pty.master(), packet, sizeof packet);
     if (n <= 0) return;
     if (packet[0] != TIOCPKT_DATA) {
-        if (packet[0] & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE)) {
-            abandonExchange();
-            outgoing.clear();
-        }
+        if (packet[0] & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE)) dropInFlight();
         return;
     }
-    const uint8_t* chunk = packet + 1;
-    const ssize_t count = n - 1;
     const Clock::time_point now = Clock::now();
+    for (ssize_t i = 1; i < n; ++i) {
+        // The console's bytes queue up behind each other on their way over the line.
+        Clock::time_point due = now;
+        if (options.pacing) {
+            due = std::max(due, incomingLineFree) + BYTE_TIME;
+            incomingLineFree = due;
+        }
+        incoming.push_back({due, packet[i]});
+    }
+}
+
+// The controller acts on a byte only once it has crossed the line.
+void VirtualController::Impl::takeArrived() {
+    const Clock::time_point now = Clock::now();
+    if (incoming.empty() || incoming.front().due > now) return;
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (currentVersion != misbehaviourVersion) {
             current = misbehaviour;
             currentVersion = misbehaviourVersion;
         }
-        for (ssize_t i = 0; i < count; ++i) bytes.push_back({seconds(now), chunk[i]});
     }
-    for (ssize_t i = 0; i < count; ++i) {
-        if (std::optional<Frame> frame = model.receive(chunk[i], seconds(now), current)) {
-            record(*frame);
-            schedule(frame->reply, now);
+    while (!incoming.empty() && incoming.front().due <= now) {
+        const InFlight arrived = incoming.front();
+        incoming.pop_front();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            bytes.push_back({seconds(arrived.due), arrived.byte});
         }
+        if (std::optional<Frame> frame =
+                model.receive(arrived.byte, seconds(arrived.due), current)) {
+            record(*frame);
+            schedule(frame->reply, arrived.due);
+        }
+        lastActivity = arrived.due;
     }
-    lastActivity = now;
     changed.notify_all();
 }
 
-void VirtualController::Impl::schedule(const std::vector<uint8_t>& reply, Clock::time_point now) {
-    Clock::time_point due = now + std::chrono::milliseconds(current.delayMs);
+void VirtualController::Impl::schedule(const std::vector<uint8_t>& reply, Clock::time_point at) {
+    Clock::time_point due = at + std::chrono::milliseconds(current.delayMs);
     for (uint8_t byte : reply) {
         // A paced byte arrives when its last bit would have crossed the line.
         if (options.pacing) {
-            due = std::max(due, lineFree) + BYTE_TIME;
-            lineFree = due;
+            due = std::max(due, outgoingLineFree) + BYTE_TIME;
+            outgoingLineFree = due;
         }
-        outgoing.push_back({due, byte});
+        // An adapter holds what crossed the line before it hands it on.
+        outgoing.push_back({due + std::chrono::milliseconds(options.latencyMs), byte});
     }
 }
 
 void VirtualController::Impl::sendDue() {
     writeBlocked = false;
     const Clock::time_point now = Clock::now();
+    size_t sent = 0;
     while (!outgoing.empty() && outgoing.front().due <= now) {
         if (write(pty.master(), &outgoing.front().byte, 1) != 1) {
             if (errno == EAGAIN || errno == EINTR) {
                 writeBlocked = errno == EAGAIN;
-                return;
+                break;
             }
+        } else {
+            ++sent;
         }
         outgoing.pop_front();
         lastActivity = now;
     }
+    if (sent == 0) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    sentCount += sent;
+    changed.notify_all();
 }
 
 void VirtualController::Impl::record(const Frame& frame) {
@@ -250,6 +295,14 @@ void VirtualController::Impl::record(const Frame& frame) {
     position = model.position();
     if (frame.kind == "settings_data" && frame.complete) settings = model.lastSettings();
     if (frame.index == TABLE_BLOCKS - 1 && frame.complete) table = model.lastTable();
+}
+
+// A flush, an unplug or a new session: what was on the line is lost, and with it the
+// exchange it belonged to.
+void VirtualController::Impl::dropInFlight() {
+    abandonExchange();
+    incoming.clear();
+    outgoing.clear();
 }
 
 void VirtualController::Impl::abandonExchange() {
@@ -315,6 +368,13 @@ std::string VirtualController::makeLink(const std::string& path) {
     return {};
 }
 
+std::optional<termios> VirtualController::lineSettings() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    termios settings{};
+    if (!impl_->pty.isOpen() || tcgetattr(impl_->pty.slave(), &settings) != 0) return std::nullopt;
+    return settings;
+}
+
 std::vector<ReceivedByte> VirtualController::receivedBytes() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     return impl_->bytes;
@@ -344,6 +404,12 @@ bool VirtualController::waitForBytes(size_t count, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(impl_->mutex);
     return impl_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                    [&] { return impl_->bytes.size() >= count; });
+}
+
+bool VirtualController::waitForSent(size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    return impl_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [&] { return impl_->sentCount >= count; });
 }
 
 bool VirtualController::waitForFrames(size_t count, int timeoutMs) const {

@@ -5,14 +5,20 @@
 #include "sim/frame.h"
 #include "sim/misbehaviour.h"
 
+#include <termios.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace sim {
 
 struct ControllerOptions {
-    bool pacing = true;          // send like a 9600-baud line, about 1.04 ms a byte
+    // Both directions take the time of a 9600-baud line, about 1.04 ms a byte: the
+    // controller acts on a byte when it has crossed, and so does the console on a reply.
+    bool pacing = true;
+    int latencyMs = 0;           // every reply held back this long, as by a USB adapter
     std::string linkPath;        // a symbolic link to the device, removed at the end
     std::string transcriptPath;  // JSON lines, one per frame received
     Misbehaviour misbehaviour;
@@ -34,6 +40,8 @@ public:
     // Returns "" or why the link could not be made; it follows replugs.
     std::string makeLink(const std::string& path);
 
+    // The line settings the console has put on the device; none while it is unplugged.
+    std::optional<termios> lineSettings() const;
     std::vector<ReceivedByte> receivedBytes() const;
     std::vector<Frame> frames() const;
     Position position() const;
@@ -43,6 +51,8 @@ public:
     // True once that many have been received, false after timeoutMs.
     bool waitForBytes(size_t count, int timeoutMs) const;
     bool waitForFrames(size_t count, int timeoutMs) const;
+    // The same for the reply bytes handed to the console.
+    bool waitForSent(size_t count, int timeoutMs) const;
 
     Misbehaviour misbehaviour() const;
     void setMisbehaviour(const Misbehaviour& misbehaviour);

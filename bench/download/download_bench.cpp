@@ -1,8 +1,8 @@
-// Measures full downloads of the step table against the virtual controller, paced and
-// unpaced, and sets them beside the time the same bytes would take on a real 9600-baud
-// line. A pseudo-terminal moves the console's own bytes at once and at most the
-// controller's replies are paced, so what is left above their line time and the fixed
-// pauses is the cost of the two programs' sides.
+// Measures full downloads of the step table against the virtual controller, which keeps
+// the time of a 9600-baud line both ways, and sets each beside the floor: the time the
+// bytes take on the line plus the pauses the protocol prescribes. The same again with
+// every reply held back 16 ms, as the default latency timer of an FTDI adapter does,
+// and once without the line's time, which leaves the cost of the two programs' sides.
 
 #include "bench/driver_bench_support.h"
 #include "data/program_defaults.h"
@@ -22,10 +22,18 @@ namespace {
 
 using os::MonotonicClock;
 
-constexpr int runs = 5;
-constexpr double BYTE_MS = 10.0 / 9600 * 1000;                   // 8N1: ten bits a byte
-constexpr int REPLIES_PER_DOWNLOAD = 1 + TABLE_BLOCK_COUNT + 1;  // ACK, one per block, checksum
+constexpr int RUNS = 5;
+constexpr int ADAPTER_LATENCY_MS = 16;
+constexpr double BYTE_MS = 10.0 / 9600 * 1000;  // 8N1: ten bits a byte
+constexpr int CONSOLE_BYTES = 1 + TABLE_IMAGE_SIZE;
+// The command's DEV_ACK and one per block; the checksum byte crosses during the last
+// block's pause and costs nothing on its own.
+constexpr int REPLIES = 1 + TABLE_BLOCK_COUNT;
 constexpr double PAUSES_MS = 10 + TABLE_BLOCK_COUNT * 2;
+
+double floorMs(int latencyMs) {
+    return (CONSOLE_BYTES + REPLIES) * BYTE_MS + PAUSES_MS + REPLIES * latencyMs;
+}
 
 struct Outcome : ExchangeReporter, WaitIndicator {
     void error(const std::string& lines) override { message = "error: " + lines; }
@@ -59,16 +67,14 @@ struct Figures {
 };
 
 // Full downloads of the start-up table, alternating the two modes; false when one failed.
-bool measure(bool pacing, Figures& figures) {
-    sim::ControllerOptions options;
-    options.pacing = pacing;
+bool measure(const sim::ControllerOptions& options, Figures& figures) {
     sim::VirtualController controller(options);
     if (!driverOnController(controller)) return false;
     Outcome outcome;
     setExchangeReporter(&outcome);
     double cpu = 0;
     bool allOk = true;
-    for (int run = 0; run < runs && allOk; ++run) {
+    for (int run = 0; run < RUNS && allOk; ++run) {
         outcome.message.clear();
         const double cpuBefore = threadCpuMs();
         const auto start = MonotonicClock::now();
@@ -81,31 +87,38 @@ bool measure(bool pacing, Figures& figures) {
     setExchangeReporter(nullptr);
     closeUart();
     std::sort(figures.wallMs.begin(), figures.wallMs.end());
-    figures.cpuMsPerRun = cpu / runs;
+    figures.cpuMsPerRun = cpu / RUNS;
     return allOk;
 }
 
-void print(const char* what, const Figures& f, double lineShareMs) {
-    std::printf("%-34s n=%d  min %.0f ms  median %.0f ms  max %.0f ms  CPU %.1f ms\n", what, runs,
-                f.wallMs.front(), f.median(), f.wallMs.back(), f.cpuMsPerRun);
-    std::printf("  above replies and pauses (median) %.0f ms\n", f.median() - lineShareMs);
+void print(const char* what, const Figures& f) {
+    std::printf("%-30s n=%d  min %5.0f  median %5.0f  max %5.0f ms  console CPU %.0f ms\n", what,
+                RUNS, f.wallMs.front(), f.median(), f.wallMs.back(), f.cpuMsPerRun);
+}
+
+void printAgainstFloor(const char* what, const Figures& f, double floor) {
+    print(what, f);
+    std::printf("%-30s floor %5.0f ms  ratio %.3f (min %.3f)\n", "", floor, f.median() / floor,
+                f.wallMs.front() / floor);
 }
 
 }  // namespace
 
 int main() {
     fillProgramDefaults();
-    Figures paced, unpaced;
-    if (!measure(true, paced) || !measure(false, unpaced)) return 1;
+    sim::ControllerOptions line, adapter, unpaced;
+    adapter.latencyMs = ADAPTER_LATENCY_MS;
+    unpaced.pacing = false;
+    Figures onLine, onAdapter, withoutLine;
+    if (!measure(line, onLine) || !measure(adapter, onAdapter) || !measure(unpaced, withoutLine))
+        return 1;
 
-    const double pacedRepliesMs = REPLIES_PER_DOWNLOAD * BYTE_MS;
-    const double lineMs = (1 + TABLE_IMAGE_SIZE) * BYTE_MS + pacedRepliesMs + PAUSES_MS;
-    std::printf("image + checksum                   %.1f us\n", imageUs());
-    std::printf("fixed pauses %.0f ms; paced replies on the line %.0f ms\n", PAUSES_MS,
-                pacedRepliesMs);
-    print("full download, paced controller", paced, pacedRepliesMs + PAUSES_MS);
-    print("full download, unpaced controller", unpaced, PAUSES_MS);
-    std::printf("on a 9600-baud line                %.0f ms (image alone %.0f ms)\n", lineMs,
-                TABLE_IMAGE_SIZE * BYTE_MS);
+    std::printf("image + checksum %.1f us; on the line %d + %d bytes (%.0f ms), pauses %.0f ms\n",
+                imageUs(), CONSOLE_BYTES, REPLIES, (CONSOLE_BYTES + REPLIES) * BYTE_MS, PAUSES_MS);
+    printAgainstFloor("9600-baud line", onLine, floorMs(0));
+    printAgainstFloor("line + 16 ms adapter latency", onAdapter, floorMs(ADAPTER_LATENCY_MS));
+    std::printf("%-30s %.3f x the plain line's floor\n", "", onAdapter.median() / floorMs(0));
+    print("without the line's time", withoutLine);
+    std::printf("%-30s above the pauses %.0f ms\n", "", withoutLine.median() - PAUSES_MS);
     return 0;
 }

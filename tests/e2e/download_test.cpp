@@ -40,6 +40,9 @@ Bytes commandAndImage(const Bytes& image) {
 
 class ConsoleDownload : public ControllerConsoleTest {
 protected:
+    // The line's own time would add six seconds to every transfer; the benchmark measures it.
+    void SetUp() override { controller = startController(false); }
+
     // Late replies stretch the transfer, so the WAIT box is on the screen long enough to be seen.
     void slowController(sim::Misbehaviour misbehaviour = {}) {
         misbehaviour.delayMs = 10;

@@ -1,4 +1,7 @@
 // The choice of COM port, its record in torvan.cfg, and the one-byte commands.
+#include <termios.h>
+
+#include <optional>
 #include <string>
 
 #include "controller_console.h"
@@ -126,6 +129,13 @@ TEST_F(ControllerConsoleTest, ASecondConsoleOnTheSameDeviceIsToldItIsBusyAndSend
     EXPECT_TRUE(receivedExactly({0x05}));
     other.press(Key::F10);
     EXPECT_TRUE(other.exitsWith(0));
+
+    // The refused console gave back nothing it had never taken: the line is the first one's.
+    const std::optional<termios> line = controller->lineSettings();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(cfgetospeed(&*line), B9600);
+    EXPECT_EQ(line->c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(line->c_lflag & ICANON, 0u);
 }
 
 TEST_F(ControllerConsoleTest, SelectingThePortWithOnePortTakesCom1AndRewritesTheConfiguration) {

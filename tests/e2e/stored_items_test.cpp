@@ -71,6 +71,27 @@ TEST_F(StoredItems, ASilentControllerGivesTheErrorWithoutTheIndexAndTheDialogCom
     EXPECT_TRUE(chosen(" 1. "));
 }
 
+// The reply that comes after the time-out is waiting on the line when the operator tries
+// again; taken for the new answer, it would send the index to a controller that never agreed.
+TEST_F(StoredItems, AReplyLaterThanTheTimeOutDoesNotAnswerTheNextStart) {
+    sim::Misbehaviour late;
+    late.delayMs = 5000;
+    controller->setMisbehaviour(late);
+    startAtTopLevel();
+    openSelect(Key::F5, "Macro:");
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForText("Communication error !"));
+    ASSERT_TRUE(controller->waitForSent(1, 10000)) << "the late reply";
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Communication error !"));
+    ASSERT_TRUE(chosen(" 1. "));
+
+    console->press(Key::Enter);
+    ASSERT_TRUE(controller->waitForBytes(2, 10000));
+    ASSERT_TRUE(console->waitForText("Communication error !"));
+    EXPECT_TRUE(receivedExactly({0x06, 0x06})) << "no index after the late reply";
+}
+
 TEST_F(StoredItems, CancelAndEscOnTheFirstPassSendNothing) {
     startAtTopLevel();
     openSelect(Key::F5, "Macro:");

@@ -127,6 +127,24 @@ const ExchangeCase exchangeCases[] = {
      {DEV_RUN_POSITION, 9, 9, 9, 9, 9},
      {communicationError},
      {}},
+    {"StartStoredTakesNoLateReplyForItsOwn",
+     [] { startStored(DEV_RUN_MACRO, 2); },
+     {{1, {}}},
+     {DEV_RUN_MACRO},
+     {communicationError},
+     {},
+     {DEV_ACK}},
+    {"MoveTakesNoLateReplyForItsOwn",
+     [] {
+         moveRelative(DEV_X_POSITIVE, 10, 0);
+         sendByte(DEV_STOP);
+         EXPECT_EQ(recvByte(), 0x99) << "the move left its own reply on the line";
+     },
+     {{5, {DEV_ACK}}, {1, {0x99}}},
+     {0x41, 0x00, 0x0A, 0x00, 0x00, DEV_STOP},
+     {},
+     {},
+     {DEV_NAK}},
     {"MoveHundredStepsNegativeY",
      [] { moveRelative(0, 0, 100); },
      {{5, {DEV_ACK}}},

@@ -114,6 +114,13 @@ public:
                       0);
         }
     }
+    // The latency timer an FTDI driver shows for its tty.
+    void latencyTimer(const std::string& name, int ms) {
+        const std::string device = root + "/sys/class/tty/" + name + "/device";
+        mkdir((root + "/sys/class/tty/" + name).c_str(), 0755);
+        mkdir(device.c_str(), 0755);
+        dir_.write("sys/class/tty/" + name + "/device/latency_timer", std::to_string(ms) + "\n");
+    }
     std::string dev(const std::string& name) const { return root + "/dev/" + name; }
     std::string byId(const std::string& name) const { return root + "/dev/serial/by-id/" + name; }
 
@@ -165,6 +172,21 @@ TEST(PortDiscovery, DescribesTheTableForTheOperator) {
         (std::vector<std::string>{
             "Serial ports (found on this machine):", "COM1  " + dir.pathOf("ttyS0"), "COM2  (none)",
             "COM3  " + dir.pathOf("gone") + " (not present)", "COM4  (none)"}));
+}
+
+TEST(PortDiscovery, DescribesTheLatencyTimerOfAnAdapter) {
+    TempDir dir;
+    FakeMachine machine(dir);
+    machine.adapter("ttyUSB0", "usb-FTDI_FT232R-if00-port0");
+    machine.adapter("ttyUSB1");
+    machine.latencyTimer("ttyUSB0", 16);
+    machine.latencyTimer("ttyUSB1", 1);
+    const os::PortTable table = os::discoverMachinePorts(machine.root);
+    const std::vector<std::string> lines = os::describePortTable(table, machine.root);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "COM1  " + machine.byId("usb-FTDI_FT232R-if00-port0") +
+                            " (latency timer 16 ms; torvan asks for 1 ms)");
+    EXPECT_EQ(lines[2], "COM2  " + machine.dev("ttyUSB1") + " (latency timer 1 ms)");
 }
 
 }  // namespace

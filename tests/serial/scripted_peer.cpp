@@ -25,6 +25,9 @@ void ScriptedPeer::putOnLine(const std::vector<uint8_t>& bytes) {
     if (write(pty_.master(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
         throw std::runtime_error("cannot put bytes on the line");
     }
+    // The pseudo-terminal hands them over a moment later; a late reply is already there.
+    pollfd p{pty_.slave(), POLLIN, 0};
+    if (poll(&p, 1, 1000) != 1) throw std::runtime_error("the bytes did not reach the line");
 }
 
 void ScriptedPeer::finish() {

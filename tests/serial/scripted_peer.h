@@ -22,7 +22,8 @@ public:
 
     const std::string& path() const { return pty_.slavePath(); }
 
-    // Bytes outside the script, as if left over from an earlier exchange.
+    // Bytes outside the script, as if left over from an earlier exchange; waiting to be
+    // read when it returns.
     void putOnLine(const std::vector<uint8_t>& bytes);
 
     // Ends the script; from then on the records below are complete.

@@ -3,7 +3,10 @@
 #include "sim/pseudo_terminal.h"
 #include "tests/support/temp_dir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -78,6 +81,80 @@ TEST(SerialDevice, CloseGivesTheDeviceItsOwnSettingsBack) {
     EXPECT_EQ(cfgetospeed(&after), B4800);
     EXPECT_NE(after.c_lflag & ICANON, 0u);
 }
+
+// Another program's hold on the device: its own descriptor with the lock or the exclusive
+// mode, and its own line settings.
+struct Holder {
+    const char* name;
+    bool lock;
+    bool exclusive;
+};
+
+void PrintTo(const Holder& h, std::ostream* out) { *out << h.name; }
+
+const Holder holders[] = {
+    {"Lock", true, false}, {"ExclusiveMode", false, true}, {"Both", true, true}};
+
+class BusyDevice : public ::testing::TestWithParam<Holder> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.open());
+        other = open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        termios own{};
+        ASSERT_EQ(tcgetattr(other, &own), 0);
+        cfsetospeed(&own, B4800);
+        cfsetispeed(&own, B4800);
+        own.c_lflag |= ICANON;
+        ASSERT_EQ(tcsetattr(other, TCSANOW, &own), 0);
+        if (GetParam().lock) {
+            ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        }
+        if (GetParam().exclusive) {
+            ASSERT_EQ(ioctl(other, TIOCEXCL), 0);
+        }
+    }
+    void TearDown() override {
+        ioctl(other, TIOCNXCL);
+        close(other);
+    }
+
+    testing::AssertionResult lineAsTheOtherProgramSetIt() const {
+        termios now{};
+        if (tcgetattr(other, &now) != 0) return testing::AssertionFailure() << "no settings";
+        if (cfgetospeed(&now) != B4800 || !(now.c_lflag & ICANON))
+            return testing::AssertionFailure() << "the other program's line was changed";
+        int held = 0;
+        if (GetParam().exclusive && (ioctl(other, TIOCGEXCL, &held) != 0 || !held))
+            return testing::AssertionFailure() << "its exclusive mode was taken away";
+        return testing::AssertionSuccess();
+    }
+
+    sim::PseudoTerminal pty;
+    int other = -1;
+};
+
+TEST_P(BusyDevice, IsRefusedAndLeftAsItWas) {
+    os::SerialDevice device;
+    EXPECT_FALSE(device.open(pty.slavePath()));
+    EXPECT_EQ(device.failure(), "busy (another program holds it)");
+    device.close();
+    EXPECT_TRUE(lineAsTheOtherProgramSetIt());
+}
+
+// The settings saved from the device opened before are not the busy one's.
+TEST_P(BusyDevice, GetsNothingOfTheDeviceOpenedBefore) {
+    sim::PseudoTerminal before;
+    ASSERT_TRUE(before.open());
+    os::SerialDevice device;
+    ASSERT_TRUE(device.open(before.slavePath())) << device.failure();
+    EXPECT_FALSE(device.open(pty.slavePath()));
+    device.close();
+    EXPECT_TRUE(lineAsTheOtherProgramSetIt());
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldBy, BusyDevice, ::testing::ValuesIn(holders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SerialDevice, ClosedDeviceCanBeOpenedByTheNextProgram) {
     sim::PseudoTerminal pty;

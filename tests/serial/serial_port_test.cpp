@@ -205,7 +205,8 @@ TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
 
     const std::string trace = dir.read("trace").value_or("");
     for (const char* expected :
-         {"open COM1 ", "TX 0x13", "RX 0x37", "DTR off, RTS off", "close COM1 "}) {
+         {"open COM1 ", ": 9600 8N1, no modem lines, no low-latency setting\n", "TX 0x13",
+          "RX 0x37", "DTR off, RTS off", "close COM1 "}) {
         EXPECT_NE(trace.find(expected), std::string::npos) << expected << " missing in\n" << trace;
     }
     EXPECT_LT(trace.find("TX 0x13"), trace.find("RX 0x37"));

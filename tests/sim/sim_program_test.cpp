@@ -75,9 +75,9 @@ TEST(SimProgram, HelpDocumentsEveryOption) {
     Child sim({"--help"});
     const std::string help = sim.read(5000);
     EXPECT_EQ(sim.wait(5000), 0);
-    for (const char* option : {"--link", "--transcript", "--no-pacing", "--silent", "--delay",
-                               "--answer ", "--answer-block", "--answer-settings", "--answer-index",
-                               "--checksum", "--version", "--help"}) {
+    for (const char* option : {"--link", "--transcript", "--no-pacing", "--latency", "--silent",
+                               "--delay", "--answer ", "--answer-block", "--answer-settings",
+                               "--answer-index", "--checksum", "--version", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
@@ -92,6 +92,7 @@ TEST(SimProgram, RefusesWhatItCannotUse) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--answer-block", "168=55"},
           {"--delay"},
+          {"--latency", "-1"},
           {"--checksum", "maybe"},
           {"--bogus"}}) {
         Child sim(arguments);
@@ -104,7 +105,8 @@ TEST(SimProgram, RefusesWhatItCannotUse) {
 TEST(SimProgram, PrintsItsDeviceAnswersAndCleansUpOnSigterm) {
     TempDir dir;
     const std::string link = dir.pathOf("controller");
-    Child sim({"--link", link, "--transcript", dir.pathOf("transcript"), "--answer", "0x13=110"});
+    Child sim({"--link", link, "--transcript", dir.pathOf("transcript"), "--answer", "0x13=110",
+               "--latency", "16"});
     const std::string line = sim.read(5000, true);
     ASSERT_FALSE(line.empty());
     EXPECT_EQ(line.back(), '\n');

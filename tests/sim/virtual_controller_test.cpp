@@ -237,6 +237,63 @@ TEST(ControllerPacing, RepliesNoFasterThanTheLine) {
         << "50 bytes at 960 bytes/s";
 }
 
+constexpr double BYTE_MS = 10.0 / 9600 * 1000;
+
+double msSince(MonotonicClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(MonotonicClock::now() - start).count();
+}
+
+// The console's block crosses the line byte after byte before the controller acts on it.
+TEST(ControllerPacing, TakesTheConsolesBytesAtTheLinesPace) {
+    sim::VirtualController controller;
+    ASSERT_TRUE(controller.start());
+    ControllerClient client(controller.slavePath());
+    EXPECT_EQ(client.exchange({DEV_DOWNLOAD}, 1), Bytes{DEV_ACK});
+    const auto start = MonotonicClock::now();
+    EXPECT_EQ(client.exchange(blockOf(testImage(), 0), 1), Bytes{DEV_ACK});
+    EXPECT_GE(msSince(start), (sim::TABLE_BLOCK_SIZE + 1) * BYTE_MS)
+        << "32 bytes there and the reply back";
+
+    const std::vector<sim::ReceivedByte> received = controller.receivedBytes();
+    ASSERT_EQ(received.size(), 1u + sim::TABLE_BLOCK_SIZE);
+    for (size_t i = 2; i < received.size(); ++i)
+        EXPECT_GE((received[i].time - received[i - 1].time) * 1000, BYTE_MS * 0.999) << i;
+}
+
+struct LatencyCase {
+    const char* name;
+    bool pacing;
+    int latencyMs;
+};
+
+void PrintTo(const LatencyCase& c, std::ostream* out) { *out << c.name; }
+
+const LatencyCase latencyCases[] = {
+    {"Paced", true, 30},
+    {"Unpaced", false, 30},
+};
+
+class ControllerLatency : public ::testing::TestWithParam<LatencyCase> {};
+
+TEST_P(ControllerLatency, HoldsEveryReplyBackAsAnAdapterDoes) {
+    sim::ControllerOptions options;
+    options.pacing = GetParam().pacing;
+    options.latencyMs = GetParam().latencyMs;
+    sim::VirtualController controller(options);
+    ASSERT_TRUE(controller.start());
+    ControllerClient client(controller.slavePath());
+    for (int exchange = 0; exchange < 3; ++exchange) {
+        const auto start = MonotonicClock::now();
+        EXPECT_EQ(client.exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK});
+        const double lineMs = GetParam().pacing ? 2 * BYTE_MS : 0;
+        EXPECT_GE(msSince(start), GetParam().latencyMs + lineMs) << "exchange " << exchange;
+        EXPECT_EQ(client.exchange({0, 1, 0, 1, 1, 1}, 1), Bytes{DEV_ACK});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ControllerLatency, ::testing::ValuesIn(latencyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Controller, ExchangeLeftUnfinishedIsDroppedAndTheNextByteIsACommand) {
     EXPECT_EQ(client->exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK});
     client->send({0, 1, 0});
