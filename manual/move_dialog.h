@@ -3,6 +3,7 @@
 
 #include <final/final.h>
 
+#include <array>
 #include <cstdint>
 
 #include "manual/jog_moves.h"
@@ -19,17 +20,23 @@ private:
     void onKeyPress(finalcut::FKeyEvent* event) override;
     void onTimer(finalcut::FTimerEvent* event) override;
 
+    void jog(JogAction action);
     void leave();  // leaves manual mode; only Cancel and Esc do it
-    void pollJoystick();
+    void poll();
+    void pace();
     void showCounters();
     void setMultiplier(int16_t multiplier);
 
     finalcut::FLabel* countXText_ = nullptr;
     finalcut::FLabel* countYText_ = nullptr;
     finalcut::FLabel* multiplierText_ = nullptr;
+    std::array<finalcut::FButton*, 3> multiplierButtons_{};
     JogQueue queue_;
+    StickAfterStop stick_;
     int timer_ = 0;
+    int interval_ = 0;             // milliseconds
     uint64_t idleWaitBefore_ = 0;  // microseconds
+    bool countersStale_ = true;    // so the first poll comes at once and finds a stick
     bool closed_ = false;
 };
 

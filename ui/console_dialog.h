@@ -47,6 +47,8 @@ protected:
     // A button's command: the standard ending commands close the dialog with themselves.
     virtual void handleCommand(int command);
     void endModal(int command);
+    // For a dialog whose arrow keys act: its buttons keep the focus on them.
+    void keepArrowKeys() { arrowsMoveFocus_ = false; }
     void onKeyDown(finalcut::FKeyEvent* event) override;
     void onShow(finalcut::FShowEvent* event) override;
 
@@ -63,4 +65,5 @@ private:
     finalcut::FButton* defaultButton_ = nullptr;
     int result_ = 0;
     bool placed_ = false;
+    bool arrowsMoveFocus_ = true;
 };
