@@ -355,6 +355,19 @@ INSTANTIATE_TEST_SUITE_P(MoveConsole, HeldKey,
                                          Held{"RightReplyAfter300ms", Key::Right, 300}),
                          [](const testing::TestParamInfo<Held>& info) { return info.param.name; });
 
+// Without a stick the console polls seldom; one plugged in later is still found.
+TEST_F(MoveConsole, AStickPluggedInWhileTheConsoleIsOpenIsPickedUp) {
+    JoystickFeed stick(workDir.pathOf("js0"));
+    open({{"TORVAN_JOYSTICK", workDir.pathOf("js0")}});
+    console->settle(milliseconds(300));
+    stick.plugIn();
+    stick.axis(1, -32767);
+    ASSERT_TRUE(controller->waitForBytes(2, 10000)) << "the stick was not found";
+    stick.axis(1, 0);
+    EXPECT_EQ(received().front(), 0x01);
+    EXPECT_EQ(received().back(), 0x01);
+}
+
 class Joystick : public MoveConsole {
 protected:
     void SetUp() override {
