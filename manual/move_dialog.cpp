@@ -89,9 +89,11 @@ TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
     addButton("~R~ight", {25, 4, 35, 6}, cmMoveRight);
     addButton("~D~own", {15, 6, 25, 8}, cmMoveDown);
     addButton("~N~ull", {25, 10, 35, 12}, cmMoveNull);
-    multiplierButtons_[0] = addButton("1x", {5, 13, 14, 15}, cmMul1);
-    multiplierButtons_[1] = addButton("10x", {15, 13, 24, 15}, cmMul10);
-    multiplierButtons_[2] = addButton("100x", {25, 13, 35, 15}, cmMul100);
+    finalcut::FButton* const multiplierButtons[] = {
+        addButton("1x", {5, 13, 14, 15}, cmMul1),
+        addButton("10x", {15, 13, 24, 15}, cmMul10),
+        addButton("100x", {25, 13, 35, 15}, cmMul100),
+    };
     addButton("~C~ancel", {25, 15, 35, 17}, cmMoveCancel);
     addStaticText("Step X:", {6, 9, 14, 10});
     addStaticText("Step Y:", {6, 10, 14, 11});
@@ -101,7 +103,7 @@ TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
     countYText_ = addStaticText(countText(moveCountY), {16, 10, 22, 11});
     multiplierText_ = addStaticText(multiplierName(moveMultiplier), {24, 12, 30, 13});
     // Enter or Space on a freshly opened console keeps the multiplier instead of moving.
-    multiplierButtons_[multiplierIndex(moveMultiplier)]->setFocus();
+    multiplierButtons[multiplierIndex(moveMultiplier)]->setFocus();
     idleWaitBefore_ = finalcut::FKeyboard::getReadBlockingTime();
     pace();
 }

@@ -3,7 +3,6 @@
 
 #include <final/final.h>
 
-#include <array>
 #include <cstdint>
 
 #include "manual/jog_moves.h"
@@ -30,7 +29,6 @@ private:
     finalcut::FLabel* countXText_ = nullptr;
     finalcut::FLabel* countYText_ = nullptr;
     finalcut::FLabel* multiplierText_ = nullptr;
-    std::array<finalcut::FButton*, 3> multiplierButtons_{};
     JogQueue queue_;
     StickAfterStop stick_;
     int timer_ = 0;
