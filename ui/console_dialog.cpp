@@ -167,6 +167,8 @@ void ConsoleDialog::onShow(finalcut::FShowEvent* event) {
     // A dialog that opens while a message box closes is not made the active window by
     // itself, and only the active window's hot keys work.
     activateDialog();
+    // The library still holds the widget that took the keys before the dialog opened, and
+    // the first key typed would go there instead of to the control in focus.
     finalcut::FApplication::setKeyboardWidget(finalcut::FWidget::getFocusWidget());
 }
 

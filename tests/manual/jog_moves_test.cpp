@@ -55,51 +55,52 @@ TEST_P(QueueAtTenX, SendsWhatWasAskedForSinceTheLastStop) {
     EXPECT_EQ(peer.received(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QueueAtTenX,
-    testing::Values(
-        QueueCase{"RepeatsOfOneMoveCollapse",
-                  [](JogQueue& q) {
-                      for (int i = 0; i < 3; ++i) q.request(JogAction::XPlus);
-                      q.sendPending();
-                      q.sendPending();
-                  },
-                  {X_PLUS_10}},
-        QueueCase{"DifferentMovesKeepTheirOrder",
-                  [](JogQueue& q) {
-                      q.request(JogAction::XPlus);
-                      q.request(JogAction::YPlus);
-                      q.request(JogAction::XPlus);
-                      for (int i = 0; i < 3; ++i) q.sendPending();
-                  },
-                  {X_PLUS_10, Y_PLUS_10}},
-        QueueCase{"AStopDropsEveryWaitingMove",
-                  [](JogQueue& q) {
-                      q.request(JogAction::XPlus);
-                      q.request(JogAction::YPlus);
-                      stopMoves();
-                      q.sendPending();
-                      q.sendPending();
-                  },
-                  {STOP}},
-        QueueCase{"AMoveAskedForAfterTheStopGoesOut",
-                  [](JogQueue& q) {
-                      q.request(JogAction::XPlus);
-                      stopMoves();
-                      q.request(JogAction::YPlus);
-                      q.sendPending();
-                      q.sendPending();
-                  },
-                  {STOP, Y_PLUS_10}},
-        QueueCase{"AStopBeforeTheQueueWasMadeDropsNothing",
-                  [](JogQueue&) {
-                      stopMoves();
-                      JogQueue later;
-                      later.request(JogAction::XPlus);
-                      later.sendPending();
-                  },
-                  {STOP, X_PLUS_10}}),
-    [](const testing::TestParamInfo<QueueCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, QueueAtTenX,
+                         testing::Values(QueueCase{"RepeatsOfOneMoveCollapse",
+                                                   [](JogQueue& q) {
+                                                       for (int i = 0; i < 3; ++i)
+                                                           q.request(JogAction::XPlus);
+                                                       q.sendPending();
+                                                       q.sendPending();
+                                                   },
+                                                   {X_PLUS_10}},
+                                         QueueCase{"DifferentMovesKeepTheirOrder",
+                                                   [](JogQueue& q) {
+                                                       q.request(JogAction::XPlus);
+                                                       q.request(JogAction::YPlus);
+                                                       q.request(JogAction::XPlus);
+                                                       for (int i = 0; i < 3; ++i) q.sendPending();
+                                                   },
+                                                   {X_PLUS_10, Y_PLUS_10}},
+                                         QueueCase{"AStopDropsEveryWaitingMove",
+                                                   [](JogQueue& q) {
+                                                       q.request(JogAction::XPlus);
+                                                       q.request(JogAction::YPlus);
+                                                       stopMoves();
+                                                       q.sendPending();
+                                                       q.sendPending();
+                                                   },
+                                                   {STOP}},
+                                         QueueCase{"AMoveAskedForAfterTheStopGoesOut",
+                                                   [](JogQueue& q) {
+                                                       q.request(JogAction::XPlus);
+                                                       stopMoves();
+                                                       q.request(JogAction::YPlus);
+                                                       q.sendPending();
+                                                       q.sendPending();
+                                                   },
+                                                   {STOP, Y_PLUS_10}},
+                                         QueueCase{"AStopBeforeTheQueueWasMadeDropsNothing",
+                                                   [](JogQueue&) {
+                                                       stopMoves();
+                                                       JogQueue later;
+                                                       later.request(JogAction::XPlus);
+                                                       later.sendPending();
+                                                   },
+                                                   {STOP, X_PLUS_10}}),
+                         [](const testing::TestParamInfo<QueueCase>& info) {
+                             return info.param.name;
+                         });
 
 // One poll of the stick: whether a Stop went out just before it, what the stick asks for,
 // and what may move.
@@ -133,17 +134,16 @@ constexpr auto U = JogAction::YPlus;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StickThroughAStop,
-    testing::Values(
-        StickCase{"HeldOnUntilLetGo",
-                  {{false, {R}, {R}},
-                   {true, {R}, {}},
-                   {false, {R}, {}},
-                   {false, {}, {}},
-                   {false, {R}, {R}}}},
-        StickCase{"TurnedTheOtherWay", {{false, {L}, {L}}, {true, {R}, {R}}}},
-        StickCase{"TheOtherAxisIsFree", {{false, {R}, {R}}, {true, {R, U}, {U}}}},
-        StickCase{"AtRestAtTheStop", {{false, {}, {}}, {true, {R}, {R}}}},
-        StickCase{"NoStopNoHold", {{false, {R}, {R}}, {false, {R, U}, {R, U}}}}),
+    testing::Values(StickCase{"HeldOnUntilLetGo",
+                              {{false, {R}, {R}},
+                               {true, {R}, {}},
+                               {false, {R}, {}},
+                               {false, {}, {}},
+                               {false, {R}, {R}}}},
+                    StickCase{"TurnedTheOtherWay", {{false, {L}, {L}}, {true, {R}, {R}}}},
+                    StickCase{"TheOtherAxisIsFree", {{false, {R}, {R}}, {true, {R, U}, {U}}}},
+                    StickCase{"AtRestAtTheStop", {{false, {}, {}}, {true, {R}, {R}}}},
+                    StickCase{"NoStopNoHold", {{false, {R}, {R}}, {false, {R, U}, {R, U}}}}),
     [](const testing::TestParamInfo<StickCase>& info) { return info.param.name; });
 
 }  // namespace
