@@ -1,7 +1,7 @@
 #pragma once
 // The moves of the direct-move console, free of the screen: the step counters, the
-// multiplier, and the queue that keeps a held key from piling up moves behind a slow
-// controller.
+// multiplier, the queue that keeps a held key from piling up moves behind a slow
+// controller, and the Stop that nothing asked for before it outlives.
 
 #include <cstdint>
 #include <vector>
