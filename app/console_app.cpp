@@ -23,6 +23,7 @@
 #include "editors/macro_editor.h"
 #include "editors/motor_setup.h"
 #include "editors/positions_editor.h"
+#include "manual/jog_moves.h"
 #include "manual/move_dialog.h"
 #include "manual/stored_items.h"
 #include "os/joystick.h"
@@ -106,7 +107,7 @@ void TConsoleApp::updateScreen() { forceTerminalUpdate(); }
 
 void TConsoleApp::command(int cm) {
     // The filter: what acts at once, whichever view is running.
-    if (cm == cmStop) sendByte(DEV_STOP);
+    if (cm == cmStop) stopMoves();
     if (cm == cmHelp && openHelp()) return;
     // The dispatcher only serves the main loop; a modal dialog ignores its commands.
     if (modalDialogOpen()) return;
@@ -197,7 +198,7 @@ void TConsoleApp::handleCommand(int cm) {
         sendByte(DEV_GO_ZERO);
         break;
     case cmStop:
-        sendByte(DEV_STOP);
+        stopMoves();
         break;
     default:
         break;

@@ -15,7 +15,8 @@ struct Palette {
     FColor barSelectedFg, barSelectedBg;
     FColor dialogFg, dialogBg, titleFg;  // dialog body, frame and title
     FColor hotkey;                       // hot letters of labels inside dialogs
-    FColor buttonFg, buttonBg, buttonFocusFg, buttonHotkey;
+    FColor buttonFg, buttonBg, buttonHotkey;
+    FColor buttonFocusFg, buttonFocusBg;  // unlike any other button, so the focus is seen
     FColor inputFg, inputBg, inputFocusFg, inputFocusBg;
     FColor shadowFg, shadowBg;
 };
@@ -55,7 +56,8 @@ void apply(finalcut::FWidgetColors& c, const Palette& p) {
     c.toggle_button_inactive_fg = p.dialogFg;
     c.toggle_button_inactive_bg = p.dialogBg;
     c.button_active_focus_fg = p.buttonFocusFg;
-    c.button_active_focus_bg = c.button_active_bg = p.buttonBg;
+    c.button_active_focus_bg = p.buttonFocusBg;
+    c.button_active_bg = p.buttonBg;
     c.button_active_fg = p.buttonFg;
     c.button_inactive_fg = p.dialogFg;
     c.button_inactive_bg = p.dialogBg;
@@ -77,27 +79,28 @@ void apply(finalcut::FWidgetColors& c, const Palette& p) {
 }
 
 const Palette colour{
-    FColor::Blue,   FColor::LightGray, FColor::Black, FColor::LightGray, FColor::Red,
-    FColor::Black,  FColor::Green,     FColor::Black, FColor::LightGray, FColor::White,
-    FColor::Yellow, FColor::Black,     FColor::Green, FColor::White,     FColor::Yellow,
-    FColor::White,  FColor::Blue,      FColor::White, FColor::Green,     FColor::DarkGray,
-    FColor::Black,
+    FColor::Blue,     FColor::LightGray, FColor::Black, FColor::LightGray, FColor::Red,
+    FColor::Black,    FColor::Green,     FColor::Black, FColor::LightGray, FColor::White,
+    FColor::Yellow,   FColor::Black,     FColor::Green, FColor::Yellow,    FColor::White,
+    FColor::Blue,     FColor::White,     FColor::Blue,  FColor::White,     FColor::Green,
+    FColor::DarkGray, FColor::Black,
 };
 
 const Palette blackAndWhite{
     FColor::Black,     FColor::LightGray, FColor::Black, FColor::LightGray, FColor::White,
     FColor::LightGray, FColor::Black,     FColor::Black, FColor::LightGray, FColor::White,
-    FColor::White,     FColor::LightGray, FColor::Black, FColor::White,     FColor::White,
-    FColor::LightGray, FColor::Black,     FColor::White, FColor::Black,     FColor::DarkGray,
-    FColor::Black,
+    FColor::White,     FColor::LightGray, FColor::Black, FColor::White,     FColor::Black,
+    FColor::LightGray, FColor::LightGray, FColor::Black, FColor::White,     FColor::Black,
+    FColor::DarkGray,  FColor::Black,
 };
 
+// A monochrome terminal shows no colours: the library frames the focused button instead.
 const Palette monochrome{
-    FColor::LightGray, FColor::Black,     FColor::Black,     FColor::LightGray, FColor::White,
-    FColor::LightGray, FColor::Black,     FColor::LightGray, FColor::Black,     FColor::White,
-    FColor::White,     FColor::Black,     FColor::LightGray, FColor::White,     FColor::White,
-    FColor::Black,     FColor::LightGray, FColor::White,     FColor::Black,     FColor::LightGray,
-    FColor::Black,
+    FColor::LightGray, FColor::Black, FColor::Black,     FColor::LightGray, FColor::White,
+    FColor::LightGray, FColor::Black, FColor::LightGray, FColor::Black,     FColor::White,
+    FColor::White,     FColor::Black, FColor::LightGray, FColor::White,     FColor::White,
+    FColor::LightGray, FColor::Black, FColor::LightGray, FColor::White,     FColor::Black,
+    FColor::LightGray, FColor::Black,
 };
 
 template <const Palette& P>

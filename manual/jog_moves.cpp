@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "serial/controller_protocol.h"
+#include "serial/device_commands.h"
 #include "serial/serial_port.h"
 
 int16_t moveMultiplier = 1;
@@ -13,6 +14,12 @@ namespace {
 
 constexpr int16_t STICK_LOW = 60;
 constexpr int16_t STICK_HIGH = 140;
+
+uint32_t stopsSent = 0;
+
+bool contains(const std::vector<JogAction>& actions, JogAction action) {
+    return std::find(actions.begin(), actions.end(), action) != actions.end();
+}
 
 struct JogRoute {
     int32_t* counter;
@@ -50,16 +57,34 @@ void performJog(JogAction action) {
     moveRelative(route.dirBits, route.xAxis ? distance : 0, route.xAxis ? 0 : distance);
 }
 
+void stopMoves() {
+    sendByte(DEV_STOP);
+    ++stopsSent;
+}
+
+StopNotice::StopNotice() : seen_(stopsSent) {}
+
+bool StopNotice::stoppedSinceLastLook() {
+    const bool stopped = seen_ != stopsSent;
+    seen_ = stopsSent;
+    return stopped;
+}
+
 void JogQueue::request(JogAction action) {
+    dropIfStopped();
     if (moveMultiplier == 1) {
         performJog(action);
         return;
     }
-    if (std::find(pending_.begin(), pending_.end(), action) == pending_.end())
-        pending_.push_back(action);
+    if (!contains(pending_, action)) pending_.push_back(action);
+}
+
+void JogQueue::dropIfStopped() {
+    if (stops_.stoppedSinceLastLook()) pending_.clear();
 }
 
 void JogQueue::sendPending() {
+    dropIfStopped();
     if (pending_.empty()) return;
     const JogAction next = pending_.front();
     pending_.erase(pending_.begin());
@@ -73,4 +98,17 @@ std::vector<JogAction> joystickActions(int16_t x, int16_t y) {
     if (y < STICK_LOW && y != 0) actions.push_back(JogAction::YPlus);
     if (y > STICK_HIGH) actions.push_back(JogAction::YMinus);
     return actions;
+}
+
+std::vector<JogAction> StickAfterStop::pass(const std::vector<JogAction>& asked) {
+    if (stops_.stoppedSinceLastLook()) heldBack_ = lastAsked_;
+    lastAsked_ = asked;
+    // A direction let go is free again.
+    heldBack_.erase(std::remove_if(heldBack_.begin(), heldBack_.end(),
+                                   [&](JogAction held) { return !contains(asked, held); }),
+                    heldBack_.end());
+    std::vector<JogAction> passed;
+    for (const JogAction action : asked)
+        if (!contains(heldBack_, action)) passed.push_back(action);
+    return passed;
 }

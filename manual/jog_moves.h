@@ -1,7 +1,7 @@
 #pragma once
 // The moves of the direct-move console, free of the screen: the step counters, the
-// multiplier, and the queue that keeps a held key from piling up moves behind a slow
-// controller.
+// multiplier, the queue that keeps a held key from piling up moves behind a slow
+// controller, and the Stop that nothing asked for before it outlives.
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +16,21 @@ extern int32_t moveCountY;
 // that waits for the controller's reply at 10 and 100.
 void performJog(JogAction action);
 
+// Sends the stop byte. Whatever was asked for before it never goes out: a move waiting in
+// a queue is dropped, and a stick still held off centre moves again only once it has
+// been let go or turned another way.
+void stopMoves();
+
+// Whether a Stop went out since the last look; the first look sees none.
+class StopNotice {
+public:
+    StopNotice();
+    bool stoppedSinceLastLook();
+
+private:
+    uint32_t seen_;
+};
+
 // Key and button moves. At multiplier 1 they go out at once. At 10 and 100 each move waits
 // for the controller, and a held key keeps repeating meanwhile: the repeats of one action
 // that arrive before it could be sent collapse into one, so once the key is let go at most
@@ -24,11 +39,26 @@ class JogQueue {
 public:
     void request(JogAction action);
     void sendPending();  // the console's poll: at most one waiting move
+    bool waiting() const { return !pending_.empty(); }
 
 private:
+    void dropIfStopped();
+
     std::vector<JogAction> pending_;
+    StopNotice stops_;
 };
 
 // The moves a joystick reading asks for, X before Y: below 60 (but not the 0 of an absent
 // stick) is left or up, above 140 right or down.
 std::vector<JogAction> joystickActions(int16_t x, int16_t y);
+
+// The stick's moves of one poll with those held back that a Stop came in front of.
+class StickAfterStop {
+public:
+    std::vector<JogAction> pass(const std::vector<JogAction>& asked);
+
+private:
+    StopNotice stops_;
+    std::vector<JogAction> lastAsked_;
+    std::vector<JogAction> heldBack_;  // deflected since before the last Stop
+};

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,10 +14,16 @@
 
 namespace {
 
-// Often enough for a stick held off centre to jog smoothly, seldom enough to cost nothing.
+// While a stick is there, or a move or a counter waits: often enough for a stick held off
+// centre to jog smoothly and for a key's move to follow at once.
 constexpr int POLL_MS = 40;
+// Otherwise only a stick plugged in is looked for, and the device layer looks at most
+// once a second: ticking twice as often finds it within about a second.
+constexpr int LOOK_MS = 500;
 // A held joystick button repeats its byte at most twice a second.
 constexpr auto BUTTON_REPEAT = std::chrono::milliseconds(500);
+
+constexpr int16_t MULTIPLIERS[] = {1, 10, 100};
 
 std::string countText(int32_t count) {
     char text[16];
@@ -26,6 +33,38 @@ std::string countText(int32_t count) {
 
 const char* multiplierName(int16_t multiplier) {
     return multiplier == 100 ? "100x" : multiplier == 10 ? "10x" : "1x";
+}
+
+std::size_t multiplierIndex(int16_t multiplier) {
+    return multiplier == 100 ? 2 : multiplier == 10 ? 1 : 0;
+}
+
+// The arrows move like the buttons they point to, the classic keys like before.
+std::optional<JogAction> jogKey(finalcut::FKey key) {
+    using finalcut::FKey;
+    switch (key) {
+    case FKey::Home:
+    case FKey::Up:
+        return JogAction::YPlus;
+    case FKey::End:
+    case FKey::Down:
+        return JogAction::YMinus;
+    case FKey::Page_down:
+    case FKey::Right:
+        return JogAction::XPlus;
+    case FKey::Del_char:
+    case FKey::Left:
+        return JogAction::XMinus;
+    default:
+        return std::nullopt;
+    }
+}
+
+// 1, 2 and 3 choose 1x, 10x and 100x.
+std::optional<int16_t> multiplierKey(finalcut::FKey key) {
+    const auto code = int(key);
+    if (code < '1' || code > '3') return std::nullopt;
+    return MULTIPLIERS[code - '1'];
 }
 
 // When each joystick button last sent its byte; they outlive one opening of the console.
@@ -44,14 +83,17 @@ void sendButton(int button, bool held, uint8_t byte) {
 }  // namespace
 
 TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
+    keepArrowKeys();
     addButton("~U~p", {15, 2, 25, 4}, cmMoveUp);
     addButton("~L~eft", {5, 4, 15, 6}, cmMoveLeft);
     addButton("~R~ight", {25, 4, 35, 6}, cmMoveRight);
     addButton("~D~own", {15, 6, 25, 8}, cmMoveDown);
     addButton("~N~ull", {25, 10, 35, 12}, cmMoveNull);
-    addButton("1x", {5, 13, 14, 15}, cmMul1);
-    addButton("10x", {15, 13, 24, 15}, cmMul10);
-    addButton("100x", {25, 13, 35, 15}, cmMul100);
+    finalcut::FButton* const multiplierButtons[] = {
+        addButton("1x", {5, 13, 14, 15}, cmMul1),
+        addButton("10x", {15, 13, 24, 15}, cmMul10),
+        addButton("100x", {25, 13, 35, 15}, cmMul100),
+    };
     addButton("~C~ancel", {25, 15, 35, 17}, cmMoveCancel);
     addStaticText("Step X:", {6, 9, 14, 10});
     addStaticText("Step Y:", {6, 10, 14, 11});
@@ -60,10 +102,10 @@ TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
     countXText_ = addStaticText(countText(moveCountX), {16, 9, 22, 10});
     countYText_ = addStaticText(countText(moveCountY), {16, 10, 22, 11});
     multiplierText_ = addStaticText(multiplierName(moveMultiplier), {24, 12, 30, 13});
-    timer_ = addTimer(POLL_MS);
-    // The loop sleeps this long waiting for keys; it must wake for every poll.
+    // Enter or Space on a freshly opened console keeps the multiplier instead of moving.
+    multiplierButtons[multiplierIndex(moveMultiplier)]->setFocus();
     idleWaitBefore_ = finalcut::FKeyboard::getReadBlockingTime();
-    finalcut::FKeyboard::setReadBlockingTime(POLL_MS * 1000);
+    pace();
 }
 
 TMoveDialog::~TMoveDialog() {
@@ -77,20 +119,22 @@ void TMoveDialog::handleCommand(int command) {
         leave();
         break;
     case cmMoveLeft:
-        queue_.request(JogAction::XMinus);
+        jog(JogAction::XMinus);
         break;
     case cmMoveRight:
-        queue_.request(JogAction::XPlus);
+        jog(JogAction::XPlus);
         break;
     case cmMoveUp:
-        queue_.request(JogAction::YPlus);
+        jog(JogAction::YPlus);
         break;
     case cmMoveDown:
-        queue_.request(JogAction::YMinus);
+        jog(JogAction::YMinus);
         break;
     case cmMoveNull:
         moveCountX = 0;
         moveCountY = 0;
+        countersStale_ = true;
+        pace();
         break;
     case cmMul1:
         setMultiplier(1);
@@ -107,25 +151,17 @@ void TMoveDialog::handleCommand(int command) {
 }
 
 void TMoveDialog::onKeyDown(finalcut::FKeyEvent* event) {
-    using finalcut::FKey;
-    switch (event->key()) {
-    case FKey::Home:
-        queue_.request(JogAction::YPlus);
-        break;
-    case FKey::End:
-        queue_.request(JogAction::YMinus);
-        break;
-    case FKey::Page_down:
-        queue_.request(JogAction::XPlus);
-        break;
-    case FKey::Del_char:
-        queue_.request(JogAction::XMinus);
-        break;
-    default:
-        ConsoleDialog::onKeyDown(event);
+    if (const auto action = jogKey(event->key())) {
+        event->accept();
+        jog(*action);
         return;
     }
-    event->accept();
+    if (const auto multiplier = multiplierKey(event->key())) {
+        event->accept();
+        setMultiplier(*multiplier);
+        return;
+    }
+    ConsoleDialog::onKeyDown(event);
 }
 
 void TMoveDialog::onKeyPress(finalcut::FKeyEvent* event) {
@@ -140,7 +176,14 @@ void TMoveDialog::onKeyPress(finalcut::FKeyEvent* event) {
 void TMoveDialog::onTimer(finalcut::FTimerEvent*) {
     // Under the help window the console rests: a stick held off centre must not jog the
     // axes while the operator reads.
-    if (!closed_ && isWindowActive()) pollJoystick();
+    if (!closed_ && isWindowActive()) poll();
+    pace();
+}
+
+void TMoveDialog::jog(JogAction action) {
+    queue_.request(action);
+    countersStale_ = true;
+    pace();
 }
 
 void TMoveDialog::leave() {
@@ -150,12 +193,12 @@ void TMoveDialog::leave() {
     endModal(cmCancel);
 }
 
-void TMoveDialog::pollJoystick() {
+void TMoveDialog::poll() {
     queue_.sendPending();
     int16_t x = 0;
     int16_t y = 0;
     os::readJoystick(x, y);
-    for (const JogAction action : joystickActions(x, y)) performJog(action);
+    for (const JogAction action : stick_.pass(joystickActions(x, y))) performJog(action);
     showCounters();
     bool first = false;
     bool second = false;
@@ -164,7 +207,19 @@ void TMoveDialog::pollJoystick() {
     sendButton(1, second, DEV_BUTTON_2);
 }
 
+void TMoveDialog::pace() {
+    const bool busy = os::joystickOpen() || queue_.waiting() || countersStale_;
+    const int interval = busy ? POLL_MS : LOOK_MS;
+    if (interval == interval_) return;
+    if (timer_) delTimer(timer_);
+    timer_ = addTimer(interval);
+    interval_ = interval;
+    // The loop sleeps this long waiting for keys; a quick poll must wake it every time.
+    finalcut::FKeyboard::setReadBlockingTime(busy ? uint64_t(POLL_MS) * 1000 : idleWaitBefore_);
+}
+
 void TMoveDialog::showCounters() {
+    countersStale_ = false;
     for (auto [label, count] :
          {std::pair{countXText_, moveCountX}, std::pair{countYText_, moveCountY}}) {
         const finalcut::FString text{countText(count)};

@@ -19,8 +19,10 @@ private:
     void onKeyPress(finalcut::FKeyEvent* event) override;
     void onTimer(finalcut::FTimerEvent* event) override;
 
+    void jog(JogAction action);
     void leave();  // leaves manual mode; only Cancel and Esc do it
-    void pollJoystick();
+    void poll();
+    void pace();
     void showCounters();
     void setMultiplier(int16_t multiplier);
 
@@ -28,8 +30,11 @@ private:
     finalcut::FLabel* countYText_ = nullptr;
     finalcut::FLabel* multiplierText_ = nullptr;
     JogQueue queue_;
+    StickAfterStop stick_;
     int timer_ = 0;
+    int interval_ = 0;             // milliseconds
     uint64_t idleWaitBefore_ = 0;  // microseconds
+    bool countersStale_ = true;    // so the first poll comes at once and finds a stick
     bool closed_ = false;
 };
 

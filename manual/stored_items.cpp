@@ -1,7 +1,7 @@
 #include "manual/stored_items.h"
 
+#include "manual/jog_moves.h"
 #include "serial/controller_protocol.h"
-#include "serial/serial_port.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
 #include "ui/list_selection.h"
@@ -27,7 +27,7 @@ void runStored(const char* label, uint8_t command) {
     for (;;) {
         const uint16_t result = execDialog(selectDialog(label), &ListSelection);
         if (result == cmNo) {
-            sendByte(DEV_STOP);
+            stopMoves();
             continue;
         }
         if (result != cmOK) return;

@@ -114,6 +114,8 @@ void readJoystickButtons(bool& first, bool& second) {
     second = buttonHeld[1];
 }
 
+bool joystickOpen() { return deviceFd >= 0; }
+
 void closeJoystick() {
     release();
     everLookedFor = false;

@@ -21,6 +21,9 @@ int16_t scaleJoystickAxis(int16_t value);
 void readJoystick(int16_t& x, int16_t& y);
 void readJoystickButtons(bool& first, bool& second);
 
+// Whether a device was open at the last read: only then is there a stick worth polling often.
+bool joystickOpen();
+
 // Lets the device go, as the console does when it ends; the next read looks for it at once.
 void closeJoystick();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/commands.h"
+#include "ui/console_button.h"
 #include "ui/hot_key_text.h"
 #include "ui/input_line.h"
 #include "ui/radio_cluster.h"
@@ -35,7 +36,7 @@ ConsoleDialog::ConsoleDialog(const std::string& title, TRect bounds)
 
 finalcut::FButton* ConsoleDialog::addButton(const std::string& text, TRect bounds, int command,
                                             bool isDefault) {
-    auto* button = new finalcut::FButton(finalcut::FString{hotKeyText(text)}, this);
+    auto* button = new ConsoleButton(finalcut::FString{hotKeyText(text)}, this, arrowsMoveFocus_);
     // One text row plus the button's own shadow fill the two rows of the layout.
     button->setGeometry(origin(bounds), size(bounds.width() - 1, 1));
     button->addCallback("clicked", [this, command] { handleCommand(command); });
@@ -175,6 +176,9 @@ void ConsoleDialog::onShow(finalcut::FShowEvent* event) {
     // A dialog that opens while a message box closes is not made the active window by
     // itself, and only the active window's hot keys work.
     activateDialog();
+    // The library still holds the widget that took the keys before the dialog opened, and
+    // the first key typed would go there instead of to the control in focus.
+    finalcut::FApplication::setKeyboardWidget(finalcut::FWidget::getFocusWidget());
 }
 
 void ConsoleDialog::onKeyDown(finalcut::FKeyEvent* event) {

@@ -54,6 +54,8 @@ protected:
     virtual void handleCommand(int command);
     void endModal(int command);
     void centre();  // on the desktop, the one place a dialog is put
+    // For a dialog whose arrow keys act: its buttons keep the focus on them.
+    void keepArrowKeys() { arrowsMoveFocus_ = false; }
     void onKeyDown(finalcut::FKeyEvent* event) override;
     void onShow(finalcut::FShowEvent* event) override;
 
@@ -74,4 +76,5 @@ private:
     finalcut::FButton* defaultButton_ = nullptr;
     int result_ = 0;
     bool placed_ = false;
+    bool arrowsMoveFocus_ = true;
 };

@@ -94,18 +94,24 @@ uint16_t RadioCluster::value() const {
 }
 
 void RadioCluster::setValue(uint16_t value) {
+    const bool focused = focusedIndex() >= 0;
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const bool checked = kind_ == Kind::Radio ? i == value : (value >> i) & 1u;
         buttons_[i]->setChecked(checked);
     }
-    redraw();
+    // A record loaded into a dialog that opens on the cluster: the cursor goes with the
+    // mark, so Space keeps it and the arrows move on from it.
+    if (focused && kind_ == Kind::Radio)
+        focusSelection();
+    else
+        redraw();
 }
 
 void RadioCluster::focusSelection() {
     if (buttons_.empty()) return;
     const int chosen = kind_ == Kind::Radio ? value() : 0;
     auto* target = buttons_[std::min<std::size_t>(chosen, buttons_.size() - 1)];
-    if (target->isShown())
+    if (target->isVisible())
         target->setFocus();
     else
         buttons_.front()->setFocus();
@@ -115,17 +121,17 @@ void RadioCluster::focusSelection() {
 int RadioCluster::focusedIndex() const {
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         if (buttons_[i]->hasFocus()) return int(i);
-    return 0;
+    return -1;
 }
 
 void RadioCluster::step(int delta) {
     const int count = int(buttons_.size());
     if (count == 0) return;
-    const int from = kind_ == Kind::Radio ? int(value()) : focusedIndex();
+    const int from = kind_ == Kind::Radio ? int(value()) : std::max(0, focusedIndex());
     const int to = ((from + delta) % count + count) % count;
     if (kind_ == Kind::Radio) setValue(uint16_t(to));
     auto* target = buttons_[to];
-    if (target->isShown()) {
+    if (target->isVisible()) {
         target->setFocus();
         redraw();
     }

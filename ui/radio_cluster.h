@@ -26,7 +26,7 @@ public:
 
 private:
     void onFocusIn(finalcut::FFocusEvent* event) override;
-    int focusedIndex() const;
+    int focusedIndex() const;  // -1 when the focus is elsewhere
 
     Kind kind_;
     std::vector<finalcut::FToggleButton*> buttons_;

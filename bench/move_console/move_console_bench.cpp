@@ -1,7 +1,8 @@
-// CPU the console uses while the Move console stands open, without a joystick and with
-// one at rest. Prints figures; judges nothing.
+// CPU the console uses while the Move console stands open, beside what the same console
+// uses idle at the top level in the same run: without a joystick, and with one at rest.
+// Prints figures; judges nothing.
 //
-//   torvan_move_console_bench [seconds]
+//   torvan_move_console_bench [seconds per measurement]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Rounds of top level and Move console taken in turn, so that a drift of the machine's
+// load falls on both alike.
+constexpr int ROUNDS = 3;
+
 void require(testing::AssertionResult result) {
     if (!result) throw std::runtime_error(result.message());
 }
@@ -38,7 +43,40 @@ int stickAtRest(const std::string& path) {
     return fd;
 }
 
-double movePercent(double seconds, bool withStick) {
+struct Cost {
+    double cpuNs = 0;
+    double wakeups = 0;
+    double seconds = 0;
+
+    double percent() const { return seconds > 0 ? cpuNs / 1e7 / seconds : 0; }
+    double wakeupsPerSecond() const { return seconds > 0 ? wakeups / seconds : 0; }
+};
+
+// What the console costs over `seconds` while the test side only reads its screen.
+void measure(e2e::TerminalSession& console, double seconds, Cost& cost) {
+    console.settle();
+    const int64_t cpuBefore = e2e::cpuNanoseconds(console.pid());
+    const int64_t wakeupsBefore = e2e::voluntarySwitches(console.pid());
+    const auto start = Clock::now();
+    const auto end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (auto now = start; now < end; now = Clock::now())
+        console.pump(std::chrono::ceil<e2e::Duration>(end - now));
+    const int64_t cpuAfter = e2e::cpuNanoseconds(console.pid());
+    const int64_t wakeupsAfter = e2e::voluntarySwitches(console.pid());
+    if (cpuBefore < 0 || cpuAfter < 0 || wakeupsBefore < 0 || wakeupsAfter < 0)
+        throw std::runtime_error("cannot read the console's CPU time");
+    cost.cpuNs += double(cpuAfter - cpuBefore);
+    cost.wakeups += double(wakeupsAfter - wakeupsBefore);
+    cost.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Comparison {
+    Cost topLevel;
+    Cost moveConsole;
+};
+
+Comparison compare(double seconds, bool withStick) {
     e2e::TempDir workDir;
     e2e::SerialPeer com1;
     const std::string stick = workDir.pathOf("js0");
@@ -48,37 +86,42 @@ double movePercent(double seconds, bool withStick) {
     require(console.waitUntil("the first screen", e2e::firstScreenDrawn));
     console.press(e2e::Key::Escape);
     require(console.waitForTextGone("Save settings data to file"));
-    console.press(e2e::Key::F3);
-    require(console.waitForText("Step multiplier:"));
-    console.settle();
 
-    const long before = e2e::cpuTicks(console.pid());
-    const auto start = Clock::now();
-    const auto end =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    for (auto now = start; now < end; now = Clock::now())
-        console.pump(std::chrono::ceil<e2e::Duration>(end - now));
-    const long used = e2e::cpuTicks(console.pid()) - before;
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    console.press(e2e::Key::Escape);
-    require(console.waitForTextGone("Step multiplier:"));
+    Comparison result;
+    for (int round = 0; round < ROUNDS; ++round) {
+        measure(console, seconds / ROUNDS, result.topLevel);
+        console.press(e2e::Key::F3);
+        require(console.waitForText("Step multiplier:"));
+        measure(console, seconds / ROUNDS, result.moveConsole);
+        console.press(e2e::Key::Escape);
+        require(console.waitForTextGone("Step multiplier:"));
+    }
     console.press(e2e::Key::F10);
     if (!console.waitForExit()) throw std::runtime_error("the console did not quit");
     if (stickFd >= 0) close(stickFd);
-    return 100.0 * used / sysconf(_SC_CLK_TCK) / wall;
+    return result;
+}
+
+void print(const char* what, const Cost& cost) {
+    std::printf("  %-22s %6.3f %% of one core, %5.1f wake-ups a second\n", what, cost.percent(),
+                cost.wakeupsPerSecond());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 10.0;
+    const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 12.0;
     try {
-        for (bool withStick : {false, true})
+        for (bool withStick : {false, true}) {
+            const Comparison c = compare(seconds, withStick);
+            std::printf("%s, %.0f s each, in %d rounds taken in turn:\n",
+                        withStick ? "Joystick at rest" : "No joystick", seconds, ROUNDS);
+            print("top level, idle:", c.topLevel);
+            print("Move console open:", c.moveConsole);
             std::printf(
-                "CPU with the Move console open over %.0f s, %s: %.2f %% of one core "
-                "(tick %.0f ms); target at most 0.5 %%\n",
-                seconds, withStick ? "joystick at rest" : "no joystick",
-                movePercent(seconds, withStick), 1000.0 / sysconf(_SC_CLK_TCK));
+                "  ratio %.2f x the top level%s\n", c.moveConsole.percent() / c.topLevel.percent(),
+                withStick ? " (the stick is polled 25 times a second)" : "; goal at most 1.2 x");
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -299,6 +299,22 @@ TEST_F(MacroEditor, EndOnStep7SetsTheLengthAndTheListComesBackOnThatMacro) {
         EXPECT_EQ(projectLength(project, macro), macro == 2 ? "7" : "1") << "macro " << macro + 1;
 }
 
+TEST_F(MacroEditor, SpaceKeepsTheMacroTheListReopensOnAndTheArrowsMoveOnFromIt) {
+    startEditing(3);
+    console->press('e', Mod::Alt);
+    ASSERT_TRUE(console->waitForText("Select:"));
+    ASSERT_TRUE(rowChosen(listRow(3), LIST_MARK_OFFSET));
+    console->press(' ');
+    console->press(Key::Enter);
+    ASSERT_TRUE(stepOpen(3, 1)) << "Space kept macro 3";
+    console->press('e', Mod::Alt);
+    ASSERT_TRUE(console->waitForText("Select:"));
+    console->press(Key::Up);
+    ASSERT_TRUE(rowChosen(listRow(2), LIST_MARK_OFFSET));
+    console->press(Key::Enter);
+    EXPECT_TRUE(stepOpen(2, 1));
+}
+
 TEST_F(MacroEditor, CancelInTheListAfterAnEndLeavesTheEditor) {
     startEditing(4);
     console->press('e', Mod::Alt);

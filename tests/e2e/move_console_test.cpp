@@ -1,7 +1,12 @@
 // The Move console (F3): keys, buttons and a joystick jog the axes; the counters follow.
+#include <algorithm>
 #include <chrono>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "controller_console.h"
 #include "joystick_feed.h"
@@ -43,6 +48,36 @@ protected:
         ASSERT_TRUE(multiplierShown(shown));
     }
 
+    // The button that shows the focus: the one face unlike the others' (another background,
+    // or framed by the markers a monochrome terminal gets). Empty when none or several are.
+    std::string focusedButton() {
+        const auto multipliers = screen().find("Step multiplier:");
+        if (!multipliers) return "<no console>";
+        const int row = multipliers->row + 1;
+        std::vector<std::pair<std::string, std::optional<Pos>>> buttons;
+        for (const char* name : {"Up", "Left", "Right", "Down", "Null", "Cancel"})
+            buttons.emplace_back(name, screen().find(std::string(" ") + name));
+        for (const char* name : {"1x", "10x", "100x"})
+            buttons.emplace_back(name, screen().findOnRow(row, std::string(" ") + name));
+        std::map<std::string, std::vector<std::string>> byFace;
+        for (const auto& [name, at] : buttons) {
+            if (!at) return "<no " + name + ">";
+            const Cell cell = screen().cell({at->row, at->col + 1});
+            const bool marked =
+                screen().textAt(at->row, at->col - 4, 4).find("►") != std::string::npos;
+            byFace[cell.background.describe() + (cell.reverse ? " reverse" : "") +
+                   (marked ? " marked" : "")]
+                .push_back(name);
+        }
+        for (const auto& [face, names] : byFace)
+            if (names.size() == 1 && byFace.size() == 2) return names.front();
+        return "";
+    }
+    testing::AssertionResult focusOn(const std::string& button) {
+        return console->waitUntil("the focus on " + button,
+                                  [&](const Screen&) { return focusedButton() == button; });
+    }
+
     size_t movesReceived() {
         size_t moves = 0;
         for (const auto& frame : controller->frames())
@@ -78,6 +113,7 @@ TEST_P(KeysAtOneX, SendTheirStepByte) {
     console->press(GetParam().key);
     EXPECT_TRUE(receivedExactly({GetParam().step}));
     EXPECT_TRUE(shows(GetParam().label, GetParam().count));
+    EXPECT_TRUE(focusOn("1x")) << "a move leaves the focus where it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeyMove{"HomeIsYPlus", Key::Home, 0x01, "Step Y:", "     1"},
                     KeyMove{"EndIsYMinus", Key::End, 0x04, "Step Y:", "    -1"},
                     KeyMove{"PageDownIsXPlus", Key::PageDown, 0x03, "Step X:", "     1"},
-                    KeyMove{"DeleteIsXMinus", Key::Delete, 0x02, "Step X:", "    -1"}),
+                    KeyMove{"DeleteIsXMinus", Key::Delete, 0x02, "Step X:", "    -1"},
+                    KeyMove{"UpIsYPlus", Key::Up, 0x01, "Step Y:", "     1"},
+                    KeyMove{"DownIsYMinus", Key::Down, 0x04, "Step Y:", "    -1"},
+                    KeyMove{"RightIsXPlus", Key::Right, 0x03, "Step X:", "     1"},
+                    KeyMove{"LeftIsXMinus", Key::Left, 0x02, "Step X:", "    -1"}),
     [](const testing::TestParamInfo<KeyMove>& info) { return info.param.name; });
 
 TEST_F(MoveConsole, TheButtonsMoveLikeTheKeys) {
@@ -95,6 +135,81 @@ TEST_F(MoveConsole, TheButtonsMoveLikeTheKeys) {
     ASSERT_TRUE(console->clickText("Right"));
     ASSERT_TRUE(console->clickText("Down"));
     EXPECT_TRUE(receivedExactly({0x01, 0x02, 0x03, 0x04}));
+}
+
+struct PaletteCase {
+    const char* name;
+    Environment environment;
+};
+
+class FocusInPalette : public MoveConsole, public testing::WithParamInterface<PaletteCase> {};
+
+TEST_P(FocusInPalette, TabWalksTheButtonsAndTheFocusedOneStandsOut) {
+    open(GetParam().environment);
+    EXPECT_TRUE(focusOn("1x")) << "the console opens on the multiplier in use\n" << screen().dump();
+    for (const char* next :
+         {"10x", "100x", "Cancel", "Up", "Left", "Right", "Down", "Null", "1x"}) {
+        console->press(Key::Tab);
+        EXPECT_TRUE(focusOn(next));
+    }
+    console->settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(received(), Bytes{}) << "walking the focus sends nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(MoveConsole, FocusInPalette,
+                         testing::Values(PaletteCase{"Colour", {}},
+                                         PaletteCase{"BlackAndWhite", {{"NO_COLOR", "1"}}},
+                                         PaletteCase{"Monochrome", {{"TERM", "xterm-mono"}}}),
+                         [](const testing::TestParamInfo<PaletteCase>& info) {
+                             return info.param.name;
+                         });
+
+// Not on xterm-mono, whose terminal description has no back-tab key.
+TEST_F(MoveConsole, ShiftTabWalksBack) {
+    open();
+    for (const char* previous : {"Null", "Down", "Right", "Left", "Up", "Cancel", "100x"}) {
+        console->press(Key::Tab, Mod::Shift);
+        EXPECT_TRUE(focusOn(previous));
+    }
+}
+
+TEST_F(MoveConsole, SpaceAndEnterPressTheFocusedButton) {
+    open();
+    console->press(Key::Tab);
+    console->press(Key::Tab);
+    ASSERT_TRUE(focusOn("100x"));
+    console->press(' ');
+    EXPECT_TRUE(multiplierShown("100x"));
+    console->press(Key::Tab, Mod::Shift);
+    ASSERT_TRUE(focusOn("10x"));
+    console->press(Key::Enter);
+    EXPECT_TRUE(multiplierShown("10x"));
+    console->press(Key::Tab);
+    console->press(Key::Tab);
+    console->press(Key::Tab);
+    ASSERT_TRUE(focusOn("Up"));
+    console->press(' ');
+    ASSERT_TRUE(controller->waitForBytes(5, 10000));
+    console->press(Key::Enter);
+    EXPECT_TRUE(receivedExactly({0x42, 0, 0, 0, 10, 0x42, 0, 0, 0, 10}));
+    EXPECT_TRUE(shows("Step Y:", "    20"));
+}
+
+TEST_F(MoveConsole, EachMultiplierHasAKeyOfItsOwn) {
+    open();
+    console->press('3');
+    ASSERT_TRUE(multiplierShown("100x"));
+    console->press(Key::Left);
+    ASSERT_TRUE(controller->waitForBytes(5, 10000));
+    console->press('2');
+    ASSERT_TRUE(multiplierShown("10x"));
+    console->press(Key::Left);
+    ASSERT_TRUE(controller->waitForBytes(10, 10000));
+    console->press('1');
+    ASSERT_TRUE(multiplierShown("1x"));
+    console->press(Key::Left);
+    EXPECT_TRUE(receivedExactly({0x40, 0, 100, 0, 0, 0x40, 0, 10, 0, 0, 0x02}));
+    EXPECT_TRUE(shows("Step X:", "  -111"));
 }
 
 TEST_F(MoveConsole, DeleteAtHundredXIsARelativeMoveAndCountsAHundred) {
@@ -176,19 +291,51 @@ TEST_F(MoveConsole, GoPositionZeroDoesNothingAndStopSendsOneByte) {
     EXPECT_TRUE(receivedExactly({0x0B}));
 }
 
+// Behind a slow controller the console is blocked in the first move's wait while the
+// operator presses on: the second move is queued, and the Stop must drop it.
+TEST_F(MoveConsole, AStopDropsTheMoveQueuedBeforeIt) {
+    sim::Misbehaviour slow;
+    slow.delayMs = 1000;
+    controller->setMisbehaviour(slow);
+    open();
+    console->press('2');
+    ASSERT_TRUE(multiplierShown("10x"));
+    const Bytes move{0x42, 0, 0, 0, 10};
+    console->press(Key::Home);
+    ASSERT_TRUE(controller->waitForBytes(5, 10000));
+    console->press(Key::Home);
+    console->press(Key::F6);
+    ASSERT_TRUE(controller->waitForBytes(6, 10000));
+    EXPECT_FALSE(controller->waitForBytes(7, 2500)) << "a move went out after the Stop";
+    Bytes expected = move;
+    expected.push_back(0x0B);
+    EXPECT_EQ(received(), expected);
+    EXPECT_TRUE(shows("Step Y:", "    10")) << "the dropped move is not counted";
+
+    console->press(Key::Home);  // a key after the Stop moves again
+    expected.insert(expected.end(), move.begin(), move.end());
+    EXPECT_TRUE(receivedExactly(expected));
+}
+
 // A held key: the terminal repeats it about thirty times a second, whatever the
 // controller's pace.
-class HeldKey : public MoveConsole, public testing::WithParamInterface<int> {};
+struct Held {
+    const char* name;
+    Key key;
+    int replyMs;  // every move waits this long for its reply
+};
+
+class HeldKey : public MoveConsole, public testing::WithParamInterface<Held> {};
 
 TEST_P(HeldKey, ThroughASlowControllerStopsWithinOneMoveOfItsRelease) {
     sim::Misbehaviour slow;
-    slow.delayMs = GetParam();  // every move waits this long for its reply
+    slow.delayMs = GetParam().replyMs;
     controller->setMisbehaviour(slow);
     open();
     multiplier("100x", "100x");
     const auto until = std::chrono::steady_clock::now() + milliseconds(2000);
     while (std::chrono::steady_clock::now() < until) {
-        console->press(Key::PageDown);
+        console->press(GetParam().key);
         console->pump(milliseconds(33));
     }
     const size_t atRelease = movesReceived();
@@ -202,10 +349,24 @@ TEST_P(HeldKey, ThroughASlowControllerStopsWithinOneMoveOfItsRelease) {
     EXPECT_TRUE(shows("Step X:", count)) << "the counter counts only the moves sent";
 }
 
-INSTANTIATE_TEST_SUITE_P(MoveConsole, HeldKey, testing::Values(80, 300),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "ReplyAfter" + std::to_string(info.param) + "ms";
-                         });
+INSTANTIATE_TEST_SUITE_P(MoveConsole, HeldKey,
+                         testing::Values(Held{"PageDownReplyAfter80ms", Key::PageDown, 80},
+                                         Held{"PageDownReplyAfter300ms", Key::PageDown, 300},
+                                         Held{"RightReplyAfter300ms", Key::Right, 300}),
+                         [](const testing::TestParamInfo<Held>& info) { return info.param.name; });
+
+// Without a stick the console polls seldom; one plugged in later is still found.
+TEST_F(MoveConsole, AStickPluggedInWhileTheConsoleIsOpenIsPickedUp) {
+    JoystickFeed stick(workDir.pathOf("js0"));
+    open({{"TORVAN_JOYSTICK", workDir.pathOf("js0")}});
+    console->settle(milliseconds(300));
+    stick.plugIn();
+    stick.axis(1, -32767);
+    ASSERT_TRUE(controller->waitForBytes(2, 10000)) << "the stick was not found";
+    stick.axis(1, 0);
+    EXPECT_EQ(received().front(), 0x01);
+    EXPECT_EQ(received().back(), 0x01);
+}
 
 class Joystick : public MoveConsole {
 protected:
@@ -293,6 +454,25 @@ TEST_F(Joystick, ASecondButtonSendsItsOwnByte) {
     ASSERT_TRUE(controller->waitForBytes(1, 10000));
     stick->button(1, false);
     EXPECT_EQ(received().front(), 0x0D);
+}
+
+TEST_F(Joystick, AStickHeldThroughAStopMovesAgainOnlyOnceLetGo) {
+    stick->axis(0, 32767);
+    ASSERT_TRUE(controller->waitForBytes(2, 10000));
+    console->press(Key::F6);
+    const auto stopSent = [&] {
+        const Bytes sent = received();
+        return size_t(std::find(sent.begin(), sent.end(), 0x0B) - sent.begin()) + 1;
+    };
+    ASSERT_TRUE(console->waitUntil("the stop byte",
+                                   [&](const Screen&) { return stopSent() <= received().size(); }));
+    const size_t atStop = stopSent();
+    EXPECT_FALSE(controller->waitForBytes(atStop + 1, 600)) << "the held stick moved on";
+    stick->axis(0, 0);
+    EXPECT_FALSE(controller->waitForBytes(atStop + 1, 300));
+    stick->axis(0, 32767);
+    ASSERT_TRUE(controller->waitForBytes(atStop + 1, 10000)) << "deflected anew, it moves";
+    EXPECT_EQ(received().back(), 0x03);
 }
 
 TEST_F(Joystick, PulledOutAndPluggedInAgainWithoutAnError) {

@@ -196,6 +196,24 @@ TEST_F(PositionsEditor, CancelOrEscInThePositionDialogChangesNothingAndKeepsTheR
     EXPECT_TRUE(console->exitsWith(0)) << "nothing to save";
 }
 
+// The list comes back with the cursor on the row just edited, not on the first one.
+TEST_F(PositionsEditor, SpaceKeepsTheRowTheListReopensOnAndTheArrowsMoveOnFromIt) {
+    startAtTopLevel();
+    openEditor();
+    editPosition(5);
+    console->press(Key::Enter);
+    ASSERT_TRUE(listOpenOn(5));
+    console->press(' ');
+    console->press(Key::Enter);
+    ASSERT_TRUE(dialogOpen(5)) << "Space kept position 5";
+    console->press(Key::Escape);
+    ASSERT_TRUE(listOpenOn(5));
+    console->press(Key::Down);
+    ASSERT_TRUE(rowChosen(listRow(6), LIST_MARK_OFFSET));
+    console->press(Key::Enter);
+    EXPECT_TRUE(dialogOpen(6));
+}
+
 TEST_F(PositionsEditor, EveryRunStartsOnPosition1) {
     startAtTopLevel();
     openEditor();

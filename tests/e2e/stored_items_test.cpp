@@ -37,6 +37,24 @@ TEST_F(StoredItems, MacroThreeSendsItsIndexFiveTimesAfterTheReplyAndTheDialogCom
     EXPECT_TRUE(chosen(" 3. ")) << "the dialog comes back on the item just started";
 }
 
+TEST_F(StoredItems, TheDialogComesBackWithTheCursorOnTheItemJustStarted) {
+    startAtTopLevel();
+    openSelect(Key::F4, "Position:");
+    console->press(Key::Down);
+    console->press(Key::Down);
+    ASSERT_TRUE(chosen(" 3. "));
+    console->press(Key::Enter);
+    ASSERT_TRUE(controller->waitForBytes(6, 10000));
+    ASSERT_TRUE(chosen(" 3. "));
+    console->press(' ');
+    console->press(Key::Enter);
+    ASSERT_TRUE(controller->waitForBytes(12, 10000));
+    console->press(Key::Down);
+    ASSERT_TRUE(chosen(" 4. "));
+    console->press(Key::Enter);
+    EXPECT_TRUE(receivedExactly({0x07, 2, 2, 2, 2, 2, 0x07, 2, 2, 2, 2, 2, 0x07, 3, 3, 3, 3, 3}));
+}
+
 TEST_F(StoredItems, PositionTenSendsNineFiveTimes) {
     startAtTopLevel();
     openSelect(Key::F4, "Position:");
