@@ -10,6 +10,7 @@
 #include "app/fixed_label.h"
 #include "app/help/about_box.h"
 #include "app/help/open_help.h"
+#include "app/keyboard_input.h"
 #include "app/menus.h"
 #include "app/mouse_filter.h"
 #include "app/port_selection.h"
@@ -54,6 +55,7 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, argv) {
     // 1. The screen: widgets take their colours when they are built, so the theme comes first.
     initTerminal();
+    installKeyboardInput();
     installTheme();
     installMouseFilter();
     desktop_ = new Desktop(this);
