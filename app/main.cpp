@@ -85,6 +85,5 @@ int main(int argc, char* argv[]) {
     int screenArgc = int(screenArgs.size());
     screenArgs.push_back(nullptr);
     TConsoleApp app(screenArgc, screenArgs.data());
-    app.exec();
-    return 0;
+    return app.exec();  // 0 after Quit, 128 + the signal after SIGTERM, SIGINT or SIGHUP
 }

@@ -65,6 +65,8 @@ Screen::Screen(VTerm* terminal) : terminal_(terminal), screen_(vterm_obtain_scre
     vterm_screen_reset(screen_, 1);
 }
 
+void Screen::sizeChanged() { vterm_get_size(terminal_, &rows_, &cols_); }
+
 void Screen::checkRow(int row) const {
     if (row < 0 || row >= rows_)
         throw std::out_of_range("row " + std::to_string(row) + " is off the " +

@@ -25,6 +25,8 @@ public:
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
+    // Takes the terminal's size again after it has changed.
+    void sizeChanged();
 
     // Throws std::out_of_range for a position off the screen.
     Cell cell(Pos pos) const;

@@ -1,6 +1,7 @@
 #include "harness/terminal_session.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -140,6 +141,14 @@ void TerminalSession::press(Key key, Mod mod) {
 void TerminalSession::press(char32_t character, Mod mod) {
     terminal_.press(character, mod);
     sendToProgram();
+}
+
+void TerminalSession::resize(int rows, int cols) {
+    terminal_.resize(rows, cols);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ioctl(child_.masterFd(), TIOCSWINSZ, &size);
 }
 
 void TerminalSession::type(std::string_view utf8) {

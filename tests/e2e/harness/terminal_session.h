@@ -60,6 +60,9 @@ public:
     void press(char32_t character, Mod mod = Mod::None);
     void type(std::string_view utf8);
 
+    // The window made this size, as a terminal emulator does: the program gets SIGWINCH.
+    void resize(int rows, int cols);
+
     // Fail when the program has not switched mouse reporting on.
     [[nodiscard]] testing::AssertionResult mousePress(Pos pos, MouseButton button);
     [[nodiscard]] testing::AssertionResult mouseRelease(Pos pos, MouseButton button);

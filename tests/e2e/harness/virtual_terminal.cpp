@@ -72,6 +72,11 @@ void VirtualTerminal::feed(std::string_view fromProgram) {
     vterm_screen_flush_damage(vterm_obtain_screen(terminal_));
 }
 
+void VirtualTerminal::resize(int rows, int cols) {
+    vterm_set_size(terminal_, rows, cols);
+    screen_->sizeChanged();
+}
+
 std::string VirtualTerminal::takeToProgram() {
     std::string bytes;
     bytes.swap(toProgram_);

@@ -31,6 +31,8 @@ public:
     // Only produces bytes when the program has switched mouse reporting on.
     void mouseButton(Pos pos, MouseButton button, bool pressed);
 
+    void resize(int rows, int cols);
+
     const Screen& screen() const { return *screen_; }
 
 private:
