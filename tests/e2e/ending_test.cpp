@@ -23,7 +23,9 @@ const std::string FRESH_CONFIG = "Serialport:COM1\r\nnew1.dat\r\nnew2.dat";
 // The device as a new program finds it: not exclusive, not locked.
 testing::AssertionResult deviceFree(const std::string& path) {
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return testing::AssertionFailure() << "cannot open " << path << ": " << std::strerror(errno);
+    if (fd < 0)
+        return testing::AssertionFailure()
+               << "cannot open " << path << ": " << std::strerror(errno);
     int exclusive = 0;
     const bool stillExclusive = ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
     const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0;
@@ -126,10 +128,11 @@ TEST_P(AtAnySize, StaysIdleAnswersF6AndDrawsAgainWhenLarge) {
     const long before = cpuTicks(console->pid());
     console->settle(std::chrono::milliseconds(1000));
     const long used = cpuTicks(console->pid()) - before;
-    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 2) << "the console spins at " << GetParam().cols << "x"
-                                              << GetParam().rows;
+    EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 2)
+        << "the console spins at " << GetParam().cols << "x" << GetParam().rows;
     console->press(Key::F6);
-    EXPECT_EQ(com1.receive(1, DEFAULT_BOUND), std::string(1, DEV_STOP));
+    EXPECT_EQ(com1.receive(2, DEFAULT_BOUND), std::string(2, DEV_STOP))
+        << "at the top level the filter and the dispatcher each send the stop byte";
 
     console->resize(25, 80);
     EXPECT_TRUE(console->waitUntil("the status line drawn again", [](const Screen& s) {
