@@ -140,6 +140,7 @@ void TConsoleApp::processExternalUserEvent() {
         endOnSignal(signal);
         return;
     }
+    passOnKeysAfterEscape();
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
