@@ -12,5 +12,5 @@
 // `pending` when it starts with two ESC bytes: each key's bytes, in order, the first being
 // the lone ESC. Nothing when `pending` does not start so, or when its last key is not
 // complete yet. `known` holds the sequences the terminal's keys send.
-std::optional<std::vector<std::string>> splitAfterLoneEscape(
-    std::string_view pending, const std::vector<std::string>& known);
+std::optional<std::vector<std::string>> splitAfterLoneEscape(std::string_view pending,
+                                                             const std::vector<std::string>& known);
