@@ -140,7 +140,7 @@ void TConsoleApp::processExternalUserEvent() {
         endOnSignal(signal);
         return;
     }
-    passOnKeysAfterEscape();
+    bool acted = passOnKeysAfterEscape();
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -149,7 +149,10 @@ void TConsoleApp::processExternalUserEvent() {
             bar->redraw();
         }
         handleCommand(cm);
+        acted = true;
     }
+    // This comes after the pass's screen update; without it the change waits a whole beat.
+    if (acted && !isQuit()) updateScreen();
 }
 
 void TConsoleApp::greet() {

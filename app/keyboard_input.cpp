@@ -103,13 +103,13 @@ void installKeyboardInput() {
     collectKnownSequences();
 }
 
-void passOnKeysAfterEscape() {
+bool passOnKeysAfterEscape() {
     if (waitingKeys.empty()) {
         auto& keyboard = finalcut::FKeyboard::getInstance();
         auto& buffer = keyboard.getKeyBuffer();
         const auto keys = splitAfterLoneEscape(
             std::string_view(buffer, strnlen(buffer, sizeof buffer)), knownSequences);
-        if (!keys) return;
+        if (!keys) return false;
         keyboard.clearKeyBuffer();
         for (const std::string& bytes : *keys) waitingKeys.push_back(keyOf(bytes));
     }
@@ -117,4 +117,5 @@ void passOnKeysAfterEscape() {
     const FKey key = waitingKeys.front();
     waitingKeys.pop_front();
     deliver(key);
+    return true;
 }

@@ -6,5 +6,6 @@
 void installKeyboardInput();
 
 // Hands on the keys the library holds back after a lone Esc, for the loop to call after
-// every pass: the library would drop them when its key time-out runs out.
-void passOnKeysAfterEscape();
+// every pass: the library would drop them when its key time-out runs out. Whether it
+// handed on a key.
+bool passOnKeysAfterEscape();
