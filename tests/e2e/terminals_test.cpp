@@ -22,8 +22,8 @@ class OtherTerminals : public ConsoleTest, public testing::WithParamInterface<Te
 bool strayCharacter(const std::string& text) {
     if (text == "\xEF\xBF\xBD") return true;  // U+FFFD: a byte the terminal could not read
     const auto lead = static_cast<unsigned char>(text.empty() ? ' ' : text[0]);
-    return lead < 0x20 || lead == 0x7F || (lead == 0xC2 && text.size() > 1 &&
-                                           static_cast<unsigned char>(text[1]) < 0xA0);
+    return lead < 0x20 || lead == 0x7F ||
+           (lead == 0xC2 && text.size() > 1 && static_cast<unsigned char>(text[1]) < 0xA0);
 }
 
 TEST_P(OtherTerminals, DrawTheFirstScreenWithoutStrayCharacters) {
@@ -38,22 +38,23 @@ TEST_P(OtherTerminals, DrawTheFirstScreenWithoutStrayCharacters) {
 
     // The desktop, below the File menu and above the labels, is one shade throughout.
     const std::string shade = screen.cell({7, 0}).text;
-    EXPECT_TRUE(SHADES.count(shade)) << "the desktop shows \"" << shade << "\"\n"
-                                     << screen.dump();
+    EXPECT_TRUE(SHADES.count(shade)) << "the desktop shows \"" << shade << "\"\n" << screen.dump();
     std::string row;
     for (int col = 0; col < screen.cols(); ++col) row += shade;
-    for (int r = 7; r < 22; ++r) EXPECT_EQ(screen.row(r), row) << "row " << r << "\n" << screen.dump();
+    for (int r = 7; r < 22; ++r)
+        EXPECT_EQ(screen.row(r), row) << "row " << r << "\n" << screen.dump();
     EXPECT_TRUE(screen.rowContains(STATUS_ROW, "F6-Stop")) << screen.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, OtherTerminals,
-    testing::Values(Terminal{"XtermWithoutUtf8", "xterm-256color", "C"},
-                    Terminal{"LinuxConsoleWithoutUtf8", "linux", "C"},
-                    Terminal{"Vt100WithoutUtf8", "vt100", "C"},
-                    Terminal{"LinuxConsole", "linux", "C.UTF-8"},
-                    Terminal{"Vt100", "vt100", "C.UTF-8"}),
-    [](const testing::TestParamInfo<Terminal>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Terminals, OtherTerminals,
+                         testing::Values(Terminal{"XtermWithoutUtf8", "xterm-256color", "C"},
+                                         Terminal{"LinuxConsoleWithoutUtf8", "linux", "C"},
+                                         Terminal{"Vt100WithoutUtf8", "vt100", "C"},
+                                         Terminal{"LinuxConsole", "linux", "C.UTF-8"},
+                                         Terminal{"Vt100", "vt100", "C.UTF-8"}),
+                         [](const testing::TestParamInfo<Terminal>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace e2e
