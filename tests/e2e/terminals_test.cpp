@@ -26,15 +26,20 @@ bool strayCharacter(const std::string& text) {
            (lead == 0xC2 && text.size() > 1 && static_cast<unsigned char>(text[1]) < 0xA0);
 }
 
+testing::AssertionResult noStrayCharacter(const Screen& screen) {
+    for (int row = 0; row < screen.rows(); ++row)
+        for (int col = 0; col < screen.cols(); ++col)
+            if (strayCharacter(screen.cell({row, col}).text))
+                return testing::AssertionFailure() << "at " << Pos{row, col} << "\n"
+                                                   << screen.dump();
+    return testing::AssertionSuccess();
+}
+
 TEST_P(OtherTerminals, DrawTheFirstScreenWithoutStrayCharacters) {
     startConsole({{"TERM", GetParam().term}, {"LANG", GetParam().lang}});
     ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
     const Screen& screen = console->screen();
-    for (int row = 0; row < screen.rows(); ++row)
-        for (int col = 0; col < screen.cols(); ++col)
-            ASSERT_FALSE(strayCharacter(screen.cell({row, col}).text))
-                << "at " << Pos{row, col} << "\n"
-                << screen.dump();
+    EXPECT_TRUE(noStrayCharacter(screen));
 
     // The desktop, below the File menu and above the labels, is one shade throughout.
     const std::string shade = screen.cell({7, 0}).text;
@@ -44,6 +49,18 @@ TEST_P(OtherTerminals, DrawTheFirstScreenWithoutStrayCharacters) {
     for (int r = 7; r < 22; ++r)
         EXPECT_EQ(screen.row(r), row) << "row " << r << "\n" << screen.dump();
     EXPECT_TRUE(screen.rowContains(STATUS_ROW, "F6-Stop")) << screen.dump();
+}
+
+// Code page characters of a help file, and the scroll bar of a long topic.
+TEST_P(OtherTerminals, DrawTheHelpWindowWithoutStrayCharacters) {
+    std::string help = ".topic Contents=0\n shade \xB2 e-acute \x82 square \xFE\n";
+    for (int line = 1; line <= 40; ++line) help += " line " + std::to_string(line) + "\n";
+    workDir.write("torvan.hlp", help);
+    startConsole({{"TERM", GetParam().term}, {"LANG", GetParam().lang}});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::F1);
+    ASSERT_TRUE(console->waitForText("e-acute"));
+    EXPECT_TRUE(noStrayCharacter(console->screen()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, OtherTerminals,
