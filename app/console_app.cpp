@@ -10,6 +10,7 @@
 #include "app/fixed_label.h"
 #include "app/help/about_box.h"
 #include "app/help/open_help.h"
+#include "app/keyboard_input.h"
 #include "app/menus.h"
 #include "app/mouse_filter.h"
 #include "app/port_selection.h"
@@ -27,6 +28,7 @@
 #include "manual/move_dialog.h"
 #include "manual/stored_items.h"
 #include "os/joystick.h"
+#include "os/termination_signals.h"
 #include "serial/device_commands.h"
 #include "serial/exchange_reporter.h"
 #include "serial/port_table.h"
@@ -37,6 +39,8 @@
 namespace {
 
 ConsoleReporter reporter;
+
+constexpr std::size_t MIN_LAYOUT_ROWS = 2;
 
 bool isMetaLetter(finalcut::FKey key) {
     return (key >= finalcut::FKey::Meta_a && key <= finalcut::FKey::Meta_z) ||
@@ -55,6 +59,8 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, argv) {
     // 1. The screen: widgets take their colours when they are built, so the theme comes first.
     initTerminal();
+    os::catchTerminationSignals();  // in place of the library's handlers, which abort
+    installKeyboardInput();
     installTheme();
     installMouseFilter();
     desktop_ = new Desktop(this);
@@ -131,6 +137,11 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
 }
 
 void TConsoleApp::processExternalUserEvent() {
+    if (const int signal = os::terminationSignal()) {
+        endOnSignal(signal);
+        return;
+    }
+    bool acted = passOnKeysAfterEscape();
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -139,7 +150,10 @@ void TConsoleApp::processExternalUserEvent() {
             bar->redraw();
         }
         handleCommand(cm);
+        acted = true;
     }
+    // This comes after the pass's screen update; without it the change waits a whole beat.
+    if (acted && !isQuit()) updateScreen();
 }
 
 void TConsoleApp::greet() {
@@ -216,7 +230,22 @@ void TConsoleApp::quitApp() {
     posted_.push_back(cmQuit);
 }
 
+void TConsoleApp::endOnSignal(int signal) {
+    // As Quit ends, without its dialogs: every open loop returns, nothing is saved, and the
+    // destructors give the device and the terminal back.
+    if (isQuit()) return;
+    posted_.clear();
+    dropDtr();
+    exit(128 + signal);
+}
+
 void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
+    // The library's size adjustment never ends on a screen of one row. Below two rows the
+    // widgets keep their places, and the console its keys, until the terminal grows again.
+    if (getDesktopHeight() < MIN_LAYOUT_ROWS) {
+        event->accept();  // taken as done, or the library sends it again at once, for good
+        return;
+    }
     finalcut::FApplication::onResize(event);
     layOut();
     desktop_->redraw();

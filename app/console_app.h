@@ -33,6 +33,7 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    void endOnSignal(int signal);
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/fixed_label.h"
+#include "app/terminal_glyph.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ void Desktop::askForRoomWhenSmall() {
 void Desktop::draw() {
     const auto& theme = getColorTheme();
     setColor(theme->term_fg, theme->term_bg);
-    // U+2593 is the terminal's spelling of the PC character 0xB2; FINAL CUT maps it per terminal.
-    const finalcut::FString row(getWidth(), L'\u2593');
+    // U+2593 is the terminal's spelling of the PC character 0xB2.
+    const finalcut::FString row(getWidth(), drawable(L'\u2593'));
     for (int y = 1; y <= int(getHeight()); ++y) {
         print() << finalcut::FPoint{1, y} << row;
     }

@@ -107,12 +107,11 @@ int runConsole(char* program) {
     char* screenArgs[] = {program, noQueries, nullptr};
     try {
         TConsoleApp app(2, screenArgs);
-        app.exec();
+        return app.exec();  // 0 after Quit, 128 + the signal after SIGTERM, SIGINT or SIGHUP
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "torvan: the terminal cannot be used: %s\n", failure.what());
         return EXIT_NO_TERMINAL;
     }
-    return EXIT_DONE;
 }
 
 }  // namespace

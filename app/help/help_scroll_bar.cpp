@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/help/help_colours.h"
+#include "app/terminal_glyph.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ void HelpScrollBar::draw() {
         else if (i == thumbAt)
             glyph = THUMB;
         useHelpColour(*this, glyph == TRACK ? HelpColour::ScrollPage : HelpColour::ScrollControls);
-        print() << (vertical ? finalcut::FPoint{1, i + 1} : finalcut::FPoint{i + 1, 1}) << glyph;
+        print() << (vertical ? finalcut::FPoint{1, i + 1} : finalcut::FPoint{i + 1, 1})
+                << drawable(glyph);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/help/help_colours.h"
 #include "app/help/help_glyph.h"
 #include "app/help/help_scroll_bar.h"
+#include "app/terminal_glyph.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ void HelpViewer::drawLine(int row, const HelpLine* line) {
         HelpColour colour = HelpColour::Text;
         wchar_t glyph = L' ';
         if (line && index < line->text.size()) {
-            glyph = wchar_t(helpGlyph(line->text[index]));
+            glyph = drawable(wchar_t(helpGlyph(line->text[index])));
             if (const CrossRef* link = linkCovering(line->offset + index))
                 colour = link == &topic_->crossRefs[selected_] ? HelpColour::SelectedReference
                                                                : HelpColour::Reference;

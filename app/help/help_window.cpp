@@ -1,5 +1,7 @@
 #include "app/help/help_window.h"
 
+#include "app/terminal_glyph.h"
+
 namespace {
 
 // The classic bounds; FINAL CUT draws the title as a row of its own above the frame.
@@ -7,7 +9,7 @@ constexpr int WIDTH = 50;
 constexpr int HEIGHT = 18;
 constexpr int TITLE_ROWS = 1;
 constexpr int CLOSE_ICON_AT = 2;  // "[■]", where the classic frame has it
-constexpr wchar_t CLOSE_ICON[] = L"[\x25A0]";
+constexpr wchar_t CLOSE_GLYPH = L'\x25A0';
 constexpr int CLOSE_ICON_WIDTH = 3;
 
 }  // namespace
@@ -91,7 +93,7 @@ void HelpWindow::drawTitleRow() {
     print() << finalcut::FPoint{1, 1} << finalcut::FString(std::size_t(width), L' ');
     print() << finalcut::FPoint{(width - int(title.getLength())) / 2 + 1, 1} << title;
     useHelpColour(*this, HelpColour::FrameIcon);
-    print() << finalcut::FPoint{CLOSE_ICON_AT, 1} << CLOSE_ICON;
+    print() << finalcut::FPoint{CLOSE_ICON_AT, 1} << L'[' << drawable(CLOSE_GLYPH) << L']';
 }
 
 void HelpWindow::onWindowActive(finalcut::FEvent* event) {

@@ -1,0 +1,16 @@
+#pragma once
+// The terminal sends Esc as a lone ESC byte, and most other keys as sequences that begin
+// with one. An ESC followed at once by another ESC can only be the Esc key on its own, yet
+// the library's reader takes the bytes together as one unknown key and drops them. This
+// splits such bytes into the keys they were. Framework-free, tested without a screen.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// `pending` when it starts with two ESC bytes: each key's bytes, in order, the first being
+// the lone ESC. Nothing when `pending` does not start so, or when its last key is not
+// complete yet. `known` holds the sequences the terminal's keys send.
+std::optional<std::vector<std::string>> splitAfterLoneEscape(std::string_view pending,
+                                                             const std::vector<std::string>& known);

@@ -1,0 +1,128 @@
+// How long F6 takes from its write on the terminal to the stop byte on the serial line,
+// at the top level, in a dialog and in the Move console, plus the CPU the console uses
+// idle at the top level. Prints figures; judges nothing.
+//
+//   torvan_key_latency_bench [presses [idle-seconds]]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness/console_launch.h"
+#include "harness/process_cpu.h"
+#include "harness/serial_peer.h"
+#include "harness/temp_dir.h"
+#include "harness/terminal_session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr char DEV_STOP = 0x0B;
+
+void require(testing::AssertionResult result) {
+    if (!result) throw std::runtime_error(result.message());
+}
+
+struct Place {
+    const char* name;
+    e2e::Key opener;        // from the top level; F10 stands for "stay there"
+    const char* shownText;  // what shows that the place is open
+};
+
+struct Console {
+    e2e::TempDir workDir;
+    e2e::SerialPeer com1;
+    e2e::TerminalSession session{e2e::consoleLaunch(TORVAN_BIN, workDir, com1)};
+
+    Console() {
+        require(session.waitUntil("the first screen", e2e::firstScreenDrawn));
+        session.press(e2e::Key::Escape);
+        require(session.waitForTextGone("Save settings data to file"));
+    }
+    ~Console() { session.press(e2e::Key::F10); }
+};
+
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(share * double(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+// Each press comes at a random moment, so a beat in the console's loop shows as spread.
+std::vector<double> stopLatencies(const Place& place, int presses) {
+    Console console;
+    if (place.opener != e2e::Key::F10) {
+        console.session.press(place.opener);
+        require(console.session.waitForText(place.shownText));
+    }
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pause(0, 150);
+    std::vector<double> latencies;
+    for (int i = 0; i < presses; ++i) {
+        console.session.settle();
+        console.com1.receiveWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+        const auto written = Clock::now();
+        console.session.press(e2e::Key::F6);
+        const std::string got = console.com1.receive(1, std::chrono::seconds(2));
+        const auto arrived = Clock::now();
+        if (got.empty() || got[0] != DEV_STOP)
+            throw std::runtime_error(std::string("no stop byte ") + place.name + "\n" +
+                                     console.session.report());
+        latencies.push_back(std::chrono::duration<double, std::milli>(arrived - written).count());
+    }
+    if (place.opener != e2e::Key::F10) console.session.press(e2e::Key::Escape);
+    console.session.settle();
+    return latencies;
+}
+
+double idleCpuPercent(double seconds) {
+    Console console;
+    console.session.settle();
+    const long before = e2e::cpuTicks(console.session.pid());
+    const auto start = Clock::now();
+    const auto end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (auto now = start; now < end; now = Clock::now())
+        console.session.pump(std::chrono::ceil<e2e::Duration>(end - now));
+    const long used = e2e::cpuTicks(console.session.pid()) - before;
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / wall;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int presses = argc > 1 ? std::max(2, std::atoi(argv[1])) : 100;
+    const double idleSeconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10.0;
+    const Place places[] = {
+        {"at the top level", e2e::Key::F10, ""},
+        {"in a dialog (F4)", e2e::Key::F4, "Position:"},
+        {"in the Move console", e2e::Key::F3, "Step multiplier:"},
+    };
+    try {
+        for (const Place& place : places) {
+            const auto latencies = stopLatencies(place, presses);
+            std::printf(
+                "F6 -> stop byte %-20s %d presses: p50 %5.1f ms, p99 %5.1f ms, max %5.1f ms; "
+                "target p99 at most 10 ms\n",
+                place.name, presses, percentile(latencies, 0.5), percentile(latencies, 0.99),
+                percentile(latencies, 1.0));
+        }
+        std::printf(
+            "CPU idle at the top level over %.0f s: %.2f %% of one core (tick %.0f ms); "
+            "target at most 0.5 %%\n",
+            idleSeconds, idleCpuPercent(idleSeconds), 1000.0 / double(sysconf(_SC_CLK_TCK)));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

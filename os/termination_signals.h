@@ -1,0 +1,13 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP as a request to end, answered by the program's own loop:
+// the handler only notes the signal and interrupts the wait the loop is in.
+
+namespace os {
+
+// Replaces whatever handled these signals before.
+void catchTerminationSignals();
+
+// The first of them that came, or 0.
+int terminationSignal();
+
+}  // namespace os

@@ -1,0 +1,77 @@
+// Terminals that are not a UTF-8 xterm get a clean screen: every character through the
+// library's fallbacks, the line-drawing set or plain ASCII, none as a stray byte.
+#include <set>
+#include <string>
+
+#include "harness/console_test.h"
+
+namespace e2e {
+namespace {
+
+constexpr int STATUS_ROW = 24;
+const std::set<std::string> SHADES = {"▓", "▒", "#"};
+
+struct Terminal {
+    const char* name;
+    const char* term;
+    const char* lang;
+};
+
+class OtherTerminals : public ConsoleTest, public testing::WithParamInterface<Terminal> {};
+
+bool strayCharacter(const std::string& text) {
+    if (text == "\xEF\xBF\xBD") return true;  // U+FFFD: a byte the terminal could not read
+    const auto lead = static_cast<unsigned char>(text.empty() ? ' ' : text[0]);
+    return lead < 0x20 || lead == 0x7F ||
+           (lead == 0xC2 && text.size() > 1 && static_cast<unsigned char>(text[1]) < 0xA0);
+}
+
+testing::AssertionResult noStrayCharacter(const Screen& screen) {
+    for (int row = 0; row < screen.rows(); ++row)
+        for (int col = 0; col < screen.cols(); ++col)
+            if (strayCharacter(screen.cell({row, col}).text))
+                return testing::AssertionFailure() << "at " << Pos{row, col} << "\n"
+                                                   << screen.dump();
+    return testing::AssertionSuccess();
+}
+
+TEST_P(OtherTerminals, DrawTheFirstScreenWithoutStrayCharacters) {
+    startConsole({{"TERM", GetParam().term}, {"LANG", GetParam().lang}});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    const Screen& screen = console->screen();
+    EXPECT_TRUE(noStrayCharacter(screen));
+
+    // The desktop, below the File menu and above the labels, is one shade throughout.
+    const std::string shade = screen.cell({7, 0}).text;
+    EXPECT_TRUE(SHADES.count(shade)) << "the desktop shows \"" << shade << "\"\n" << screen.dump();
+    std::string row;
+    for (int col = 0; col < screen.cols(); ++col) row += shade;
+    for (int r = 7; r < 22; ++r)
+        EXPECT_EQ(screen.row(r), row) << "row " << r << "\n" << screen.dump();
+    EXPECT_TRUE(screen.rowContains(STATUS_ROW, "F6-Stop")) << screen.dump();
+}
+
+// Code page characters of a help file, and the scroll bar of a long topic.
+TEST_P(OtherTerminals, DrawTheHelpWindowWithoutStrayCharacters) {
+    std::string help = ".topic Contents=0\n shade \xB2 e-acute \x82 square \xFE\n";
+    for (int line = 1; line <= 40; ++line) help += " line " + std::to_string(line) + "\n";
+    workDir.write("torvan.hlp", help);
+    startConsole({{"TERM", GetParam().term}, {"LANG", GetParam().lang}});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::F1);
+    ASSERT_TRUE(console->waitForText("e-acute"));
+    EXPECT_TRUE(noStrayCharacter(console->screen()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, OtherTerminals,
+                         testing::Values(Terminal{"XtermWithoutUtf8", "xterm-256color", "C"},
+                                         Terminal{"LinuxConsoleWithoutUtf8", "linux", "C"},
+                                         Terminal{"Vt100WithoutUtf8", "vt100", "C"},
+                                         Terminal{"LinuxConsole", "linux", "C.UTF-8"},
+                                         Terminal{"Vt100", "vt100", "C.UTF-8"}),
+                         [](const testing::TestParamInfo<Terminal>& info) {
+                             return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace e2e
