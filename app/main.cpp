@@ -56,6 +56,7 @@ int main(int argc, char* argv[]) {
     static char noQueries[] =
         "--no-terminal-data-request";  // do not wait for answers no terminal gives
     screenArgs.push_back(noQueries);
+    bool traceGiven = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             printHelp();
@@ -71,12 +72,15 @@ int main(int argc, char* argv[]) {
                 std::fprintf(stderr, "torvan: %s\n", problem.c_str());
                 return 2;
             }
+            traceGiven = true;
             continue;
         }
         std::fprintf(stderr, "torvan: unknown option %s (see torvan --help)\n", argv[i]);
         return 2;
     }
-    if (const std::string problem = startTraceFromEnvironment(); !problem.empty()) {
+    // The option is the operator's word for this run; the environment only a standing default.
+    if (const std::string problem = traceGiven ? "" : startTraceFromEnvironment();
+        !problem.empty()) {
         std::fprintf(stderr, "torvan: %s\n", problem.c_str());
         return 2;
     }
