@@ -21,8 +21,8 @@ std::size_t wrapEnd(std::string_view text, std::size_t start, std::size_t width)
 
 // Each newline is looked for once and each byte cut at most once, so that the time grows
 // with the paragraph's length, not with its square.
-void layOutParagraph(const HelpParagraph& paragraph, std::size_t base, std::size_t width,
-                     std::vector<HelpLine>& lines) {
+template <typename Emit>
+void forEachLine(const HelpParagraph& paragraph, std::size_t base, std::size_t width, Emit emit) {
     const std::string_view text = paragraph.text;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -31,7 +31,7 @@ void layOutParagraph(const HelpParagraph& paragraph, std::size_t base, std::size
         for (;;) {
             const std::size_t cut =
                 paragraph.wrap && end - start > width ? wrapEnd(text, start, width) : end;
-            lines.push_back({base + start, withoutTrailingBlanks(text.substr(start, cut - start))});
+            emit(HelpLine{base + start, withoutTrailingBlanks(text.substr(start, cut - start))});
             if (cut == end) break;  // a cut on the line's last blank still takes its newline
             start = cut;
         }
@@ -43,10 +43,20 @@ void layOutParagraph(const HelpParagraph& paragraph, std::size_t base, std::size
 
 std::vector<HelpLine> layOutTopic(const HelpTopic& topic, std::size_t width) {
     width = std::max<std::size_t>(width, 1);
-    std::vector<HelpLine> lines;
+    // Counted first, so that a topic of a million short lines holds one array of them, not
+    // the three that growing it would pass through.
+    std::size_t count = 0;
     std::size_t base = 0;
     for (const auto& paragraph : topic.paragraphs) {
-        layOutParagraph(paragraph, base, width, lines);
+        forEachLine(paragraph, base, width, [&count](const HelpLine&) { ++count; });
+        base += paragraph.text.size();
+    }
+    std::vector<HelpLine> lines;
+    lines.reserve(count);
+    base = 0;
+    for (const auto& paragraph : topic.paragraphs) {
+        forEachLine(paragraph, base, width,
+                    [&lines](const HelpLine& line) { lines.push_back(line); });
         base += paragraph.text.size();
     }
     return lines;
