@@ -1,10 +1,9 @@
 #include "data/project_file.h"
 
-#include <cstdio>
-
 #include "data/atomic_file.h"
 #include "data/file_state.h"
 #include "data/project_text.h"
+#include "data/regular_file.h"
 
 namespace {
 
@@ -12,37 +11,41 @@ namespace {
 // mistake) is not read on: what was read then ends early and is refused.
 constexpr size_t PROJECT_READ_LIMIT = 1024 * 1024;
 
-bool readWholeFile(const char* path, std::string& text) {
-    FILE* file = fopen(path, "rb");
-    if (!file) return false;
-    char chunk[16 * 1024];
-    size_t got = 0;
-    while (text.size() < PROJECT_READ_LIMIT && (got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    const bool failed = ferror(file) != 0;  // a directory opens, but cannot be read
-    fclose(file);
-    return !failed;
+bool isAboutTheContent(FileProblem problem) {
+    return problem == FileProblem::NotAProjectFile || problem == FileProblem::OtherMode ||
+           problem == FileProblem::CutShort || problem == FileProblem::BadField;
+}
+
+std::string withDetail(const char* message, const FileOutcome& outcome) {
+    return outcome.detail.empty() ? message : message + ("\n" + outcome.detail);
 }
 
 }  // namespace
 
-int readProjectFile(MotionMode mode, const FileErrorReport& report) {
+FileOutcome loadProjectFile(const char* path, MotionMode mode) {
     std::string text;
-    if (!readWholeFile(projectPath, text)) {
-        report(msgLoadError);
-        return 1;
-    }
-    if (!readProjectText(text, mode)) {
-        report(msgIncorrectFile);
-        return 1;
-    }
-    fileEdited = 0;
-    return 0;
+    if (FileOutcome read = readRegularFile(path, PROJECT_READ_LIMIT, text); !read.ok()) return read;
+    FileOutcome taken = readProjectText(text, mode);
+    if (taken.ok()) fileEdited = 0;
+    return taken;
+}
+
+FileOutcome saveProjectFile(const char* path, MotionMode mode) {
+    const std::string text = formatProjectText(mode);
+    return writeFileAtomically(path, text.data(), text.size());
+}
+
+int readProjectFile(MotionMode mode, const FileErrorReport& report) {
+    const FileOutcome outcome = loadProjectFile(projectPath, mode);
+    if (outcome.ok()) return 0;
+    report(
+        withDetail(isAboutTheContent(outcome.problem) ? msgIncorrectFile : msgLoadError, outcome));
+    return 1;
 }
 
 bool writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report) {
-    const std::string text = formatProjectText(mode);
-    if (writeFileAtomically(path, text.data(), text.size())) return true;
-    report(msgSaveError);
+    const FileOutcome outcome = saveProjectFile(path, mode);
+    if (outcome.ok()) return true;
+    report(withDetail(msgSaveError, outcome));
     return false;
 }

@@ -25,7 +25,7 @@ TEST_F(ProjectFile, LoadTakesTheFileNamedByTheProjectPathAndClearsTheEditMark) {
 
 struct LoadFailure {
     const char* name;
-    enum { Nothing, Folder, File } place;  // what projectPath names
+    enum { Nothing, Folder, Pipe, Device, File } place;  // what projectPath names
     std::string content;
     const char* message;
 };
@@ -39,8 +39,11 @@ TEST_P(FailedLoad, ReportsOnceAndChangesNothing) {
     if (c.place == LoadFailure::Folder) {
         ASSERT_EQ(mkdir("chosen.dat", 0755), 0);
     }
+    if (c.place == LoadFailure::Pipe) {
+        ASSERT_EQ(mkfifo("chosen.dat", 0600), 0);
+    }
     if (c.place == LoadFailure::File) writeFile("chosen.dat", c.content);
-    strcpy(projectPath, "chosen.dat");
+    strcpy(projectPath, c.place == LoadFailure::Device ? "/dev/null" : "chosen.dat");
     stepTable.entry[5].posX = 77;
     fileEdited = 1;
     keepTable();
@@ -53,13 +56,23 @@ TEST_P(FailedLoad, ReportsOnceAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedLoad,
     ::testing::Values(LoadFailure{"Missing", LoadFailure::Nothing, "", "Load error !"},
-                      LoadFailure{"AFolder", LoadFailure::Folder, "", "Load error !"},
+                      LoadFailure{"AFolder", LoadFailure::Folder, "",
+                                  "Load error !\nIt is a folder, not a file."},
+                      // no writer will ever come: the load must not wait for one
+                      LoadFailure{"APipe", LoadFailure::Pipe, "",
+                                  "Load error !\nIt is a named pipe, not a file."},
+                      LoadFailure{"ADevice", LoadFailure::Device, "",
+                                  "Load error !\nIt is a device, not a file."},
                       LoadFailure{"OtherFormat", LoadFailure::File, projectText(DifferentTime),
                                   "Incorrect file !"},
                       LoadFailure{"CutShort", LoadFailure::File,
                                   projectText(SameTime).substr(0, 3000), "Incorrect file !"},
                       LoadFailure{"NotAProjectAtAll", LoadFailure::File,
-                                  "Serialport:COM1\r\nnew1.dat\r\nnew2.dat", "Incorrect file !"}),
+                                  "Serialport:COM1\r\nnew1.dat\r\nnew2.dat", "Incorrect file !"},
+                      LoadFailure{
+                          "AFieldThatIsNoNumber", LoadFailure::File,
+                          projectText(SameTime, {{0, "0 0 0 -1"}}),
+                          "Incorrect file !\nLine 2: the output level \"-1\" is negative."}),
     [](const ::testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
 
 TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused) {

@@ -25,8 +25,7 @@ void* counted(std::size_t size) {
     if (!block) throw std::bad_alloc();
     const std::size_t live = liveBytes += malloc_usable_size(block);
     std::size_t peak = peakBytes;
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {}
     return block;
 }
 
@@ -82,7 +81,8 @@ std::string nestedTopics(std::size_t depth) {
     std::vector<int32_t> index;
     const int32_t at = writer.addTopic(outer);
     const int32_t frame = 13 + 4 + 2 + 4;  // object start, count, size, wrap
-    for (std::size_t level = 0; level <= depth; ++level) index.push_back(at + int32_t(level) * frame);
+    for (std::size_t level = 0; level <= depth; ++level)
+        index.push_back(at + int32_t(level) * frame);
     return writer.finish(index);
 }
 
