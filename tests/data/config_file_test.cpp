@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Serialport:COM2" + std::string(100, 'x') + " a b", 4, 0, "a", "b"},
         ParseCase{"OverLongNameIsCutTo79", "Serialport:COM2 " + longName + " b", 4, 1,
                   longName.substr(0, 79), "b"},
-        ParseCase{"BinaryGarbage", std::string("\0\xff\x01 \x80\0", 6), 4, 0, "\x80", "new2.dat"}),
+        ParseCase{"BinaryGarbage", std::string("\0\xff\x01 \x80\0", 6), 4, 0, "\x80", "new2.dat"},
+        // Taken, it would be written back empty and the next name read in its place.
+        ParseCase{"NameBeginningWithAZeroByteNamesNothing",
+                  std::string("Serialport:COM2 \0x.dat y.dat", 28), 4, 1, "new1.dat", "y.dat"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 TEST(ConfigText, IsWrittenWithCrLfAndNoLineEndAtTheEnd) {
