@@ -24,7 +24,7 @@ void printHelp() {
         "It keeps torvan.stp and torvan.cfg in the current directory.\n"
         "\n"
         "  --trace FILE   write every byte sent and received, with its time, to FILE\n"
-        "                 (also TORVAN_TRACE=FILE)\n"
+        "                 (also TORVAN_TRACE=FILE; the option wins when both are given)\n"
         "  --help         show this text\n"
         "\n"
         "TORVAN_COM1 .. TORVAN_COM4 name the device of each COM port; when any of them is\n"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,16 +167,24 @@ HelpFile readCompiledHelp(std::string_view bytes) {
         file.fallback = damageTopic(problem);
         return file;
     }
-    std::map<int32_t, std::vector<int>> contextsAt;  // topic position -> its contexts
+    // (position, context), in the order the topics lie in the file
+    std::vector<std::pair<int32_t, int>> contextsAt;
     for (std::size_t context = 0; context < index->positions.size(); ++context)
         if (index->positions[context] > 0)
-            contextsAt[index->positions[context]].push_back(int(context));
+            contextsAt.emplace_back(index->positions[context], int(context));
+    std::sort(contextsAt.begin(), contextsAt.end());
 
     const std::size_t intWidth = intWidthOf(bytes);
     std::optional<std::size_t> damaged;  // the topic that tells the first problem
     std::size_t free = FIRST_OBJECT_AT;
-    for (const auto& [at, contexts] : contextsAt) {
-        const std::string which = "the topic of help context " + std::to_string(contexts[0]);
+    std::size_t slot = 0;
+    for (std::size_t k = 0; k < contextsAt.size(); ++k) {
+        const auto [at, context] = contextsAt[k];
+        if (k > 0 && contextsAt[k - 1].first == at) {  // one topic for several contexts
+            file.index.emplace(context, slot);
+            continue;
+        }
+        const std::string which = "the topic of help context " + std::to_string(context);
         std::optional<ReadTopic> read;
         if (std::size_t(at) < free)
             problem = which + " overlaps another.";
@@ -184,7 +192,6 @@ HelpFile readCompiledHelp(std::string_view bytes) {
             problem = which + " is cut short or damaged.";
         else if (read->end > index->at)
             problem = which + " runs into the index.";
-        std::size_t slot;
         if (read && read->end <= index->at) {
             free = read->end;
             slot = file.topics.size();
@@ -196,7 +203,7 @@ HelpFile readCompiledHelp(std::string_view bytes) {
             }
             slot = *damaged;
         }
-        for (const int context : contexts) file.index.emplace(context, slot);
+        file.index.emplace(context, slot);
     }
     return file;
 }

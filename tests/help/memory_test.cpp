@@ -119,4 +119,20 @@ TEST(HelpMemory, EmptyParagraphsOfACompiledFileCostLittle) {
                 double(peak) / double(bytes.size()));
 }
 
+TEST(HelpMemory, AnIndexOfBadEntriesCostsLittle) {
+    CompiledHelpWriter writer(4);
+    HelpTopic topic;
+    topic.paragraphs = {{"x", true}};
+    const int32_t at = writer.addTopic(topic);
+    std::vector<int32_t> index(65535);
+    for (std::size_t context = 0; context < index.size(); ++context)
+        index[context] =
+            context == 0 ? at : at + 1 + int32_t(context);  // inside the topic, or past it
+    const std::string bytes = writer.finish(index);
+    const std::size_t peak = peakOfHelpWindow(bytes);
+    EXPECT_LE(peak, SMALL_MULTIPLE * bytes.size()) << "peak " << peak << " for " << bytes.size();
+    std::printf("bad index entries: %zu bytes, peak %zu (%.1f x)\n", bytes.size(), peak,
+                double(peak) / double(bytes.size()));
+}
+
 }  // namespace
