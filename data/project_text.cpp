@@ -44,13 +44,13 @@ struct ProjectTokens {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Empty when the token is a number of the kind, else what is wrong with it.
+// Null when the token is a number of the kind, else what is wrong with it.
 const char* wrongWith(std::string_view token, const FieldKind& kind) {
-    const bool signed_ = token[0] == '-' || token[0] == '+';
-    if (token[0] == '-' && !kind.mayBeNegative) return "is negative";
-    const std::string_view digits = token.substr(signed_ ? 1 : 0);
+    const bool hasSign = token[0] == '-' || token[0] == '+';
+    const std::string_view digits = token.substr(hasSign ? 1 : 0);
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit))
         return "is not a number";
+    if (token[0] == '-' && !kind.mayBeNegative) return "is negative";
     if (token.size() > kind.width) return "is too long";
     return nullptr;
 }

@@ -130,8 +130,12 @@ std::optional<Index> readIndex(std::string_view bytes, std::string& problem) {
         problem = "its header is cut short.";
         return std::nullopt;
     }
-    if (position < int32_t(FIRST_OBJECT_AT) || std::size_t(position) >= bytes.size()) {
+    if (position < 0 || std::size_t(position) >= bytes.size()) {
         problem = "the index position lies outside the file.";
+        return std::nullopt;
+    }
+    if (position < int32_t(FIRST_OBJECT_AT)) {
+        problem = "the index position points into the header.";
         return std::nullopt;
     }
     ByteReader in(bytes, std::size_t(position));
