@@ -2,7 +2,9 @@
 // files, and project files with fields that are no numbers. None may hold the console up or
 // load something that would not save back the same.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "harness/console_test.h"
@@ -72,6 +74,25 @@ TEST_F(FilesAtTheEdges, AFieldThatIsNoNumberOfItsKindIsNamedAndNothingLoads) {
     console->press(Key::Enter);
     ASSERT_TRUE(console->waitForTextGone("Incorrect file !"));
     quits();  // nothing was loaded, so nothing is offered for saving
+}
+
+TEST_F(FilesAtTheEdges, TheConfigurationIsWrittenThroughItsLinkAndALeftTemporaryFileGoes) {
+    std::filesystem::create_directory(workDir.pathOf("shared"));
+    workDir.write("shared/torvan.cfg", "Serialport:COM1 a.dat b.dat");
+    ASSERT_EQ(symlink("shared/torvan.cfg", workDir.pathOf("torvan.cfg").c_str()), 0);
+    workDir.write("shared/.torvan.cfg.torvan-Ab12Cd", "Serialport:CO");  // from a killed console
+    ASSERT_TRUE(startConsole().waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Load data from last edited file"));
+    ASSERT_TRUE(console->clickText("Config"));
+    ASSERT_TRUE(console->waitForText("Select serial port"));
+    ASSERT_TRUE(console->clickText("Select serial port"));  // one port: rewritten at once
+    ASSERT_TRUE(console->waitUntil("the rewrite", [this](const Screen&) {
+        return workDir.read("shared/torvan.cfg") == "Serialport:COM1\r\na.dat\r\nb.dat";
+    }));
+    EXPECT_TRUE(std::filesystem::is_symlink(workDir.pathOf("torvan.cfg")));
+    EXPECT_FALSE(workDir.exists("shared/.torvan.cfg.torvan-Ab12Cd"));
+    quits();
 }
 
 }  // namespace
