@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything from nothing with the sanitizers, and runs
-# every test.
+# Sets up what is missing, builds everything from nothing with the sanitizers, runs every
+# test, and gives each fuzz target a few seconds when clang is there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
@@ -10,3 +10,8 @@ rm -rf "$root/build/test"
 "$root/scripts/build.sh" test
 cd "$root/build/test"
 ctest --output-on-failure --timeout 600 -j "$(nproc 2>/dev/null || echo 2)"
+if command -v clang++ >/dev/null 2>&1; then
+  "$root/fuzz/run.sh" "${TORVAN_FUZZ_SECONDS:-3}"
+else
+  echo "No clang++: the fuzz targets are not run."
+fi

@@ -32,7 +32,7 @@ void printHelp() {
         "It keeps torvan.stp and torvan.cfg in the current directory.\n"
         "\n"
         "  --trace FILE        write every byte sent and received, with its time, to FILE\n"
-        "                      (also TORVAN_TRACE=FILE)\n"
+        "                      (also TORVAN_TRACE=FILE; the option wins when both are set)\n"
         "  --download PROJECT  without the screen: load the project file, download its\n"
         "                      table into the controller, report on standard error\n"
         "  --send-settings     without the screen: send torvan.stp's settings\n"
@@ -120,6 +120,7 @@ int main(int argc, char* argv[]) {
     const char* downloadFile = nullptr;
     bool sendSettingsOnly = false;
     std::optional<int16_t> port;
+    bool traceGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
         if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
@@ -148,13 +149,17 @@ int main(int argc, char* argv[]) {
         } else if (const std::string problem = startTrace(value); !problem.empty()) {
             std::fprintf(stderr, "torvan: %s\n", problem.c_str());
             return EXIT_USAGE;
+        } else {
+            traceGiven = true;
         }
     }
     if (downloadFile && sendSettingsOnly)
         return usageError("--download and --send-settings are two runs");
     if (port && !downloadFile && !sendSettingsOnly)
         return usageError("--port belongs to --download or --send-settings");
-    if (const std::string problem = startTraceFromEnvironment(); !problem.empty()) {
+    // The option is the operator's word for this run; the environment only a standing default.
+    if (const std::string problem = traceGiven ? "" : startTraceFromEnvironment();
+        !problem.empty()) {
         std::fprintf(stderr, "torvan: %s\n", problem.c_str());
         return EXIT_USAGE;
     }

@@ -1,9 +1,15 @@
 #pragma once
 // Whole-file replacement that a crash cannot cut: the content goes to a temporary file
-// beside the target, which is then renamed over it. Readers see the old file or the new
-// one, never a part.
+// beside the file it replaces, which is then renamed over it. Readers see the old file or
+// the new one, never a part.
+//
+// A symbolic link is written through: its target is replaced, in the target's directory,
+// and the link stays. A name that is no plain file (a folder, a pipe, a device) is left
+// alone. The temporary file is hidden and named after its target, ".NAME.torvan-XXXXXX";
+// one that a killed save left behind is removed by the next save of the same file.
 
 #include <cstddef>
+#include "data/file_problem.h"
 
-// False when anything failed; the old file is then left as it was.
-bool writeFileAtomically(const char* path, const void* data, size_t size);
+// Not ok when anything failed; the old file is then left as it was.
+FileOutcome writeFileAtomically(const char* path, const void* data, size_t size);

@@ -4,11 +4,17 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
+
+template <size_t Size>
+void copyBounded(char (&target)[Size], std::string_view source) {
+    static_assert(Size > 0);
+    const size_t length = source.size() < Size - 1 ? source.size() : Size - 1;
+    memmove(target, source.data(), length);
+    target[length] = '\0';
+}
 
 template <size_t Size>
 void copyBounded(char (&target)[Size], const char* source) {
-    static_assert(Size > 0);
-    size_t length = strnlen(source, Size - 1);
-    memmove(target, source, length);
-    target[length] = '\0';
+    copyBounded(target, std::string_view(source, strnlen(source, Size - 1)));
 }

@@ -1,12 +1,12 @@
 #include "data/config_file.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "data/atomic_file.h"
 #include "data/config_text.h"
 #include "data/file_state.h"
+#include "data/regular_file.h"
 
 namespace {
 
@@ -23,22 +23,20 @@ ConfigContents currentContents(int16_t portIndex) {
 }  // namespace
 
 ConfigReading readConfigFile(int16_t portCount) {
-    FILE* file = fopen(CONFIG_FILE_NAME, "rb");
-    if (!file) {
+    std::string text;
+    const FileOutcome read = readRegularFile(CONFIG_FILE_NAME, CONFIG_READ_LIMIT, text);
+    if (!read.ok()) {
         writeConfigFile(0);
-        return {false, 0};
+        return {false, 0, read};
     }
-    std::string text(CONFIG_READ_LIMIT, '\0');
-    text.resize(fread(text.data(), 1, text.size(), file));
-    fclose(file);
 
     ConfigContents contents = currentContents(0);
     parseConfigText(text, portCount, contents);
     memcpy(lastEditedFile, contents.lastEditedFile, sizeof lastEditedFile);
-    return {true, contents.portIndex};
+    return {true, contents.portIndex, {}};
 }
 
-void writeConfigFile(int16_t portIndex) {
+FileOutcome writeConfigFile(int16_t portIndex) {
     std::string text = formatConfigText(currentContents(portIndex));
-    writeFileAtomically(CONFIG_FILE_NAME, text.data(), text.size());
+    return writeFileAtomically(CONFIG_FILE_NAME, text.data(), text.size());
 }

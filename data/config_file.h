@@ -4,16 +4,20 @@
 
 #include <cstdint>
 
+#include "data/file_problem.h"
+
 constexpr const char CONFIG_FILE_NAME[] = "torvan.cfg";
 
 struct ConfigReading {
     bool found;         // false: there was none, so COM1 was written at once
     int16_t portIndex;  // a port the machine does not have reads as COM1
+    FileOutcome read;   // why it was not found
 };
 
-// Reads the file into lastEditedFile with the port rule for portCount ports. A missing
-// file is written at once with COM1 and the current names, and the caller lets the
-// operator choose the port.
+// Reads the file into lastEditedFile with the port rule for portCount ports. A file that
+// cannot be read (missing, or a name that is no plain file) is written at once with COM1
+// and the current names, and the caller lets the operator choose the port.
 ConfigReading readConfigFile(int16_t portCount);
-// Replaces the file atomically; a failed write is silent and leaves the old file.
-void writeConfigFile(int16_t portIndex);
+// Replaces the file atomically; a failed write leaves the old file, and the console says
+// nothing.
+FileOutcome writeConfigFile(int16_t portIndex);

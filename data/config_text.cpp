@@ -29,7 +29,13 @@ void parseConfigText(std::string_view text, int16_t portCount, ConfigContents& c
     readToken(text, pos, portToken, sizeof portToken);
     int16_t index = portNamed(portToken);
     contents.portIndex = (index == PORT_NAME_COUNT || index + 1 > portCount) ? 0 : index;
-    for (char(&name)[PATH_SIZE] : contents.lastEditedFile) readToken(text, pos, name, sizeof name);
+    // A token that begins with a zero byte names nothing: taken, it would be written back as
+    // an empty line and the next name read in its place.
+    for (char(&name)[PATH_SIZE] : contents.lastEditedFile) {
+        char token[PATH_SIZE];
+        if (readToken(text, pos, token, sizeof token) && token[0] != '\0')
+            memcpy(name, token, sizeof token);
+    }
 }
 
 std::string formatConfigText(const ConfigContents& contents) {

@@ -16,7 +16,8 @@ struct ConfigContents {
 };
 
 // Takes the port and the names from text. A port that names none of COM1..COM4 exactly,
-// or one beyond portCount, gives COM1; a missing name token leaves that name as it is.
+// or one beyond portCount, gives COM1; a missing name token, or one that begins with a zero
+// byte, leaves that name as it is.
 void parseConfigText(std::string_view text, int16_t portCount, ConfigContents& contents);
 
 // Three lines, CR LF after the first two, the last name without a line end.

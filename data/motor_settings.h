@@ -7,6 +7,9 @@
 // variant and the download layout.
 enum MotionMode : uint8_t { SameTime = 0, DifferentTime = 1 };
 
+// "Same time" or "Different time", as the motor setup names the modes.
+const char* motionModeName(MotionMode mode);
+
 struct MotorSettings {
     int16_t stepMode = 0;  // 0 Half, 1 Full
     uint8_t motionMode = SameTime;

@@ -1,10 +1,9 @@
 #include "data/project_file.h"
 
-#include <cstdio>
-
 #include "data/atomic_file.h"
 #include "data/file_state.h"
 #include "data/project_text.h"
+#include "data/regular_file.h"
 
 namespace {
 
@@ -12,43 +11,48 @@ namespace {
 // mistake) is not read on: what was read then ends early and is refused.
 constexpr size_t PROJECT_READ_LIMIT = 1024 * 1024;
 
-bool readWholeFile(const char* path, std::string& text) {
-    FILE* file = fopen(path, "rb");
-    if (!file) return false;
-    char chunk[16 * 1024];
-    size_t got = 0;
-    while (text.size() < PROJECT_READ_LIMIT && (got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    const bool failed = ferror(file) != 0;  // a directory opens, but cannot be read
-    fclose(file);
-    return !failed;
+bool isAboutTheContent(FileProblem problem) {
+    return problem == FileProblem::NotAProjectFile || problem == FileProblem::OtherMode ||
+           problem == FileProblem::CutShort || problem == FileProblem::BadField;
+}
+
+std::string withReason(const char* message, const char* path, const FileOutcome& outcome,
+                       MotionMode mode, bool writing) {
+    return message + ("\n" + problemLine(path, outcome, mode, writing));
 }
 
 }  // namespace
 
-int readProjectFile(MotionMode mode, const FileErrorReport& report) {
+FileOutcome loadProjectFile(const char* path, MotionMode mode) {
     std::string text;
-    if (!readWholeFile(projectPath, text)) {
-        report(msgLoadError);
-        return 1;
-    }
-    if (!readProjectText(text, mode)) {
-        report(msgIncorrectFile);
-        return 1;
-    }
-    fileEdited = 0;
-    return 0;
+    if (FileOutcome read = readRegularFile(path, PROJECT_READ_LIMIT, text); !read.ok()) return read;
+    FileOutcome taken = readProjectText(text, mode);
+    if (taken.ok()) fileEdited = 0;
+    return taken;
+}
+
+FileOutcome saveProjectFile(const char* path, MotionMode mode) {
+    const std::string text = formatProjectText(mode);
+    return writeFileAtomically(path, text.data(), text.size());
+}
+
+int readProjectFile(MotionMode mode, const FileErrorReport& report) {
+    const FileOutcome outcome = loadProjectFile(projectPath, mode);
+    if (outcome.ok()) return 0;
+    report(withReason(isAboutTheContent(outcome.problem) ? msgIncorrectFile : msgLoadError,
+                      projectPath, outcome, mode, false));
+    return 1;
 }
 
 std::optional<MotionMode> projectFileMode(const char* path) {
     std::string text;
-    if (!readWholeFile(path, text)) return std::nullopt;
+    if (!readRegularFile(path, PROJECT_READ_LIMIT, text).ok()) return std::nullopt;
     return projectTextMode(text);
 }
 
 bool writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report) {
-    const std::string text = formatProjectText(mode);
-    if (writeFileAtomically(path, text.data(), text.size())) return true;
-    report(msgSaveError);
+    const FileOutcome outcome = saveProjectFile(path, mode);
+    if (outcome.ok()) return true;
+    report(withReason(msgSaveError, path, outcome, mode, true));
     return false;
 }

@@ -1,5 +1,6 @@
 #include "data/project_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/bounded_text.h"
@@ -11,40 +12,93 @@
 namespace {
 
 constexpr const char LINE_END[] = "\r\n";
-constexpr size_t MAGIC_TOKEN_SIZE = 20;  // up to 19 characters
 constexpr size_t NUMBER_TOKEN_SIZE = 4;  // an output level or a macro length, up to 3
+constexpr size_t SHOWN_TOKEN = 12;       // of a refused token, in the message
 
-// Every token of a file, each cut to its field, gathered before any of them reaches the
-// table: a refused file then changes nothing.
+// What a field may hold: up to `width` characters, a sign where negative values exist.
+struct FieldKind {
+    const char* name;
+    size_t width;
+    bool mayBeNegative;
+};
+
+constexpr FieldKind X_DISTANCE{"the X distance", POS_TEXT_SIZE - 1, true};
+constexpr FieldKind Y_DISTANCE{"the Y distance", POS_TEXT_SIZE - 1, true};
+constexpr FieldKind X_SPEED{"the X speed", SPEED_TEXT_SIZE - 1, true};
+constexpr FieldKind Y_SPEED{"the Y speed", SPEED_TEXT_SIZE - 1, true};
+constexpr FieldKind DELAY{"the delay", DELAY_TEXT_SIZE - 1, true};
+// Stored unsigned and written back as such: a sign would not come back.
+constexpr FieldKind OUTPUT_LEVEL{"the output level", NUMBER_TOKEN_SIZE - 1, false};
+constexpr FieldKind MACRO_LENGTH{"the length of macro", NUMBER_TOKEN_SIZE - 1, true};
+
+// Every token of a file, checked, gathered before any of them reaches the table: a refused
+// file then changes nothing. The views point into the file's text.
 struct EntryTokens {
-    char posX[POS_TEXT_SIZE];
-    char speedX[SPEED_TEXT_SIZE];
-    char posY[POS_TEXT_SIZE];
-    char speedY[SPEED_TEXT_SIZE];
-    char delay[DELAY_TEXT_SIZE];
-    char output[NUMBER_TOKEN_SIZE];
+    std::string_view posX, speedX, posY, speedY, delay, output;
 };
 
 struct ProjectTokens {
     EntryTokens entry[USED_ENTRY_COUNT];
-    char macroLength[MACRO_COUNT][NUMBER_TOKEN_SIZE];
+    std::string_view macroLength[MACRO_COUNT];
 };
 
-// Once a token is missing the fields after it are left alone: the file is cut short.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Null when the token is a number of the kind, else what is wrong with it.
+const char* wrongWith(std::string_view token, const FieldKind& kind) {
+    const bool hasSign = token[0] == '-' || token[0] == '+';
+    const std::string_view digits = token.substr(hasSign ? 1 : 0);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+        return "is not a number";
+    if (token[0] == '-' && !kind.mayBeNegative) return "is negative";
+    if (token.size() > kind.width) return "is too long";
+    return nullptr;
+}
+
+// Bytes that are no text are shown as '?'; a long token only by its start.
+std::string shown(std::string_view token) {
+    std::string text;
+    for (const char c : token.substr(0, SHOWN_TOKEN))
+        text +=
+            static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F ? '?' : c;
+    if (token.size() > SHOWN_TOKEN) text += "...";
+    return text;
+}
+
 class TokenStream {
 public:
     explicit TokenStream(std::string_view text) : text_(text) {}
 
-    template <size_t Size>
-    void next(char (&field)[Size]) {
-        complete_ = complete_ && readToken(text_, pos_, field, Size);
+    // Once one fails the fields after it are left alone.
+    void next(std::string_view& field, const FieldKind& kind, int number = 0) {
+        if (!outcome_.ok()) return;
+        if (!nextToken(text_, pos_, field)) {
+            outcome_ = {FileProblem::CutShort, {}};
+            return;
+        }
+        if (const char* wrong = wrongWith(field, kind)) {
+            const size_t at = pos_ - field.size();
+            const auto line = 1 + std::count(text_.begin(), text_.begin() + at, '\n');
+            std::string what = kind.name;
+            if (number) what += " " + std::to_string(number);
+            outcome_ = {FileProblem::BadField, "line " + std::to_string(line) + ": " + what +
+                                                   " \"" + shown(field) + "\" " + wrong};
+        }
     }
-    bool complete() const { return complete_; }
+    bool magic(const char* expected, const char* other) {
+        std::string_view token;
+        if (!nextToken(text_, pos_, token) || token != expected) {
+            outcome_ = {token == other ? FileProblem::OtherMode : FileProblem::NotAProjectFile, {}};
+            return false;
+        }
+        return true;
+    }
+    const FileOutcome& outcome() const { return outcome_; }
 
 private:
     std::string_view text_;
     size_t pos_ = 0;
-    bool complete_ = true;
+    FileOutcome outcome_;
 };
 
 const char* magicOf(MotionMode mode) {
@@ -75,21 +129,27 @@ void appendEntryLine(std::string& text, const StepEntry& e, MotionMode mode) {
     text += LINE_END;
 }
 
-bool gatherTokens(std::string_view text, MotionMode mode, ProjectTokens& tokens) {
+FileOutcome gatherTokens(std::string_view text, MotionMode mode, ProjectTokens& tokens) {
     TokenStream stream(text);
-    char magic[MAGIC_TOKEN_SIZE];
-    stream.next(magic);
-    if (!stream.complete() || strcmp(magic, magicOf(mode)) != 0) return false;
+    if (!stream.magic(magicOf(mode), magicOf(mode == DifferentTime ? SameTime : DifferentTime)))
+        return stream.outcome();
     for (EntryTokens& entry : tokens.entry) {
-        stream.next(entry.posX);
-        if (mode == DifferentTime) stream.next(entry.speedX);
-        stream.next(entry.posY);
-        if (mode == DifferentTime) stream.next(entry.speedY);
-        stream.next(entry.delay);
-        stream.next(entry.output);
+        stream.next(entry.posX, X_DISTANCE);
+        if (mode == DifferentTime) stream.next(entry.speedX, X_SPEED);
+        stream.next(entry.posY, Y_DISTANCE);
+        if (mode == DifferentTime) stream.next(entry.speedY, Y_SPEED);
+        stream.next(entry.delay, DELAY);
+        stream.next(entry.output, OUTPUT_LEVEL);
     }
-    for (auto& length : tokens.macroLength) stream.next(length);
-    return stream.complete();
+    for (int macro = 0; macro < MACRO_COUNT; ++macro)
+        stream.next(tokens.macroLength[macro], MACRO_LENGTH, macro + 1);
+    return stream.outcome();
+}
+
+int16_t numberOf(std::string_view token) {
+    char text[NUMBER_TOKEN_SIZE];
+    copyBounded(text, token);
+    return parseDecimal16(text);
 }
 
 // The numbers follow the mirrors; the leading-axis rule of Same time runs before the delay
@@ -99,7 +159,7 @@ void takeEntry(int index, const EntryTokens& tokens, MotionMode mode) {
     copyBounded(e.posXText, tokens.posX);
     copyBounded(e.posYText, tokens.posY);
     copyBounded(e.delayText, tokens.delay);
-    e.outputLine = static_cast<uint16_t>(parseDecimal16(tokens.output));
+    e.outputLine = static_cast<uint16_t>(numberOf(tokens.output));
     const int32_t x = parseDecimal32(e.posXText);
     const int32_t y = parseDecimal32(e.posYText);
     e.flags = startFlags(x, y);
@@ -134,21 +194,20 @@ std::string formatProjectText(MotionMode mode) {
 }
 
 std::optional<MotionMode> projectTextMode(std::string_view text) {
-    TokenStream stream(text);
-    char magic[MAGIC_TOKEN_SIZE];
-    stream.next(magic);
-    if (!stream.complete()) return std::nullopt;
+    size_t pos = 0;
+    std::string_view magic;
+    if (!nextToken(text, pos, magic)) return std::nullopt;
     for (MotionMode mode : {SameTime, DifferentTime})
-        if (strcmp(magic, magicOf(mode)) == 0) return mode;
+        if (magic == magicOf(mode)) return mode;
     return std::nullopt;
 }
 
-bool readProjectText(std::string_view text, MotionMode mode) {
+FileOutcome readProjectText(std::string_view text, MotionMode mode) {
     ProjectTokens tokens;
-    if (!gatherTokens(text, mode, tokens)) return false;
+    if (FileOutcome gathered = gatherTokens(text, mode, tokens); !gathered.ok()) return gathered;
     for (int index = 0; index < USED_ENTRY_COUNT; ++index)
         takeEntry(index, tokens.entry[index], mode);
     for (int macro = 0; macro < MACRO_COUNT; ++macro)
-        stepTable.macroLength[macro] = parseDecimal16(tokens.macroLength[macro]);
-    return true;
+        stepTable.macroLength[macro] = numberOf(tokens.macroLength[macro]);
+    return {};
 }

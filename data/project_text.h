@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/file_problem.h"
 #include "data/motor_settings.h"
 
 constexpr const char SAME_TIME_MAGIC[] = "QuendarisTorvan_1";
@@ -17,10 +18,15 @@ constexpr const char DIFFERENT_TIME_MAGIC[] = "QuendarisTorvan_2";
 std::string formatProjectText(MotionMode mode);
 
 // Takes a whole file of mode's format into entries 0..509 and the macro lengths, rebuilding
-// the numbers and the derived fields from the tokens; any white space separates tokens, and
-// a token longer than its field is cut to it. False, with the table exactly as it was, when
-// the first token is not mode's magic or the text ends before the last macro length.
-bool readProjectText(std::string_view text, MotionMode mode);
+// the numbers and the derived fields from the tokens; any white space separates tokens.
+// Every token must be a number of its field's kind that fits the field: a sign where the
+// field may be negative (the output level may not), then only digits. Whatever such a file
+// holds, it is written again as formatProjectText and reads back into the same table.
+// Refused, with the table exactly as it was: a first token that is not mode's magic
+// (NotAProjectFile, OtherMode), a text that ends before the last macro length (CutShort),
+// or the first field, in the file's order, that is no number of its kind (BadField, with
+// its line and what is wrong in the detail).
+FileOutcome readProjectText(std::string_view text, MotionMode mode);
 
 // The motion mode whose magic opens text; nothing for a text that is no project file.
 std::optional<MotionMode> projectTextMode(std::string_view text);

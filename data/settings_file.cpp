@@ -1,8 +1,10 @@
 #include "data/settings_file.h"
 
-#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "data/atomic_file.h"
+#include "data/regular_file.h"
 
 namespace {
 
@@ -41,19 +43,20 @@ MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE]) {
 
 }  // namespace
 
-bool readSettingsFile() {
+FileOutcome readSettingsFile() {
     motorSettings = MotorSettings{};
-    FILE* file = fopen(SETTINGS_FILE_NAME, "rb");
-    if (!file) return false;
+    std::string text;
+    const FileOutcome read = readRegularFile(SETTINGS_FILE_NAME, SETTINGS_FILE_SIZE, text);
+    if (!read.ok()) return read;
+    if (text.size() < SETTINGS_FILE_SIZE) return {FileProblem::CutShort, {}};
     uint8_t bytes[SETTINGS_FILE_SIZE];
-    const bool whole = fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
-    if (whole) motorSettings = decodeSettings(bytes);
-    fclose(file);
-    return whole;
+    memcpy(bytes, text.data(), sizeof bytes);
+    motorSettings = decodeSettings(bytes);
+    return {};
 }
 
-void writeSettingsFile() {
+FileOutcome writeSettingsFile() {
     uint8_t bytes[SETTINGS_FILE_SIZE];
     encodeSettings(motorSettings, bytes);
-    writeFileAtomically(SETTINGS_FILE_NAME, bytes, sizeof bytes);
+    return writeFileAtomically(SETTINGS_FILE_NAME, bytes, sizeof bytes);
 }

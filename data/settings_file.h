@@ -4,13 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/file_problem.h"
 #include "data/motor_settings.h"
 
 constexpr size_t SETTINGS_FILE_SIZE = 10;
 constexpr const char SETTINGS_FILE_NAME[] = "torvan.stp";
 
-// Into motorSettings; a missing, unreadable or short file gives the defaults, silently.
-// Whether the file was taken.
-bool readSettingsFile();
-// From motorSettings; a failed write is silent and leaves the old file.
-void writeSettingsFile();
+// Into motorSettings; a missing, unreadable or short file, or a name that is no plain file,
+// gives the defaults. The console says nothing; the outcome tells why.
+FileOutcome readSettingsFile();
+// From motorSettings; a failed write leaves the old file, and the console says nothing.
+FileOutcome writeSettingsFile();

@@ -7,7 +7,10 @@
 
 bool isWhiteSpace(char c);
 
-// Reads the token at or after pos into token (size bytes, always terminated) and moves
-// pos past it. A token longer than size - 1 is cut there; the rest of it is skipped, not
-// taken for the next token. Returns false, leaving token untouched, when no token is left.
+// The whole token at or after pos, as it stands in text; pos moves past it. False, leaving
+// token untouched, when no token is left.
+bool nextToken(std::string_view text, size_t& pos, std::string_view& token);
+
+// The same into token (size bytes, always terminated). A token longer than size - 1 is cut
+// there; the rest of it is skipped, not taken for the next token.
 bool readToken(std::string_view text, size_t& pos, char* token, size_t size);

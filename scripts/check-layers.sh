@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a folder includes a folder above it. The includes run one way:
 #   app -> editors, manual -> ui -> serial -> data -> os; the virtual controller stands
-#   beside the console and shares only the wire's constants and the operating-system layer.
+#   beside the console and shares only the wire's constants and the operating-system layer;
+#   the fuzz targets reach only the file readers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,6 +16,7 @@ declare -A allowed=(
   [data]="data os"
   [os]="os"
   [sim]="sim serial os"
+  [fuzz]="fuzz app data os"
 )
 
 status=0

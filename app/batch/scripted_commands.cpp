@@ -8,7 +8,6 @@
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
 #include "data/project_commands.h"
-#include "data/project_file.h"
 #include "data/settings_file.h"
 #include "data/step_table.h"
 #include "serial/controller_protocol.h"
@@ -17,10 +16,6 @@
 #include "serial/table_download.h"
 
 namespace {
-
-const char* modeName(MotionMode mode) {
-    return mode == DifferentTime ? "Different time" : "Same time";
-}
 
 void failed(const std::string& lines) { std::fprintf(stderr, "%s\n", lines.c_str()); }
 
@@ -31,18 +26,6 @@ void startUp(int16_t port) {
     portIndex = port;
     setPort();
     initUart();
-}
-
-// A file of the other motion mode reads as "Incorrect file !" like any stranger; here its
-// table would go down laid out wrongly, so the reason is given.
-void reportLoadFailure(const std::string& lines, const std::string& file, MotionMode mode) {
-    const auto fileMode = projectFileMode(projectPath);
-    if (fileMode && *fileMode != mode) {
-        failed(lines + "\n" + file + " is a " + modeName(*fileMode) + " project; torvan.stp sets " +
-               modeName(mode) + ".");
-        return;
-    }
-    failed(lines);
 }
 
 int outcome(const StderrReport& report) {
@@ -57,11 +40,13 @@ int scriptedDownload(const std::string& projectFile, int16_t port) {
     startUp(port);
     readSettingsFile();
     const auto mode = static_cast<MotionMode>(motorSettings.motionMode);
-    std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), modeName(mode), port + 1);
+    std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), motionModeName(mode), port + 1);
     bool loaded = true;
+    // A project of the other motion mode is refused with its mode named: its table would go
+    // down laid out wrongly.
     loadChosenProject("", projectFile, mode, [&](const std::string& lines) {
         loaded = false;
-        reportLoadFailure(lines, projectFile, mode);
+        failed(lines);
     });
     if (!loaded) {
         closeUart();
@@ -77,7 +62,7 @@ int scriptedDownload(const std::string& projectFile, int16_t port) {
 
 int scriptedSendSettings(int16_t port) {
     startUp(port);
-    if (!readSettingsFile()) {
+    if (!readSettingsFile().ok()) {
         // The defaults are the console's start, not what a production line meant to send.
         failed(std::string("Can't read ") + SETTINGS_FILE_NAME + " !");
         closeUart();

@@ -1,17 +1,15 @@
 #include "app/files/project_files.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
-#include "app/files/file_failure.h"
 #include "app/files/project_file_dialog.h"
-#include "app/files/project_file_kind.h"
 #include "app/files/replace_question.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/project_commands.h"
+#include "data/project_file.h"
 #include "data/project_path.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
@@ -25,15 +23,6 @@ MotionMode currentMode() {
     return motorSettings.motionMode == DifferentTime ? DifferentTime : SameTime;
 }
 
-// The error box, with the file and the reason below the command's message.
-FileErrorReport explainedError(MotionMode mode) {
-    return [mode](const std::string& lines) {
-        const int error = errno;  // still the failed call's: nothing ran in between
-        const std::string reason = fileFailureLine(lines, projectPath, mode, error);
-        showError(reason.empty() ? lines : lines + "\n" + reason);
-    };
-}
-
 // The file a save would replace, unless it is the current project, which a save is for.
 bool replacesAnotherFile(const std::string& path) {
     std::error_code ignored;
@@ -44,7 +33,7 @@ bool replacesAnotherFile(const std::string& path) {
 // The question names what would be lost: a project of the other mode, or no project at all.
 std::string whatIsReplaced(const std::string& path, MotionMode mode) {
     const std::string name = fs::path(path).filename().string();
-    const std::optional<MotionMode> found = projectModeOf(path);
+    const std::optional<MotionMode> found = projectFileMode(path.c_str());
     if (!found) return name + " is not a project file.";
     if (*found != mode) return name + " is a " + motionModeName(*found) + " project.";
     return name + " already exists.";
@@ -59,9 +48,7 @@ bool replaceConfirmed(const std::string& path, MotionMode mode) {
 void loadProjectDialog() {
     const std::optional<DialogChoice> choice =
         chooseFile(FileDialogKind::Open, "Load edited file", ".", "*.dat");
-    if (choice)
-        loadChosenProject(choice->directory, choice->name, currentMode(),
-                          explainedError(currentMode()));
+    if (choice) loadChosenProject(choice->directory, choice->name, currentMode(), showError);
 }
 
 bool saveProjectDialog() {
@@ -79,7 +66,7 @@ bool saveProjectDialog() {
             continue;
         }
         bool failed = false;
-        const FileErrorReport report = explainedError(mode);
+        const FileErrorReport report = showError;
         saveChosenProject(choice->directory, choice->name, mode,
                           [&failed, &report](const std::string& lines) {
                               failed = true;
@@ -89,4 +76,4 @@ bool saveProjectDialog() {
     }
 }
 
-void loadLastProject() { loadLastEditedProject(currentMode(), explainedError(currentMode())); }
+void loadLastProject() { loadLastEditedProject(currentMode(), showError); }

@@ -1,8 +1,11 @@
 #include "app/help/help_compiled_form.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,6 +20,7 @@ public:
         : bytes_(bytes), at_(at), ok_(at <= bytes.size()) {}
 
     bool ok() const { return ok_; }
+    std::size_t at() const { return at_; }
     std::size_t left() const { return ok_ ? bytes_.size() - at_ : 0; }
 
     uint32_t unsignedOf(std::size_t width) {
@@ -67,19 +71,25 @@ private:
 // Keeps only the references that lie inside the topic's text, which the window relies on.
 void dropStrayLinks(HelpTopic& topic) {
     const std::size_t size = topic.textSize();
-    std::vector<CrossRef> kept;
-    for (const CrossRef& link : topic.crossRefs)
-        if (link.offset >= 1 && link.length >= 1 && link.offset - 1 + link.length <= size)
-            kept.push_back(link);
-    topic.crossRefs = std::move(kept);
+    const auto stray = [size](const CrossRef& link) {
+        return link.offset < 1 || link.length < 1 || link.offset - 1 + link.length > size;
+    };
+    topic.crossRefs.erase(std::remove_if(topic.crossRefs.begin(), topic.crossRefs.end(), stray),
+                          topic.crossRefs.end());
 }
 
-std::optional<HelpTopic> readTopic(std::string_view bytes, std::size_t at, std::size_t intWidth) {
+struct ReadTopic {
+    HelpTopic topic;
+    std::size_t end;  // just past its closing bracket
+};
+
+std::optional<ReadTopic> readTopic(std::string_view bytes, std::size_t at, std::size_t intWidth) {
     ByteReader in(bytes, at);
     if (!in.objectStart("THelpTopic")) return std::nullopt;
     HelpTopic topic;
     const int32_t paragraphs = in.integer(intWidth);
     if (!in.fits(paragraphs, 2 + intWidth)) return std::nullopt;
+    topic.paragraphs.reserve(std::size_t(paragraphs));
     for (int32_t i = 0; i < paragraphs; ++i) {
         const uint16_t size = in.ushort();
         const int32_t wrap = in.integer(intWidth);
@@ -89,6 +99,7 @@ std::optional<HelpTopic> readTopic(std::string_view bytes, std::size_t at, std::
     }
     const int32_t links = in.integer(intWidth);
     if (!in.fits(links, 2 * intWidth + 1)) return std::nullopt;
+    topic.crossRefs.reserve(std::size_t(links));
     for (int32_t i = 0; i < links; ++i) {
         const int32_t target = in.integer(intWidth);
         const int32_t offset = in.integer(intWidth);
@@ -97,7 +108,7 @@ std::optional<HelpTopic> readTopic(std::string_view bytes, std::size_t at, std::
     }
     if (!in.objectEnd()) return std::nullopt;
     dropStrayLinks(topic);
-    return topic;
+    return ReadTopic{std::move(topic), in.at()};
 }
 
 // Nothing in the file says how wide the compiler's int was: the first topic must read
@@ -106,42 +117,97 @@ std::size_t intWidthOf(std::string_view bytes) {
     return readTopic(bytes, FIRST_OBJECT_AT, 2) ? 2 : 4;
 }
 
-std::vector<int32_t> readIndex(std::string_view bytes) {
+struct Index {
+    std::vector<int32_t> positions;  // entry i: the topic of context i
+    std::size_t at;                  // where the index object starts
+};
+
+// Nothing, with the problem told, when the index cannot be trusted.
+std::optional<Index> readIndex(std::string_view bytes, std::string& problem) {
     ByteReader header(bytes, INDEX_POSITION_AT);
     const int32_t position = header.int32();
-    if (!header.ok() || position < 0) return {};
+    if (!header.ok()) {
+        problem = "its header is cut short.";
+        return std::nullopt;
+    }
+    if (position < 0 || std::size_t(position) >= bytes.size()) {
+        problem = "the index position lies outside the file.";
+        return std::nullopt;
+    }
+    if (position < int32_t(FIRST_OBJECT_AT)) {
+        problem = "the index position points into the header.";
+        return std::nullopt;
+    }
     ByteReader in(bytes, std::size_t(position));
-    if (!in.objectStart("THelpIndex")) return {};
+    if (!in.objectStart("THelpIndex")) {
+        problem = "no index stands where the header says.";
+        return std::nullopt;
+    }
     const uint16_t count = in.ushort();
-    if (!in.fits(count, 4)) return {};
-    std::vector<int32_t> positions(count);
-    for (auto& topicAt : positions) topicAt = in.int32();
-    if (!in.objectEnd()) return {};
-    return positions;
+    Index index{std::vector<int32_t>(in.fits(count, 4) ? count : 0), std::size_t(position)};
+    for (auto& topicAt : index.positions) topicAt = in.int32();
+    if (!in.objectEnd()) {
+        problem = "the index is cut short.";
+        return std::nullopt;
+    }
+    return index;
+}
+
+HelpTopic damageTopic(const std::string& problem) {
+    return messageTopic("\n The help file is damaged: " + problem);
 }
 
 }  // namespace
 
+// The topics are read in the order they lie in the file and each must start past the end of
+// the one before: topics that overlap would copy the same bytes again and again, and the
+// compiler never writes them.
 HelpFile readCompiledHelp(std::string_view bytes) {
     HelpFile file;
     if (bytes.substr(0, COMPILED_HELP_MAGIC.size()) != COMPILED_HELP_MAGIC) return file;
-    const std::vector<int32_t> positions = readIndex(bytes);
+    std::string problem;
+    const std::optional<Index> index = readIndex(bytes, problem);
+    if (!index) {
+        file.fallback = damageTopic(problem);
+        return file;
+    }
+    // (position, context), in the order the topics lie in the file
+    std::vector<std::pair<int32_t, int>> contextsAt;
+    for (std::size_t context = 0; context < index->positions.size(); ++context)
+        if (index->positions[context] > 0)
+            contextsAt.emplace_back(index->positions[context], int(context));
+    std::sort(contextsAt.begin(), contextsAt.end());
+
     const std::size_t intWidth = intWidthOf(bytes);
-    std::unordered_map<int32_t, std::optional<std::size_t>> read;  // topic position -> topic
-    for (std::size_t context = 0; context < positions.size(); ++context) {
-        const int32_t at = positions[context];
-        if (at <= 0) continue;
-        auto known = read.find(at);
-        if (known == read.end()) {
-            std::optional<HelpTopic> topic = readTopic(bytes, std::size_t(at), intWidth);
-            std::optional<std::size_t> slot;
-            if (topic) {
-                slot = file.topics.size();
-                file.topics.push_back(std::move(*topic));
-            }
-            known = read.emplace(at, slot).first;
+    std::optional<std::size_t> damaged;  // the topic that tells the first problem
+    std::size_t free = FIRST_OBJECT_AT;
+    std::size_t slot = 0;
+    for (std::size_t k = 0; k < contextsAt.size(); ++k) {
+        const auto [at, context] = contextsAt[k];
+        if (k > 0 && contextsAt[k - 1].first == at) {  // one topic for several contexts
+            file.index.emplace(context, slot);
+            continue;
         }
-        if (known->second) file.index.emplace(int(context), *known->second);
+        const std::string which = "the topic of help context " + std::to_string(context);
+        std::optional<ReadTopic> read;
+        if (std::size_t(at) < free)
+            problem = which + " overlaps another.";
+        else if (!(read = readTopic(bytes, std::size_t(at), intWidth)))
+            problem = which + " is cut short or damaged.";
+        else if (read->end > index->at)
+            problem = which + " runs into the index.";
+        if (read && read->end <= index->at) {
+            free = read->end;
+            slot = file.topics.size();
+            file.topics.push_back(std::move(read->topic));
+        } else {
+            if (!damaged) {
+                damaged = file.topics.size();
+                file.topics.push_back(damageTopic(problem));
+            }
+            slot = *damaged;
+        }
+        file.index.emplace(context, slot);
     }
     return file;
 }

@@ -6,34 +6,36 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 namespace {
 
-std::string withoutTrailingBlanks(std::string text) {
-    while (!text.empty() && isBlank(text.back())) text.pop_back();
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
 // Where a wrapped line that is too long ends: after its last blank within the width, the
 // first one past the width counting (it is not drawn), or hard at the width.
-std::size_t wrapEnd(const std::string& text, std::size_t start, std::size_t width) {
+std::size_t wrapEnd(std::string_view text, std::size_t start, std::size_t width) {
     for (std::size_t at = start + width; at > start; --at)
         if (isBlank(text[at])) return at + 1;
     return start + width;
 }
 
-void layOutParagraph(const HelpParagraph& paragraph, std::size_t base, std::size_t width,
-                     std::vector<HelpLine>& lines) {
-    const std::string& text = paragraph.text;
+// Each newline is looked for once and each byte cut at most once, so that the time grows
+// with the paragraph's length, not with its square.
+template <typename Emit>
+void forEachLine(const HelpParagraph& paragraph, std::size_t base, std::size_t width, Emit emit) {
+    const std::string_view text = paragraph.text;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t newline = text.find('\n', start);
-        const std::size_t end = newline == std::string::npos ? text.size() : newline;
-        std::size_t cut = end;
-        std::size_t next = newline == std::string::npos ? end : newline + 1;
-        if (paragraph.wrap && end - start > width) {
-            cut = wrapEnd(text, start, width);
-            if (cut < end) next = cut;  // a cut on the line's last blank still takes its newline
+        const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+        for (;;) {
+            const std::size_t cut =
+                paragraph.wrap && end - start > width ? wrapEnd(text, start, width) : end;
+            emit(HelpLine{base + start, withoutTrailingBlanks(text.substr(start, cut - start))});
+            if (cut == end) break;  // a cut on the line's last blank still takes its newline
+            start = cut;
         }
-        lines.push_back({base + start, withoutTrailingBlanks(text.substr(start, cut - start))});
-        start = next;
+        start = newline == std::string_view::npos ? end : newline + 1;
     }
 }
 
@@ -41,10 +43,20 @@ void layOutParagraph(const HelpParagraph& paragraph, std::size_t base, std::size
 
 std::vector<HelpLine> layOutTopic(const HelpTopic& topic, std::size_t width) {
     width = std::max<std::size_t>(width, 1);
-    std::vector<HelpLine> lines;
+    // Counted first, so that a topic of a million short lines holds one array of them, not
+    // the three that growing it would pass through.
+    std::size_t count = 0;
     std::size_t base = 0;
     for (const auto& paragraph : topic.paragraphs) {
-        layOutParagraph(paragraph, base, width, lines);
+        forEachLine(paragraph, base, width, [&count](const HelpLine&) { ++count; });
+        base += paragraph.text.size();
+    }
+    std::vector<HelpLine> lines;
+    lines.reserve(count);
+    base = 0;
+    for (const auto& paragraph : topic.paragraphs) {
+        forEachLine(paragraph, base, width,
+                    [&lines](const HelpLine& line) { lines.push_back(line); });
         base += paragraph.text.size();
     }
     return lines;

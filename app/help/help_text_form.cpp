@@ -14,6 +14,8 @@ constexpr std::size_t MAX_LINE = 255;
 constexpr int MAX_CONTEXT = 16379;
 // The compiler numbers its first unnamed context 3, after the framework's own.
 constexpr int FIRST_COUNTED_CONTEXT = 3;
+// DOS editors end a file with Ctrl-Z; what follows it on any line is not help text.
+constexpr char END_OF_TEXT = '\x1A';
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -63,6 +65,8 @@ public:
         while (!error_ && lines_.next(line)) {
             if (!line.empty() && line.front() == '.')
                 command(line.substr(1));
+            else if (!line.empty() && line.front() == END_OF_TEXT)
+                endTopic();
             else if (inTopic_)
                 addLine(line);
             // text before the first topic belongs to none
@@ -75,9 +79,11 @@ public:
 
 private:
     void command(std::string_view text) {
-        closeParagraph();
-        pendingNewlines_ = 0;
+        endTopic();
         std::size_t i = 0;
+        while (i < text.size() && isBlank(text[i])) ++i;
+        text.remove_prefix(i);
+        i = 0;
         while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
         std::string word(text.substr(0, i));
         for (char& c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -209,6 +215,13 @@ private:
             shown += text;
         }
         return true;
+    }
+
+    // Lines up to the next topic belong to none.
+    void endTopic() {
+        closeParagraph();
+        pendingNewlines_ = 0;
+        inTopic_ = false;
     }
 
     void closeParagraph() {

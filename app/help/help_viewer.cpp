@@ -28,7 +28,7 @@ void HelpViewer::connect(HelpScrollBar& horizontal, HelpScrollBar& vertical) {
 // window keeps no history.
 void HelpViewer::showTopic(int context) {
     topic_ = &file_.topic(context);
-    lines_ = layOutTopic(*topic_, getWidth());
+    layOut();
     selected_ = 0;
     x_ = 0;
     y_ = 0;
@@ -38,11 +38,16 @@ void HelpViewer::showTopic(int context) {
 
 void HelpViewer::place(const finalcut::FPoint& position, const finalcut::FSize& size) {
     setGeometry(position, size, false);
-    lines_ = layOutTopic(*topic_, getWidth());
+    layOut();
     scrollTo(x_, y_);
 }
 
-int HelpViewer::maxX() const { return std::max(int(widestLine(lines_)) - int(getWidth()), 0); }
+void HelpViewer::layOut() {
+    lines_ = layOutTopic(*topic_, getWidth());
+    widest_ = widestLine(lines_);
+}
+
+int HelpViewer::maxX() const { return std::max(int(widest_) - int(getWidth()), 0); }
 int HelpViewer::maxY() const { return std::max(int(lines_.size()) - int(getHeight()), 0); }
 
 void HelpViewer::scrollTo(int x, int y) {
@@ -162,9 +167,36 @@ void HelpViewer::draw() {
     }
 }
 
+// Which reference each shown cell of a line belongs to: the first in Tab order that covers
+// it. One pass over the references per line, however many cells each covers.
+std::vector<HelpColour> HelpViewer::coloursOf(const HelpLine& line) const {
+    const std::size_t width = getWidth();
+    std::vector<HelpColour> colours(width, HelpColour::Text);
+    std::vector<bool> taken(width, false);
+    const std::size_t first = line.offset + std::size_t(x_);
+    const std::size_t shown = line.text.size() > std::size_t(x_)
+                                  ? std::min(width, line.text.size() - std::size_t(x_))
+                                  : 0;
+    for (std::size_t k = 0; k < topic_->crossRefs.size(); ++k) {
+        const CrossRef& link = topic_->crossRefs[k];
+        const std::size_t from = std::max(link.offset - 1, first);
+        const std::size_t to = std::min(link.offset - 1 + link.length, first + shown);
+        const HelpColour colour =
+            k == selected_ ? HelpColour::SelectedReference : HelpColour::Reference;
+        for (std::size_t at = from; at < to; ++at) {
+            if (taken[at - first]) continue;
+            taken[at - first] = true;
+            colours[at - first] = colour;
+        }
+    }
+    return colours;
+}
+
 // One run of cells per colour.
 void HelpViewer::drawLine(int row, const HelpLine* line) {
     print() << finalcut::FPoint{1, row};
+    const std::vector<HelpColour> colours =
+        line ? coloursOf(*line) : std::vector<HelpColour>(getWidth(), HelpColour::Text);
     std::wstring run;
     HelpColour runColour = HelpColour::Text;
     auto flush = [&] {
@@ -175,17 +207,12 @@ void HelpViewer::drawLine(int row, const HelpLine* line) {
     };
     for (int column = 0; column < int(getWidth()); ++column) {
         const std::size_t index = std::size_t(x_ + column);
-        HelpColour colour = HelpColour::Text;
-        wchar_t glyph = L' ';
-        if (line && index < line->text.size()) {
-            glyph = drawable(wchar_t(helpGlyph(line->text[index])));
-            if (const CrossRef* link = linkCovering(line->offset + index))
-                colour = link == &topic_->crossRefs[selected_] ? HelpColour::SelectedReference
-                                                               : HelpColour::Reference;
-        }
-        if (colour != runColour) {
+        const wchar_t glyph = line && index < line->text.size()
+                                  ? drawable(wchar_t(helpGlyph(line->text[index])))
+                                  : L' ';
+        if (colours[std::size_t(column)] != runColour) {
             flush();
-            runColour = colour;
+            runColour = colours[std::size_t(column)];
         }
         run += glyph;
     }

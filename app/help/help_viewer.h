@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/help/help_colours.h"
 #include "app/help/help_layout.h"
 #include "app/help/help_topic.h"
 
@@ -35,6 +36,8 @@ private:
     void makeVisible(std::size_t link);
     const CrossRef* linkCovering(std::size_t offset) const;
     void drawLine(int row, const HelpLine* line);
+    std::vector<HelpColour> coloursOf(const HelpLine& line) const;
+    void layOut();
     void updateScrollBars();
     int maxX() const;
     int maxY() const;
@@ -42,6 +45,7 @@ private:
     const HelpFile& file_;
     const HelpTopic* topic_;
     std::vector<HelpLine> lines_;
+    std::size_t widest_ = 0;    // of lines_
     std::size_t selected_ = 0;  // the chosen reference, when the topic has any
     int x_ = 0;                 // the first column and line shown
     int y_ = 0;

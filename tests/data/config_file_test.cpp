@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -69,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Serialport:COM2" + std::string(100, 'x') + " a b", 4, 0, "a", "b"},
         ParseCase{"OverLongNameIsCutTo79", "Serialport:COM2 " + longName + " b", 4, 1,
                   longName.substr(0, 79), "b"},
-        ParseCase{"BinaryGarbage", std::string("\0\xff\x01 \x80\0", 6), 4, 0, "\x80", "new2.dat"}),
+        ParseCase{"BinaryGarbage", std::string("\0\xff\x01 \x80\0", 6), 4, 0, "\x80", "new2.dat"},
+        // Taken, it would be written back empty and the next name read in its place.
+        ParseCase{"NameBeginningWithAZeroByteNamesNothing",
+                  std::string("Serialport:COM2 \0x.dat y.dat", 28), 4, 1, "new1.dat", "y.dat"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 TEST(ConfigText, IsWrittenWithCrLfAndNoLineEndAtTheEnd) {
@@ -134,6 +140,31 @@ TEST_F(ConfigFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(config.portIndex, 1);
     EXPECT_STREQ(lastEditedFile[SameTime], "/home/op/p1.dat");
     EXPECT_STREQ(lastEditedFile[DifferentTime], "p2.dat");
+}
+
+TEST_F(ConfigFile, NameThatIsNoPlainFileIsReadAsMissingAndLeftAlone) {
+    ASSERT_EQ(mkfifo(CONFIG_FILE_NAME, 0600), 0);
+    const ConfigReading config = readConfigFile(4);
+    EXPECT_FALSE(config.found) << "the operator chooses the port";
+    EXPECT_EQ(config.portIndex, 0);
+    EXPECT_EQ(config.read.problem, FileProblem::NotAFile);
+    EXPECT_EQ(writeConfigFile(1).problem, FileProblem::NotAFile);
+    struct stat status {};
+    ASSERT_EQ(lstat(CONFIG_FILE_NAME, &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST_F(ConfigFile, ALinkedFileIsReadAndWrittenThroughTheLink) {
+    writeFile("kept.cfg", "Serialport:COM2 a.dat b.dat");
+    ASSERT_EQ(symlink("kept.cfg", CONFIG_FILE_NAME), 0);
+    const ConfigReading config = readConfigFile(4);
+    ASSERT_TRUE(config.found);
+    EXPECT_EQ(config.portIndex, 1);
+    ASSERT_TRUE(writeConfigFile(3).ok());
+    EXPECT_EQ(readFile("kept.cfg"), "Serialport:COM4\r\na.dat\r\nb.dat");
+    struct stat status {};
+    ASSERT_EQ(lstat(CONFIG_FILE_NAME, &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +117,20 @@ TEST_F(SettingsFileWrite, AWriteThatCannotBeDoneLeavesTheOldFile) {
     }
     EXPECT_EQ(readFile(SETTINGS_FILE_NAME), old);
     EXPECT_EQ(entries(), std::vector<std::string>{SETTINGS_FILE_NAME});
+}
+
+TEST_F(SettingsFileWrite, NameThatIsNoPlainFileGivesTheDefaultsAtOnceAndIsLeftAlone) {
+    // A pipe would hold the start-up until a writer came; the write would replace it.
+    ASSERT_EQ(mkfifo(SETTINGS_FILE_NAME, 0600), 0);
+    motorSettings = leftovers();
+    const FileOutcome read = readSettingsFile();
+    EXPECT_EQ(read.problem, FileProblem::NotAFile);
+    EXPECT_EQ(read.detail, "it is a named pipe, not a file");
+    EXPECT_EQ(asList(motorSettings), defaults);
+    EXPECT_EQ(writeSettingsFile().problem, FileProblem::NotAFile);
+    struct stat status {};
+    ASSERT_EQ(lstat(SETTINGS_FILE_NAME, &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 }  // namespace

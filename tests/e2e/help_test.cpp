@@ -197,6 +197,25 @@ TEST_F(HelpTest, FileOfNeitherFormOpensTheWindowWithNoHelp) {
     EXPECT_EQ(textRow(screen(), 1), padded(" No help available in this context."));
 }
 
+TEST_F(HelpTest, DamagedCompiledFileSaysWhatIsWrong) {
+    // The header's index position lies far beyond the end of the file.
+    workDir.write("torvan.hlp", std::string("FBHF\0\0\0\0\xFF\xFF\0\0", 12));
+    start();
+    ASSERT_TRUE(openHelp());
+    EXPECT_EQ(textRow(screen(), 1), padded(" The help file is damaged: the index position l"))
+        << screen().dump();
+}
+
+TEST_F(HelpTest, TextFileAsDosEditorsWriteIt) {
+    // Blanks after the dot, code-page pictures, and the Ctrl-Z that ends the file.
+    workDir.write("torvan.hlp", ". topic Contents=0\r\n \x01 \x03 \x18 \x1A \x7F\r\n\x1A\r\n");
+    start();
+    ASSERT_TRUE(openHelp());
+    EXPECT_EQ(textRow(screen(), 0), padded(" \u263A \u2665 \u2191 \u2192 \u2302", TEXT_WIDTH + 10))
+        << screen().dump();
+    EXPECT_EQ(textRow(screen(), 1), padded("")) << "nothing of the Ctrl-Z line is shown";
+}
+
 TEST_F(HelpTest, TheShippedHelpOpensOnItsContents) {
     const std::string source = __FILE__;
     std::ifstream shipped(source.substr(0, source.rfind("tests/e2e/")) + "docs/torvan.hlp",

@@ -94,18 +94,33 @@ TEST_F(PositionsEditor, TheListShowsTheTenMirrorsUnderTheHeadingBesideTheMarks) 
     }
 }
 
-TEST_F(PositionsEditor, TheListShowsALoadedMirrorExactlyAmpersandsIncluded) {
-    // A project token is kept as it stood; its number is read up to the first other character.
-    std::string project = "QuendarisTorvan_1\r\n";
-    for (int entry = 0; entry < 510; ++entry)
-        project += entry == 500 ? "12&3 7 0 0\r\n" : "0 0 0 0\r\n";
-    for (int macro = 0; macro < 10; ++macro) project += "1\r\n";
-    workDir.write("new1.dat", project);
+TEST_F(PositionsEditor, TheListShowsALoadedMirrorExactlyAndNeverOneThatIsNoNumber) {
+    // A project token is kept as it stood, sign and leading zeros included; one that is no
+    // number (an ampersand would be a hot-key mark in the list) refuses the whole file.
+    auto project = [](const std::string& position1) {
+        std::string text = "QuendarisTorvan_1\r\n";
+        for (int entry = 0; entry < 510; ++entry)
+            text += entry == 500 ? position1 + "\r\n" : "0 0 0 0\r\n";
+        for (int macro = 0; macro < 10; ++macro) text += "1\r\n";
+        return text;
+    };
+    workDir.write("new1.dat", project("12&3 7 0 0"));
     startAtTopLevel();
+    chooseMenuItem("File", "Load data from last edited file");
+    ASSERT_TRUE(console->waitForText("Incorrect file !"));
+    EXPECT_TRUE(screen().contains("line 502: the X distance \"12&3\" is not a number"))
+        << screen().dump();
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Incorrect file !"));
+    openEditor();
+    EXPECT_EQ(listed(1), "     0|     0") << screen().dump();
+    leaveEditor();
+
+    workDir.write("new1.dat", project("+0012 7 0 0"));
     chooseMenuItem("File", "Load data from last edited file");
     console->settle(std::chrono::milliseconds(300));
     openEditor();
-    EXPECT_EQ(listed(1), "12&3  |7     ") << screen().dump();
+    EXPECT_EQ(listed(1), "+0012 |7     ") << screen().dump();
 }
 
 struct Accepted {

@@ -161,6 +161,20 @@ TEST_F(ControllerConsoleTest, TheTraceRecordsEveryByteOnRequestAndNothingOtherwi
                                                                        << *trace;
 }
 
+TEST_F(ControllerConsoleTest, TheTraceOptionWinsOverTheEnvironment) {
+    startConsole({{"TORVAN_TRACE", workDir.pathOf("standing.trace")}},
+                 {"--trace", workDir.pathOf("this-run.trace")});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::F2);
+    ASSERT_TRUE(controller->waitForBytes(1, 10000));
+    console->press(Key::F10);
+    ASSERT_TRUE(console->exitsWith(0));
+    const auto trace = workDir.read("this-run.trace");
+    ASSERT_TRUE(trace);
+    EXPECT_NE(trace->find("TX 0x05"), std::string::npos) << *trace;
+    EXPECT_FALSE(workDir.read("standing.trace")) << "the environment's file is not even opened";
+}
+
 TEST_F(ControllerConsoleTest, HelpNamesTheDeviceOfEachPort) {
     startConsole({}, {"--help"});
     ASSERT_TRUE(console->waitForText("  COM1  "));

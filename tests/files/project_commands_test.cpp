@@ -13,6 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each report as far as the expected text goes: a load or save names the file and the reason
+// below its message, which the loader's and the writer's own tests check.
+std::vector<std::string> cutTo(const std::vector<std::string>& reports, std::size_t length) {
+    std::vector<std::string> cut;
+    for (const std::string& lines : reports) cut.push_back(lines.substr(0, length));
+    return cut;
+}
+
 enum class Command { Load, Save };
 
 struct Outcome {
@@ -57,7 +65,7 @@ TEST_P(CommandOutcome, LeavesTheStateOfItsRow) {
     else
         EXPECT_TRUE(tableAsKept());
     EXPECT_EQ(fileEdited, c.fileEditedAfter);
-    EXPECT_EQ(reported,
+    EXPECT_EQ(cutTo(reported, c.message.size()),
               c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
 }
 
@@ -117,7 +125,7 @@ TEST_F(ProjectCommands, LoadLastOfAMissingFileReportsItAndKeepsTheTable) {
     loadLastEditedProject(SameTime, report);
     EXPECT_STREQ(projectPath, "new1.dat");
     EXPECT_STREQ(lastEditedFile[SameTime], "new1.dat");
-    EXPECT_EQ(reported, std::vector<std::string>{"Load error !"});
+    EXPECT_EQ(reported, std::vector<std::string>{"Load error !\nnew1.dat: there is no such file"});
     EXPECT_TRUE(tableAsKept());
     EXPECT_EQ(fileEdited, 1);
 }
@@ -135,7 +143,7 @@ TEST_F(ProjectCommands, LoadLastReloadsTheFileSavedUnderANewNameInItsModeOnly) {
 
     loadLastEditedProject(DifferentTime, report);
     EXPECT_STREQ(projectPath, "new2.dat");
-    EXPECT_EQ(reported, std::vector<std::string>{"Load error !"});
+    EXPECT_EQ(reported, std::vector<std::string>{"Load error !\nnew2.dat: there is no such file"});
 }
 
 }  // namespace

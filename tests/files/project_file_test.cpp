@@ -25,7 +25,7 @@ TEST_F(ProjectFile, LoadTakesTheFileNamedByTheProjectPathAndClearsTheEditMark) {
 
 struct LoadFailure {
     const char* name;
-    enum { Nothing, Folder, File } place;  // what projectPath names
+    enum { Nothing, Folder, Pipe, Device, File } place;  // what projectPath names
     std::string content;
     const char* message;
 };
@@ -39,8 +39,11 @@ TEST_P(FailedLoad, ReportsOnceAndChangesNothing) {
     if (c.place == LoadFailure::Folder) {
         ASSERT_EQ(mkdir("chosen.dat", 0755), 0);
     }
+    if (c.place == LoadFailure::Pipe) {
+        ASSERT_EQ(mkfifo("chosen.dat", 0600), 0);
+    }
     if (c.place == LoadFailure::File) writeFile("chosen.dat", c.content);
-    strcpy(projectPath, "chosen.dat");
+    strcpy(projectPath, c.place == LoadFailure::Device ? "/dev/null" : "chosen.dat");
     stepTable.entry[5].posX = 77;
     fileEdited = 1;
     keepTable();
@@ -52,14 +55,27 @@ TEST_P(FailedLoad, ReportsOnceAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedLoad,
-    ::testing::Values(LoadFailure{"Missing", LoadFailure::Nothing, "", "Load error !"},
-                      LoadFailure{"AFolder", LoadFailure::Folder, "", "Load error !"},
-                      LoadFailure{"OtherFormat", LoadFailure::File, projectText(DifferentTime),
-                                  "Incorrect file !"},
-                      LoadFailure{"CutShort", LoadFailure::File,
-                                  projectText(SameTime).substr(0, 3000), "Incorrect file !"},
-                      LoadFailure{"NotAProjectAtAll", LoadFailure::File,
-                                  "Serialport:COM1\r\nnew1.dat\r\nnew2.dat", "Incorrect file !"}),
+    ::testing::Values(
+        LoadFailure{"Missing", LoadFailure::Nothing, "",
+                    "Load error !\nchosen.dat: there is no such file"},
+        LoadFailure{"AFolder", LoadFailure::Folder, "",
+                    "Load error !\nchosen.dat: it is a folder, not a file"},
+        // no writer will ever come: the load must not wait for one
+        LoadFailure{"APipe", LoadFailure::Pipe, "",
+                    "Load error !\nchosen.dat: it is a named pipe, not a file"},
+        LoadFailure{"ADevice", LoadFailure::Device, "",
+                    "Load error !\n/dev/null: it is a device, not a file"},
+        LoadFailure{"OtherFormat", LoadFailure::File, projectText(DifferentTime),
+                    "Incorrect file !\nchosen.dat: it is a Different time project "
+                    "file, not Same time"},
+        LoadFailure{"CutShort", LoadFailure::File, projectText(SameTime).substr(0, 3000),
+                    "Incorrect file !\nchosen.dat: it is cut short"},
+        LoadFailure{"NotAProjectAtAll", LoadFailure::File,
+                    "Serialport:COM1\r\nnew1.dat\r\nnew2.dat",
+                    "Incorrect file !\nchosen.dat: it is not a Same time project file"},
+        LoadFailure{"AFieldThatIsNoNumber", LoadFailure::File,
+                    projectText(SameTime, {{0, "0 0 0 -1"}}),
+                    "Incorrect file !\nchosen.dat: line 2: the output level \"-1\" is negative"}),
     [](const ::testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
 
 TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused) {
@@ -72,7 +88,8 @@ TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused) {
     EXPECT_EQ(stepTable.entry[0].posX, 5);
     strcpy(projectPath, "late.dat");
     EXPECT_EQ(readProjectFile(SameTime, report), 1);
-    EXPECT_EQ(reported, std::vector<std::string>{"Incorrect file !"});
+    EXPECT_EQ(reported, std::vector<std::string>{
+                            "Incorrect file !\nlate.dat: it is not a Same time project file"});
 }
 
 TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack) {
@@ -90,7 +107,8 @@ TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack) {
 
 TEST_F(ProjectFile, SaveThatCannotCreateTheFileReportsIt) {
     EXPECT_FALSE(writeProjectFile("no/such/folder/x.dat", SameTime, report));
-    EXPECT_EQ(reported, std::vector<std::string>{"Save error !"});
+    EXPECT_EQ(reported, std::vector<std::string>{
+                            "Save error !\nno/such/folder/x.dat: the folder does not exist"});
     EXPECT_TRUE(entries().empty());
 }
 
@@ -101,7 +119,7 @@ TEST_F(ProjectFile, SaveThatFailsHalfwayReportsItAndLeavesTheOldFileIntact) {
         FileSizeLimit full(4096);  // a third of the file, as on a disk that fills up
         EXPECT_FALSE(writeProjectFile("project.dat", SameTime, report));
     }
-    EXPECT_EQ(reported, std::vector<std::string>{"Save error !"});
+    EXPECT_EQ(reported, std::vector<std::string>{"Save error !\nproject.dat: the disk is full"});
     EXPECT_EQ(readFile("project.dat"), old);
     EXPECT_EQ(entries(), std::vector<std::string>{"project.dat"})
         << "no cut temporary file is left";

@@ -1,6 +1,7 @@
 // The two formats between text and table: what is written, what is read back, and that a
 // file refused for any reason leaves the table exactly as it was.
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 
@@ -31,7 +32,7 @@ TEST_F(ProjectText, StartUpTableIsWrittenWithItsAlignmentBlanksAndCrLf) {
 }
 
 TEST_F(ProjectText, StartUpTableReadsBackWithRatioOneAndMirrorsWithoutBlanks) {
-    ASSERT_TRUE(readProjectText(formatProjectText(SameTime), SameTime));
+    ASSERT_TRUE(readProjectText(formatProjectText(SameTime), SameTime).ok());
     for (int i = 0; i < USED_ENTRY_COUNT; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
         const StepEntry& e = stepTable.entry[i];
@@ -77,7 +78,7 @@ TEST_P(EntryLine, GivesTheNumbersAndTheDerivedFields) {
     e.ratioFlag = OLD_RATIO[0];
     e.ratioHi = OLD_RATIO[1];
     e.ratioLo = OLD_RATIO[2];
-    ASSERT_TRUE(readProjectText(projectText(c.mode, {{c.entry, c.line}}), c.mode));
+    ASSERT_TRUE(readProjectText(projectText(c.mode, {{c.entry, c.line}}), c.mode).ok());
     EXPECT_EQ(e.posX, c.posX);
     EXPECT_EQ(e.posY, c.posY);
     EXPECT_EQ(e.speedX, c.speedX);
@@ -111,8 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         // No range is checked: what the file holds is taken.
         EntryCase{"OutOfRangeValuesTakenUnchanged", SameTime, 42, "99999 0 99 0", 99999, 0, 1, 1,
                   99, 0, 3 + 99 * 8, 201, 202, 203, "99999", "99"},
-        EntryCase{"NoDigitsReadAsZero", SameTime, 1, "x -y z w", 0, 0, 1, 1, 0, 0, 7, 255, 255, 106,
-                  "x", "z"},
+        // Signs are taken as they stand; the mirrors keep them.
+        EntryCase{"SignsAndLeadingZeros", SameTime, 1, "+5 -0 +3 001", 5, 0, 1, 1, 3, 1, 3 + 24,
+                  201, 202, 203, "+5", "+3"},
         // Different time: speeds taken, bit 2 stays, the ratio is not touched.
         EntryCase{"DifferentTimeWithSpeeds", DifferentTime, 0, "300 7 -100 250 2 1", 300, 100, 7,
                   250, 2, 1, 5 + 16, 201, 202, 203, "300", "2"},
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
 TEST_F(ProjectText, MacroLengthsComeFromTheLastTenTokens) {
-    ASSERT_TRUE(readProjectText(projectText(SameTime, {}, "50 2 3 4 5 6 7 8 9 10"), SameTime));
+    ASSERT_TRUE(readProjectText(projectText(SameTime, {}, "50 2 3 4 5 6 7 8 9 10"), SameTime).ok());
     for (int m = 0; m < MACRO_COUNT; ++m) EXPECT_EQ(stepTable.macroLength[m], m == 0 ? 50 : m + 1);
 }
 
@@ -176,7 +178,7 @@ TEST_P(RoundTrip, GivesBackEveryNumberTheEditorsStored) {
     const std::string text = formatProjectText(mode);
 
     freshTable();
-    ASSERT_TRUE(readProjectText(text, mode));
+    ASSERT_TRUE(readProjectText(text, mode).ok());
     for (int i = 0; i < USED_ENTRY_COUNT; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
         const StepEntry& got = stepTable.entry[i];
@@ -199,7 +201,7 @@ TEST_P(RoundTrip, GivesBackEveryNumberTheEditorsStored) {
 
     // Read back, the mirrors hold the bare tokens: written again they read the same.
     const std::string again = formatProjectText(mode);
-    ASSERT_TRUE(readProjectText(again, mode));
+    ASSERT_TRUE(readProjectText(again, mode).ok());
     EXPECT_EQ(formatProjectText(mode), again);
 }
 
@@ -209,10 +211,10 @@ TEST_P(RoundTrip, TokensRegroupedOverLinesAndTabsReadTheSame) {
     const std::string text = formatProjectText(mode);
 
     freshTable();
-    ASSERT_TRUE(readProjectText(text, mode));
+    ASSERT_TRUE(readProjectText(text, mode).ok());
     keepTable();
     freshTable();
-    ASSERT_TRUE(readProjectText(scatteredTokens(text), mode));
+    ASSERT_TRUE(readProjectText(scatteredTokens(text), mode).ok());
     EXPECT_TRUE(tableAsKept());
 }
 
@@ -225,6 +227,7 @@ struct RefusedCase {
     const char* name;
     MotionMode mode;
     std::string text;
+    FileProblem problem;
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
@@ -236,7 +239,7 @@ TEST_P(RefusedText, LeavesTheTableExactlyAsItWas) {
     storeStep(0, -10, 20, 5, 1, 3, 4, c.mode);
     stepTable.macroLength[9] = 17;
     keepTable();
-    EXPECT_FALSE(readProjectText(c.text, c.mode));
+    EXPECT_EQ(readProjectText(c.text, c.mode).problem, c.problem);
     EXPECT_TRUE(tableAsKept());
 }
 
@@ -251,56 +254,134 @@ std::string withoutLastToken(const std::string& text) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedText,
     ::testing::Values(
-        RefusedCase{"DifferentTimeFileInSameTime", SameTime, differentTimeFile},
-        RefusedCase{"SameTimeFileInDifferentTime", DifferentTime, sameTimeFile},
-        RefusedCase{"Empty", SameTime, ""}, RefusedCase{"OnlyWhiteSpace", SameTime, " \r\n\t\n"},
-        RefusedCase{"MagicInOtherCase", SameTime, "quendaristorvan_1" + sameTimeFile.substr(17)},
-        RefusedCase{"MagicWithMoreBehind", SameTime,
-                    "QuendarisTorvan_1x" + sameTimeFile.substr(17)},
+        RefusedCase{"DifferentTimeFileInSameTime", SameTime, differentTimeFile,
+                    FileProblem::OtherMode},
+        RefusedCase{"SameTimeFileInDifferentTime", DifferentTime, sameTimeFile,
+                    FileProblem::OtherMode},
+        RefusedCase{"Empty", SameTime, "", FileProblem::NotAProjectFile},
+        RefusedCase{"OnlyWhiteSpace", SameTime, " \r\n\t\n", FileProblem::NotAProjectFile},
+        RefusedCase{"MagicInOtherCase", SameTime, "quendaristorvan_1" + sameTimeFile.substr(17),
+                    FileProblem::NotAProjectFile},
+        RefusedCase{"MagicWithMoreBehind", SameTime, "QuendarisTorvan_1x" + sameTimeFile.substr(17),
+                    FileProblem::NotAProjectFile},
         RefusedCase{"OverLongFirstToken", SameTime,
-                    "QuendarisTorvan_1QuendarisTorvan_1" + sameTimeFile.substr(17)},
-        RefusedCase{"OnlyTheMagic", SameTime, "QuendarisTorvan_1\r\n"},
-        RefusedCase{"EndsInsideAnEntry", SameTime, sameTimeFile.substr(0, 1000)},
-        RefusedCase{"LastLengthMissing", SameTime, withoutLastToken(sameTimeFile)},
+                    "QuendarisTorvan_1QuendarisTorvan_1" + sameTimeFile.substr(17),
+                    FileProblem::NotAProjectFile},
+        RefusedCase{"OnlyTheMagic", SameTime, "QuendarisTorvan_1\r\n", FileProblem::CutShort},
+        RefusedCase{"EndsInsideAnEntry", SameTime, sameTimeFile.substr(0, 1000),
+                    FileProblem::CutShort},
+        RefusedCase{"LastLengthMissing", SameTime, withoutLastToken(sameTimeFile),
+                    FileProblem::CutShort},
         RefusedCase{"LastLengthMissingDifferentTime", DifferentTime,
-                    withoutLastToken(differentTimeFile)},
+                    withoutLastToken(differentTimeFile), FileProblem::CutShort},
         // A Same-time file has too few tokens for the other format even past its magic.
         RefusedCase{"SameTimeEntriesUnderDifferentTimeMagic", DifferentTime,
-                    "QuendarisTorvan_2" + sameTimeFile.substr(17)}),
+                    "QuendarisTorvan_2" + sameTimeFile.substr(17), FileProblem::CutShort},
+        RefusedCase{"FieldStartingWithAZeroByte", SameTime,
+                    projectText(SameTime, {{4, std::string("\0"
+                                                           "5 0 0 0",
+                                                           8)}}),
+                    FileProblem::BadField}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 TEST_F(ProjectText, FileWithOneLengthMissingWouldBeWholeWithIt) {
     // The refusals above are for the missing token alone.
-    EXPECT_TRUE(readProjectText(withoutLastToken(sameTimeFile) + " 9", SameTime));
+    EXPECT_TRUE(readProjectText(withoutLastToken(sameTimeFile) + " 9", SameTime).ok());
     EXPECT_EQ(stepTable.macroLength[9], 9);
 }
 
-TEST_F(ProjectText, OverLongTokensAreCutToTheirFieldAndTheRestSkipped) {
-    ASSERT_TRUE(readProjectText(
-        projectText(SameTime, {{3, "-1234567 20 123 0001"}}, "1 1 1 1 1 1 1 1 1 12345"), SameTime));
-    const StepEntry& e = stepTable.entry[3];
-    EXPECT_STREQ(e.posXText, "-12345");
-    EXPECT_EQ(e.posX, 12345);
-    EXPECT_EQ(e.posY, 20) << "the cut part is not taken for the next token";
-    EXPECT_STREQ(e.delayText, "12");
-    EXPECT_EQ(e.delay, 12);
-    EXPECT_EQ(e.outputLine, 0) << "an output level is up to 3 characters: \"000\"";
-    EXPECT_EQ(e.flags, 2 + 12 * 8);
-    EXPECT_EQ(stepTable.macroLength[9], 123);
-    EXPECT_STREQ(stepTable.entry[4].posXText, "0") << "the next line keeps its place";
+// ---- fields that are no number of their kind ---------------------------------------------
 
-    ASSERT_TRUE(
-        readProjectText(projectText(DifferentTime, {{3, "1 12345 2 -9999 3 0"}}), DifferentTime));
-    EXPECT_STREQ(stepTable.entry[3].speedXText, "123");
-    EXPECT_EQ(stepTable.entry[3].speedX, 123);
-    EXPECT_STREQ(stepTable.entry[3].speedYText, "-99");
-    EXPECT_EQ(stepTable.entry[3].speedY, -99);
-    EXPECT_EQ(stepTable.entry[3].posY, 2);
+struct BadFieldCase {
+    const char* name;
+    MotionMode mode;
+    int entry;  // the line 2 + entry, or -1: the lengths given in line
+    std::string line;
+    std::string detail;
+};
+
+void PrintTo(const BadFieldCase& c, std::ostream* out) { *out << c.name; }
+
+class BadField : public ProjectFixture, public ::testing::WithParamInterface<BadFieldCase> {};
+
+TEST_P(BadField, IsRefusedWithItsLineAndWhatIsWrong) {
+    const BadFieldCase& c = GetParam();
+    const std::string text =
+        c.entry < 0 ? projectText(c.mode, {}, c.line) : projectText(c.mode, {{c.entry, c.line}});
+    keepTable();
+    const FileOutcome outcome = readProjectText(text, c.mode);
+    EXPECT_EQ(outcome.problem, FileProblem::BadField);
+    EXPECT_EQ(outcome.detail, c.detail);
+    EXPECT_TRUE(tableAsKept());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadField,
+    ::testing::Values(BadFieldCase{"Letters", SameTime, 0, "x 0 0 0",
+                                   "line 2: the X distance \"x\" is not a number"},
+                      BadFieldCase{"DigitsThenLetters", SameTime, 9, "12 3ab 0 0",
+                                   "line 11: the Y distance \"3ab\" is not a number"},
+                      BadFieldCase{"SignAlone", SameTime, 0, "0 0 - 0",
+                                   "line 2: the delay \"-\" is not a number"},
+                      BadFieldCase{"ZeroByteFirst", SameTime, 0,
+                                   std::string("\0"
+                                               "5 0 0 0",
+                                               8),
+                                   "line 2: the X distance \"?5\" is not a number"},
+                      BadFieldCase{"NegativeOutputLevel", SameTime, 508, "0 0 0 -1",
+                                   "line 510: the output level \"-1\" is negative"},
+                      BadFieldCase{"DistanceLongerThanItsField", SameTime, 3, "-1234567 20 12 0",
+                                   "line 5: the X distance \"-1234567\" is too long"},
+                      BadFieldCase{"DelayLongerThanItsField", SameTime, 3, "1 20 123 0",
+                                   "line 5: the delay \"123\" is too long"},
+                      BadFieldCase{"OutputLevelLongerThanItsField", SameTime, 3, "1 2 3 0001",
+                                   "line 5: the output level \"0001\" is too long"},
+                      BadFieldCase{"SpeedLongerThanItsField", DifferentTime, 3, "1 12345 2 1 3 0",
+                                   "line 5: the X speed \"12345\" is too long"},
+                      BadFieldCase{"YSpeedNotANumber", DifferentTime, 0, "1 1 2 0x10 3 0",
+                                   "line 2: the Y speed \"0x10\" is not a number"},
+                      BadFieldCase{"MacroLength", SameTime, -1, "1 1 1 1 1 1 1 1 1 12345",
+                                   "line 512: the length of macro 10 \"12345\" is too long"},
+                      BadFieldCase{"LongGarbageIsShownByItsStart", SameTime, 0,
+                                   "0 0 0 \x01\x02"
+                                   "QRSTUVWXYZQRSTUV",
+                                   "line 2: the output level \"??QRSTUVWXYZ...\" is not a number"}),
+    [](const ::testing::TestParamInfo<BadFieldCase>& info) { return info.param.name; });
+
+TEST_F(ProjectText, TheFirstBadFieldInTheFilesOrderIsNamed) {
+    const FileOutcome outcome = readProjectText(
+        projectText(SameTime, {{1, "0 0 0 y"}, {0, "0 x 0 0"}}, "z 1 1 1 1 1 1 1 1 1"), SameTime);
+    EXPECT_EQ(outcome.detail, "line 2: the Y distance \"x\" is not a number");
+}
+
+// Whatever a file holds that is accepted, saving the table and loading the result gives the
+// same table, byte for byte.
+TEST_F(ProjectText, EveryAcceptedFileSavesIntoTheSameTable) {
+    const std::map<int, std::string> oddButNumbers[] = {{{0, "+5 -0 +3 +1"},
+                                                         {1, "000000 -99999 -9 999"},
+                                                         {2, "-65535 65535 30 000"},
+                                                         {500, "999999 -00001 00 1"}},
+                                                        {{0, "+5 +0 -0 -12 +3 +1"},
+                                                         {1, "000000 999 -99999 -99 -9 999"},
+                                                         {2, "-65535 000 65535 +1 30 000"},
+                                                         {500, "999999 -0 -00001 0 00 1"}}};
+    for (const MotionMode mode : {SameTime, DifferentTime}) {
+        SCOPED_TRACE(mode == SameTime ? "Same time" : "Different time");
+        const std::map<int, std::string>& lines = oddButNumbers[mode];
+        freshTable();
+        const FileOutcome first =
+            readProjectText(projectText(mode, lines, "+1 -2 003 -99 999 0 00 1 1 50"), mode);
+        ASSERT_TRUE(first.ok()) << first.detail;
+        keepTable();
+        ASSERT_TRUE(readProjectText(formatProjectText(mode), mode).ok());
+        EXPECT_TRUE(tableAsKept());
+    }
 }
 
 TEST_F(ProjectText, TokensAfterTheLastLengthAreIgnored) {
     ASSERT_TRUE(
-        readProjectText(projectText(SameTime, {}, "1 2 3 4 5 6 7 8 9 10 11 junk\n"), SameTime));
+        readProjectText(projectText(SameTime, {}, "1 2 3 4 5 6 7 8 9 10 11 junk\n"), SameTime)
+            .ok());
     EXPECT_EQ(stepTable.macroLength[9], 10);
 }
 

@@ -17,9 +17,19 @@ TEST(Glyph, ShowsCodePage437) {
         EXPECT_EQ(helpGlyph(c.byte), c.glyph) << "byte " << int(static_cast<unsigned char>(c.byte));
 }
 
-TEST(Glyph, LinkSpaceAndControlBytesAreBlank) {
-    for (const char byte : {LINK_SPACE, '\0', '\t', '\x1B', '\x7F'})
-        EXPECT_EQ(helpGlyph(byte), U' ');
+TEST(Glyph, ControlBytesShowTheirPictures) {
+    struct Case {
+        char byte;
+        char32_t glyph;
+    };
+    for (const Case c : {Case{'\x01', U'\u263A'}, Case{'\x03', U'\u2665'}, Case{'\t', U'\u25CB'},
+                         Case{'\x10', U'\u25BA'}, Case{'\x18', U'\u2191'}, Case{'\x1A', U'\u2192'},
+                         Case{'\x1B', U'\u2190'}, Case{'\x1F', U'\u25BC'}, Case{'\x7F', U'\u2302'}})
+        EXPECT_EQ(helpGlyph(c.byte), c.glyph) << "byte " << int(static_cast<unsigned char>(c.byte));
+}
+
+TEST(Glyph, LinkSpaceAndZeroByteAreBlank) {
+    for (const char byte : {LINK_SPACE, '\0'}) EXPECT_EQ(helpGlyph(byte), U' ');
 }
 
 }  // namespace

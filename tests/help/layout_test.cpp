@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> textsOf(const std::vector<HelpLine>& lines) {
     std::vector<std::string> texts;
-    for (const auto& line : lines) texts.push_back(line.text);
+    for (const auto& line : lines) texts.emplace_back(line.text);
     return texts;
 }
 

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{7, 1}, {8, 2}, {10, 0}, {11, 0}}},
         Numbering{"ZeroOnlyWhenGiven", ".topic Contents=0\nx\n.topic Next\ny\n", {{0, 0}, {1, 1}}},
         Numbering{"CommandWordInAnyCase", ".TOPIC A\nx\n.Topic B\ny\n", {{3, 0}, {4, 1}}},
+        Numbering{
+            "BlanksBetweenTheDotAndTheWord", ". topic A\nx\n.\t topic B\ny\n", {{3, 0}, {4, 1}}},
         Numbering{"BlanksAroundSigns",
                   ".topic  A = 20 ,B\t,  C=16379\nx\n",
                   {{20, 0}, {21, 0}, {16379, 0}}},
@@ -104,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(300, 'x') + "\n",
                    {{std::string(255, 'x') + " ", true}}},
         Paragraphs{"BytesPassThrough", "caf\x82 \xB2\n", {{"caf\x82 \xB2 ", true}}},
-        Paragraphs{"TopicWithoutText", "\n\n", {}}),
+        Paragraphs{"TopicWithoutText", "\n\n", {}},
+        Paragraphs{"CtrlZLineEndsTheTopic", "one\n\n\x1A\nstray\n\n two\n", {{"one ", true}}},
+        Paragraphs{"CtrlZEndsTheTopicWhateverFollowsIt", "one\n\x1A two\n", {{"one ", true}}},
+        Paragraphs{"CtrlZInsideALineIsText", "one \x1A two\n", {{"one \x1A two ", true}}}),
     [](const testing::TestParamInfo<Paragraphs>& info) { return info.param.name; });
 
 TEST(TextForm, LastLineNeedsNoLineEnd) {

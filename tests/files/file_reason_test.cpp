@@ -1,5 +1,4 @@
-// The line below a failed load or save: the file and why, told from what the loader and
-// writer leave behind when they report.
+// The line below a failed load or save: the file and why, as the loader and writer word it.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/files/file_failure.h"
+#include "data/file_problem.h"
 #include "data/file_state.h"
 #include "data/project_file.h"
 #include "data/project_text.h"
@@ -15,27 +14,31 @@
 
 namespace {
 
-class FileFailure : public InTempDir {
+// What follows the message's first line.
+std::string reasonOf(const std::string& lines) {
+    const auto end = lines.find('\n');
+    return end == std::string::npos ? "(no reason)" : lines.substr(end + 1);
+}
+
+class FileReason : public InTempDir {
 protected:
     // The line the console would show for a load of name in mode.
     std::string loadFailure(const char* name, MotionMode mode) {
         std::strcpy(projectPath, name);
         std::string line = "(nothing reported)";
-        readProjectFile(mode, [&line, mode](const std::string& message) {
-            line = fileFailureLine(message, projectPath, mode, errno);
-        });
+        readProjectFile(mode, [&line](const std::string& lines) { line = reasonOf(lines); });
         return line;
     }
 };
 
-TEST_F(FileFailure, ALoadSaysWhatTheFileIs) {
+TEST_F(FileReason, ALoadSaysWhatTheFileIs) {
     writeFile("other.dat", formatProjectText(DifferentTime));
     writeFile("short.dat", formatProjectText(SameTime).substr(0, 500));
     writeFile("notes.dat", "shopping list\n");
     std::filesystem::create_directory("folder.dat");
 
     EXPECT_EQ(loadFailure("none.dat", SameTime), "none.dat: there is no such file");
-    EXPECT_EQ(loadFailure("folder.dat", SameTime), "folder.dat: it is a folder");
+    EXPECT_EQ(loadFailure("folder.dat", SameTime), "folder.dat: it is a folder, not a file");
     EXPECT_EQ(loadFailure("other.dat", SameTime),
               "other.dat: it is a Different time project file, not Same time");
     EXPECT_EQ(loadFailure("short.dat", SameTime), "short.dat: it is cut short");
@@ -43,11 +46,10 @@ TEST_F(FileFailure, ALoadSaysWhatTheFileIs) {
               "notes.dat: it is not a Different time project file");
 }
 
-TEST_F(FileFailure, ASaveIntoAMissingFolderSaysSo) {
+TEST_F(FileReason, ASaveIntoAMissingFolderSaysSo) {
     std::string line = "(nothing reported)";
-    writeProjectFile("gone/job.dat", SameTime, [&line](const std::string& message) {
-        line = fileFailureLine(message, "gone/job.dat", SameTime, errno);
-    });
+    writeProjectFile("gone/job.dat", SameTime,
+                     [&line](const std::string& lines) { line = reasonOf(lines); });
     EXPECT_EQ(line, "gone/job.dat: the folder does not exist");
     EXPECT_TRUE(entries().empty()) << "no temporary file is left";
 }
@@ -62,20 +64,15 @@ struct Refusal {
 class SaveRefusals : public testing::TestWithParam<Refusal> {};
 
 TEST_P(SaveRefusals, AreNamedPlainly) {
-    EXPECT_EQ(fileFailureLine(msgSaveError, "job.dat", SameTime, GetParam().error),
+    EXPECT_EQ(problemLine("job.dat", outcomeOfError(GetParam().error), SameTime, true),
               std::string("job.dat: ") + GetParam().reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileFailure, SaveRefusals,
+INSTANTIATE_TEST_SUITE_P(FileReason, SaveRefusals,
                          testing::Values(Refusal{ENOSPC, "the disk is full"},
                                          Refusal{EDQUOT, "the disk is full"},
                                          Refusal{EACCES, "permission denied"},
-                                         Refusal{EROFS, "the disk is read-only"}));
-
-TEST(FileFailureLine, AMessageThatCarriesItsReasonGetsNoOther) {
-    EXPECT_EQ(fileFailureLine(std::string(msgSaveError) + "\nBlanks are not allowed in file names.",
-                              "a b.dat", SameTime, 0),
-              "");
-}
+                                         Refusal{EROFS, "the disk is read-only"},
+                                         Refusal{EIO, std::strerror(EIO)}));
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Why one of the program's files could not be read or written: what the console can tell
+// the operator below its own message.
+
+#include <cstdint>
+#include <string>
+
+#include "data/motor_settings.h"
+
+enum class FileProblem : uint8_t {
+    None,
+    Missing,
+    NotAFile,  // a folder, a pipe, a device: nothing the console reads or replaces
+    PermissionDenied,
+    DiskFull,
+    ReadOnly,
+    NotAProjectFile,  // the first token is no magic of either motion mode
+    OtherMode,        // a project file of the other motion mode
+    CutShort,
+    BadField,  // a field that cannot be a number of its kind
+    Failed,    // any other refusal of the system
+};
+
+struct FileOutcome {
+    FileProblem problem = FileProblem::None;
+    // One line for the operator where the problem alone says too little (which field of
+    // which line, what kind of thing the name is); empty otherwise.
+    std::string detail;
+
+    bool ok() const { return problem == FileProblem::None; }
+};
+
+FileOutcome outcomeOfError(int error);
+// For a name that exists but is no plain file; mode as stat gives it.
+FileOutcome notAFile(unsigned mode);
+
+// The line below the console's message, "path: why". expected is the motion mode the
+// console reads and writes; writing tells a save from a load, where a missing name means
+// a missing folder.
+std::string problemLine(const std::string& path, const FileOutcome& outcome, MotionMode expected,
+                        bool writing);
