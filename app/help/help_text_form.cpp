@@ -158,15 +158,16 @@ private:
             return;
         }
         const bool wrap = line.front() != ' ';
-        if (paragraph_ && paragraph_->wrap != wrap) closeParagraph();
-        if (!paragraph_) {
+        if (paragraphOpen_ && paragraph_.wrap != wrap) closeParagraph();
+        if (!paragraphOpen_) {
             paragraph_ = HelpParagraph{std::string(std::size_t(pendingNewlines_), '\n'), wrap};
+            paragraphOpen_ = true;
             pendingNewlines_ = 0;
         }
         std::string shown;
-        if (!scanLinks(line, topicText_ + paragraph_->text.size(), shown)) return;
-        paragraph_->text += shown;
-        paragraph_->text += wrap ? ' ' : '\n';
+        if (!scanLinks(line, topicText_ + paragraph_.text.size(), shown)) return;
+        paragraph_.text += shown;
+        paragraph_.text += wrap ? ' ' : '\n';
     }
 
     // Copies the line as shown into `shown`, recording each {Text} or {Text:Name} at its
@@ -225,10 +226,11 @@ private:
     }
 
     void closeParagraph() {
-        if (!paragraph_) return;
-        topicText_ += paragraph_->text.size();
-        file_.topics.back().paragraphs.push_back(std::move(*paragraph_));
-        paragraph_.reset();
+        if (!paragraphOpen_) return;
+        topicText_ += paragraph_.text.size();
+        file_.topics.back().paragraphs.push_back(std::move(paragraph_));
+        paragraph_ = HelpParagraph{};
+        paragraphOpen_ = false;
     }
 
     void resolveLinks() {
@@ -256,7 +258,9 @@ private:
     HelpFile file_;
     std::unordered_map<std::string, int> names_;
     std::vector<PendingLink> pending_;
-    std::optional<HelpParagraph> paragraph_;
+    // A plain member and a flag: GCC takes an optional of it for uninitialised.
+    HelpParagraph paragraph_;
+    bool paragraphOpen_ = false;
     std::size_t topicText_ = 0;  // bytes of the current topic's finished paragraphs
     int pendingNewlines_ = 0;
     int counter_ = FIRST_COUNTED_CONTEXT - 1;
