@@ -8,10 +8,10 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/check-layers.sh"
 rm -rf "$root/build/test"
 "$root/scripts/build.sh" test
-cd "$root/build/test"
-ctest --output-on-failure --timeout 600 -j "$(nproc 2>/dev/null || echo 2)"
 if command -v clang++ >/dev/null 2>&1; then
   "$root/fuzz/run.sh" "${TORVAN_FUZZ_SECONDS:-3}"
 else
   echo "No clang++: the fuzz targets are not run."
 fi
+cd "$root/build/test"
+ctest --output-on-failure --timeout 600 -j "$(nproc 2>/dev/null || echo 2)"

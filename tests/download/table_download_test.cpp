@@ -120,6 +120,19 @@ const DownloadCase downloadCases[] = {
      true},
 };
 
+// The line's time is not what these tests look at.
+sim::ControllerOptions unpaced(const sim::Misbehaviour& misbehaviour) {
+    sim::ControllerOptions options;
+    options.pacing = false;
+    options.misbehaviour = misbehaviour;
+    return options;
+}
+
+void useAsCom1(const sim::VirtualController& controller) {
+    useTable({controller.slavePath()});
+    selectPort(0);
+}
+
 class TableDownload : public ::testing::TestWithParam<DownloadCase> {
 protected:
     void SetUp() override { setExchangeReporter(&view); }
@@ -132,13 +145,9 @@ protected:
 
 TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
     const DownloadCase& c = GetParam();
-    sim::ControllerOptions options;
-    options.pacing = false;
-    options.misbehaviour = c.misbehaviour;
-    sim::VirtualController controller(options);
+    sim::VirtualController controller(unpaced(c.misbehaviour));
     ASSERT_TRUE(controller.start()) << controller.failure();
-    useTable({controller.slavePath()});
-    selectPort(0);
+    useAsCom1(controller);
     ASSERT_EQ(linkProblem(), "");
 
     const auto table = sampleTable();
@@ -197,13 +206,9 @@ TEST(DownloadCount, GoesFromNoneToEachAcknowledgedBlockInsideTheWaitBox) {
         {checksum(sim::Checksum::Wrong), TABLE_BLOCK_COUNT, "error: Checksum error !"},
     };
     for (const auto& c : cases) {
-        sim::ControllerOptions options;
-        options.pacing = false;
-        options.misbehaviour = c.misbehaviour;
-        sim::VirtualController controller(options);
+        sim::VirtualController controller(unpaced(c.misbehaviour));
         ASSERT_TRUE(controller.start()) << controller.failure();
-        useTable({controller.slavePath()});
-        selectPort(0);
+        useAsCom1(controller);
         CountingView view;
         setExchangeReporter(&view);
         sendStepTable(*sampleTable(), SameTime, view);
