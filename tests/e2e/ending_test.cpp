@@ -12,6 +12,7 @@
 
 #include "harness/console_test.h"
 #include "harness/process_cpu.h"
+#include "unsaved_edit.h"
 
 namespace e2e {
 namespace {
@@ -44,20 +45,6 @@ protected:
         ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
     }
 
-    // Stored position 1 set to X 100 and the positions list still open: an unsaved edit.
-    void editAPositionAndStayInTheList() {
-        ASSERT_TRUE(console->clickText("Config"));
-        ASSERT_TRUE(console->waitForText("Programmable positions settings"));
-        ASSERT_TRUE(console->clickText("Programmable positions settings"));
-        ASSERT_TRUE(console->waitForText("Pos.X"));
-        console->press(Key::Enter);  // Edit
-        ASSERT_TRUE(console->waitForText("Position X:"));
-        console->type("100");
-        console->press(Key::Enter);
-        ASSERT_TRUE(console->waitForTextGone("Position X:"));
-        ASSERT_TRUE(console->waitForText("Pos.X"));
-    }
-
     void expectTerminalGivenBack() {
         EXPECT_FALSE(screen().alternateScreen()) << screen().dump();
         EXPECT_TRUE(screen().cursorVisible()) << screen().dump();
@@ -87,7 +74,7 @@ class BySignal : public Ending, public testing::WithParamInterface<Ended> {};
 
 TEST_P(BySignal, ExitsWith128PlusTheSignalGivingBackTerminalAndPortSavingNothing) {
     startAtTopLevel();
-    if (GetParam().withUnsavedEdit) editAPositionAndStayInTheList();
+    if (GetParam().withUnsavedEdit) editFirstPositionAndStayInTheList(*console);
     ASSERT_EQ(kill(console->pid(), GetParam().signal), 0);
     ASSERT_TRUE(console->exitsWith(128 + GetParam().signal));
     expectTerminalGivenBack();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller_console.h"
+#include "unsaved_edit.h"
 
 namespace e2e {
 namespace {
@@ -12,14 +13,8 @@ class Quit : public ControllerConsoleTest {
 protected:
     // Stored position 1 set to X 100 with the positions editor, back at the top level.
     void editAPosition() {
-        chooseMenuItem("Config", "Programmable positions settings");
-        ASSERT_TRUE(console->waitForText("Pos.X"));
-        console->press(Key::Enter);  // Edit
-        ASSERT_TRUE(console->waitForText("Position X:"));
-        console->type("100");
-        console->press(Key::Enter);
-        ASSERT_TRUE(console->waitForTextGone("Position X:"));
-        ASSERT_TRUE(console->waitForText("Pos.X"));
+        editFirstPositionAndStayInTheList(*console);
+        ASSERT_FALSE(HasFatalFailure());
         console->press(Key::Escape);
         ASSERT_TRUE(console->waitForTextGone("Pos.X"));
     }
