@@ -50,7 +50,7 @@ void printHelp() {
         "\n"
         "Exit status: 0 after Quit or a scripted command that succeeded, 1 when a scripted\n"
         "command failed, 2 for a wrong command line or a terminal smaller than 80 x 25,\n"
-        "3 when there is no terminal the console can use.\n"
+        "3 when there is no terminal the console can use, 128 + N after signal N.\n"
         "\n"
         "COM ports of this run:\n");
     for (const auto& line : os::describePortTable(os::discoverPorts()))
