@@ -11,6 +11,7 @@
 #include <string>
 
 #include "harness/console_test.h"
+#include "harness/file_wait.h"
 #include "harness/process_cpu.h"
 #include "unsaved_edit.h"
 
@@ -80,7 +81,7 @@ TEST_P(BySignal, ExitsWith128PlusTheSignalGivingBackTerminalAndPortSavingNothing
     expectTerminalGivenBack();
     EXPECT_TRUE(deviceFree(com1.path()));
     EXPECT_FALSE(workDir.exists("new1.dat"));
-    EXPECT_EQ(workDir.read("torvan.cfg"), FRESH_CONFIG);
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg", FRESH_CONFIG));
     expectNextConsoleTalks();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "harness/console_test.h"
+#include "harness/file_wait.h"
 
 namespace e2e {
 namespace {
@@ -111,7 +112,8 @@ TEST_F(FirstScreen, FillsTheDesktopWithTheShade) {
 }
 
 TEST_F(FirstScreen, WritesTheConfigurationAndSendsNothingToTheController) {
-    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\nnew1.dat\r\nnew2.dat");
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM1\r\nnew1.dat\r\nnew2.dat"));
     EXPECT_EQ(com1.receiveWaiting(), "");
 }
 

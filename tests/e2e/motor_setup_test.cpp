@@ -2,6 +2,7 @@
 #include <string>
 
 #include "controller_console.h"
+#include "harness/file_wait.h"
 
 namespace e2e {
 namespace {
@@ -62,7 +63,8 @@ TEST_F(MotorSetup, AValidSetIsSentToTheControllerAndKeptInTheSettingsFile) {
     // One time -> Repeat (1) and Different time (16) make the mode byte 17.
     EXPECT_EQ(controller->lastSettings(), (Bytes{0, 20, 17, 1, 30, 5}));
     EXPECT_EQ(received(), (Bytes{0x13, 0, 20, 17, 1, 30, 5}));
-    EXPECT_EQ(workDir.read("torvan.stp"), bytesOf({0, 1, 1, 0, 0, 20, 30, 5, 0, 0}));
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.stp", bytesOf({0, 1, 1, 0, 0, 20, 30, 5, 0, 0})));
 }
 
 TEST_F(MotorSetup, RefusedNumbersAreReportedOneAtATimeInTheirOrder) {
@@ -83,7 +85,8 @@ TEST_F(MotorSetup, RefusedNumbersAreReportedOneAtATimeInTheirOrder) {
     confirm();
     acknowledge("Download OK.");
     EXPECT_EQ(controller->lastSettings(), (Bytes{0, 250, 0, 1, 1, 0}));
-    EXPECT_EQ(workDir.read("torvan.stp"), bytesOf({0, 0, 0, 0, 0, 250, 1, 0, 0, 0}));
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.stp", bytesOf({0, 0, 0, 0, 0, 250, 1, 0, 0, 0})));
 }
 
 struct Refusal {
@@ -150,7 +153,8 @@ TEST_F(MotorSetup, ASilentControllerGivesTheCommunicationErrorAndTheFileIsStillW
     EXPECT_TRUE(screen().contains("Check the connect !")) << screen().dump();
     EXPECT_EQ(received(), Bytes{0x13}) << "nothing follows an unanswered command";
     acknowledge("Communication error !");
-    EXPECT_EQ(workDir.read("torvan.stp"), bytesOf({0, 0, 0, 0, 0, 7, 8, 9, 0, 0}));
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.stp", bytesOf({0, 0, 0, 0, 0, 7, 8, 9, 0, 0})));
 }
 
 TEST_F(MotorSetup, AnUnpluggedDeviceIsNamedUnderTheCommunicationError) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "harness/console_test.h"
+#include "harness/file_wait.h"
 
 namespace e2e {
 namespace {
@@ -71,9 +72,9 @@ TEST_F(ProjectFiles, SaveUnderANewNameIsWhatLoadLastThenReads) {
                                                       << screen().dump();
     enterName("mine.dat");
     ASSERT_TRUE(console->waitForTextGone("Save edited file"));
-    EXPECT_EQ(workDir.read("mine.dat"), kStartUpProject);
-    EXPECT_EQ(workDir.read("torvan.cfg"),
-              "Serialport:COM1\r\n" + inWorkDir("mine.dat") + "\r\nnew2.dat");
+    EXPECT_TRUE(fileHolds(*console, workDir, "mine.dat", kStartUpProject));
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg",
+                          "Serialport:COM1\r\n" + inWorkDir("mine.dat") + "\r\nnew2.dat"));
 
     chooseFileItem("Load data from last edited file");
     console->settle();
@@ -101,7 +102,7 @@ TEST_F(ProjectFiles, LoadCancelledStillRewritesTheConfiguration) {
     console->press(Key::Escape);
     ASSERT_TRUE(console->waitForTextGone("Load edited file"));
     console->settle();
-    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\na.dat\r\nb.dat");
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM1\r\na.dat\r\nb.dat"));
 }
 
 TEST_F(ProjectFiles, LoadingAFileOfTheOtherFormatShowsIncorrectFile) {
@@ -115,7 +116,8 @@ TEST_F(ProjectFiles, LoadingAFileOfTheOtherFormatShowsIncorrectFile) {
     enterName("other.dat");
     dismissError("Incorrect file !");
     EXPECT_FALSE(screen().contains("Load edited file")) << screen().dump();
-    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\nnew1.dat\r\nnew2.dat")
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM1\r\nnew1.dat\r\nnew2.dat"))
         << "a refused file is not remembered";
 }
 
@@ -129,8 +131,8 @@ TEST_F(ProjectFiles, LoadTakesAFileTypedWithAPathAndRemembersIt) {
     ASSERT_TRUE(console->waitForTextGone("Load edited file"));
     console->settle();
     EXPECT_FALSE(screen().contains("Error")) << screen().dump();
-    EXPECT_EQ(workDir.read("torvan.cfg"),
-              "Serialport:COM1\r\n" + inWorkDir("sub/kept.dat") + "\r\nnew2.dat");
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg",
+                          "Serialport:COM1\r\n" + inWorkDir("sub/kept.dat") + "\r\nnew2.dat"));
 }
 
 TEST_F(ProjectFiles, TypingReplacesTheProposedNameInBothDialogs) {
@@ -139,7 +141,7 @@ TEST_F(ProjectFiles, TypingReplacesTheProposedNameInBothDialogs) {
     ASSERT_TRUE(console->waitForText("Name:  new1.dat"));
     enterName("job1");
     ASSERT_TRUE(console->waitForTextGone("Save edited file"));
-    EXPECT_EQ(workDir.read("job1"), kStartUpProject);
+    EXPECT_TRUE(fileHolds(*console, workDir, "job1", kStartUpProject));
     EXPECT_FALSE(workDir.exists("new1.datjob1"));
 
     chooseFileItem("Load settings data from file");
@@ -148,8 +150,8 @@ TEST_F(ProjectFiles, TypingReplacesTheProposedNameInBothDialogs) {
     ASSERT_TRUE(console->waitForTextGone("Load edited file"));
     console->settle();
     EXPECT_FALSE(screen().contains("Error")) << screen().dump();
-    EXPECT_EQ(workDir.read("torvan.cfg"),
-              "Serialport:COM1\r\n" + inWorkDir("job1") + "\r\nnew2.dat");
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg",
+                          "Serialport:COM1\r\n" + inWorkDir("job1") + "\r\nnew2.dat"));
 }
 
 TEST_F(ProjectFiles, SavingOverAnotherFileAsksFirstAndNamesItsMode) {
@@ -167,7 +169,7 @@ TEST_F(ProjectFiles, SavingOverAnotherFileAsksFirstAndNamesItsMode) {
     ASSERT_TRUE(console->waitForText("Name:  other.dat")) << "back to choosing a name";
     console->press(Key::Escape);
     ASSERT_TRUE(console->waitForTextGone("Save edited file"));
-    EXPECT_EQ(workDir.read("other.dat"), kDifferentTimeProject);
+    EXPECT_TRUE(fileHolds(*console, workDir, "other.dat", kDifferentTimeProject));
 
     chooseFileItem("Save settings data to file");
     ASSERT_TRUE(console->waitForText("Save edited file"));
@@ -175,7 +177,7 @@ TEST_F(ProjectFiles, SavingOverAnotherFileAsksFirstAndNamesItsMode) {
     ASSERT_TRUE(console->waitForText("kept.dat already exists."));
     console->press('y', Mod::Alt);
     ASSERT_TRUE(console->waitForTextGone("Save edited file"));
-    EXPECT_EQ(workDir.read("kept.dat"), kStartUpProject);
+    EXPECT_TRUE(fileHolds(*console, workDir, "kept.dat", kStartUpProject));
 
     // The current project is what a save is for: no question.
     chooseFileItem("Save settings data to file");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller_console.h"
+#include "harness/file_wait.h"
 #include "unsaved_edit.h"
 
 namespace e2e {
@@ -42,7 +43,8 @@ TEST_F(Quit, NoLeavesWithoutSaving) {
     console->press('n', Mod::Alt);
     EXPECT_TRUE(console->exitsWith(0));
     EXPECT_FALSE(workDir.exists("new1.dat"));
-    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\nnew1.dat\r\nnew2.dat");
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM1\r\nnew1.dat\r\nnew2.dat"));
 }
 
 // Esc on the question, or Esc in the save dialog that Yes opens: the quit is called off and

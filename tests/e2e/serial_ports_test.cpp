@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controller_console.h"
+#include "harness/file_wait.h"
 
 namespace e2e {
 namespace {
@@ -32,7 +33,7 @@ TEST_F(TwoPorts, FirstStartWritesTheConfigurationBeforeAskingForThePort) {
     EXPECT_TRUE(screen().contains("COM 2")) << screen().dump();
     EXPECT_FALSE(screen().contains("COM 3")) << "only as many items show as there are ports\n"
                                              << screen().dump();
-    EXPECT_EQ(workDir.read("torvan.cfg"), kFreshConfig);
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg", kFreshConfig));
 }
 
 TEST_F(TwoPorts, ChoosingCom2StoresItShowsItAndTalksToIt) {
@@ -41,7 +42,8 @@ TEST_F(TwoPorts, ChoosingCom2StoresItShowsItAndTalksToIt) {
     console->press(Key::Down);
     console->press(Key::Enter);
     ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM2\r\nnew1.dat\r\nnew2.dat");
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM2\r\nnew1.dat\r\nnew2.dat"));
     EXPECT_EQ(portLabel(screen()), "COM2") << screen().dump();
 
     console->press(Key::F2);
@@ -64,7 +66,7 @@ TEST_F(TwoPorts, EscKeepsThePortYetRewritesTheConfiguration) {
     ASSERT_TRUE(console->waitForText("Ports:"));
     console->press(Key::Escape);
     ASSERT_TRUE(console->waitForTextGone("Ports:"));
-    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM2\r\na.dat\r\nb.dat");
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM2\r\na.dat\r\nb.dat"));
     EXPECT_EQ(portLabel(screen()), "COM2") << screen().dump();
 }
 
@@ -73,7 +75,8 @@ TEST_F(TwoPorts, APortTheMachineDoesNotHaveFallsBackToCom1WithoutAsking) {
     startWithBoth();
     ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
     EXPECT_EQ(portLabel(screen()), "COM1") << screen().dump();
-    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM4\r\nx.dat\r\ny.dat") << "not rewritten";
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM4\r\nx.dat\r\ny.dat"))
+        << "not rewritten";
 }
 
 TEST_F(ControllerConsoleTest, OnePortStartsOnCom1WithoutTheDialog) {
@@ -81,7 +84,7 @@ TEST_F(ControllerConsoleTest, OnePortStartsOnCom1WithoutTheDialog) {
     ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
     EXPECT_FALSE(screen().contains("Serialport")) << screen().dump();
     EXPECT_EQ(portLabel(screen()), "COM1");
-    EXPECT_EQ(workDir.read("torvan.cfg"), kFreshConfig);
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg", kFreshConfig));
 }
 
 TEST_F(ControllerConsoleTest, GoPositionZeroSendsOneByte) {
@@ -144,7 +147,7 @@ TEST_F(ControllerConsoleTest, SelectingThePortWithOnePortTakesCom1AndRewritesThe
     chooseMenuItem("Config", "Select serial port");
     console->settle(std::chrono::milliseconds(300));
     EXPECT_FALSE(screen().contains("Serialport")) << "no dialog for one port\n" << screen().dump();
-    EXPECT_EQ(workDir.read("torvan.cfg"), "Serialport:COM1\r\na.dat\r\nb.dat");
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM1\r\na.dat\r\nb.dat"));
 }
 
 TEST_F(ControllerConsoleTest, TheTraceRecordsEveryByteOnRequestAndNothingOtherwise) {
