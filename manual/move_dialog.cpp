@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -23,7 +22,26 @@ constexpr int LOOK_MS = 500;
 // A held joystick button repeats its byte at most twice a second.
 constexpr auto BUTTON_REPEAT = std::chrono::milliseconds(500);
 
-constexpr int16_t MULTIPLIERS[] = {1, 10, 100};
+struct Multiplier {
+    int16_t value;
+    const char* name;
+    int command;
+    finalcut::FKey key;  // 1, 2 and 3 choose 1x, 10x and 100x
+};
+
+constexpr Multiplier MULTIPLIERS[] = {
+    {1, "1x", cmMul1, finalcut::FKey('1')},
+    {10, "10x", cmMul10, finalcut::FKey('2')},
+    {100, "100x", cmMul100, finalcut::FKey('3')},
+};
+
+// The arrows move like the buttons they point to, the classic keys like before.
+constexpr std::pair<finalcut::FKey, JogAction> JOG_KEYS[] = {
+    {finalcut::FKey::Home, JogAction::YPlus},      {finalcut::FKey::Up, JogAction::YPlus},
+    {finalcut::FKey::End, JogAction::YMinus},      {finalcut::FKey::Down, JogAction::YMinus},
+    {finalcut::FKey::Page_down, JogAction::XPlus}, {finalcut::FKey::Right, JogAction::XPlus},
+    {finalcut::FKey::Del_char, JogAction::XMinus}, {finalcut::FKey::Left, JogAction::XMinus},
+};
 
 std::string countText(int32_t count) {
     char text[16];
@@ -31,40 +49,10 @@ std::string countText(int32_t count) {
     return text;
 }
 
-const char* multiplierName(int16_t multiplier) {
-    return multiplier == 100 ? "100x" : multiplier == 10 ? "10x" : "1x";
-}
-
-std::size_t multiplierIndex(int16_t multiplier) {
-    return multiplier == 100 ? 2 : multiplier == 10 ? 1 : 0;
-}
-
-// The arrows move like the buttons they point to, the classic keys like before.
-std::optional<JogAction> jogKey(finalcut::FKey key) {
-    using finalcut::FKey;
-    switch (key) {
-    case FKey::Home:
-    case FKey::Up:
-        return JogAction::YPlus;
-    case FKey::End:
-    case FKey::Down:
-        return JogAction::YMinus;
-    case FKey::Page_down:
-    case FKey::Right:
-        return JogAction::XPlus;
-    case FKey::Del_char:
-    case FKey::Left:
-        return JogAction::XMinus;
-    default:
-        return std::nullopt;
-    }
-}
-
-// 1, 2 and 3 choose 1x, 10x and 100x.
-std::optional<int16_t> multiplierKey(finalcut::FKey key) {
-    const auto code = int(key);
-    if (code < '1' || code > '3') return std::nullopt;
-    return MULTIPLIERS[code - '1'];
+const Multiplier& multiplierOf(int16_t value) {
+    for (const Multiplier& multiplier : MULTIPLIERS)
+        if (multiplier.value == value) return multiplier;
+    return MULTIPLIERS[0];
 }
 
 // When each joystick button last sent its byte; they outlive one opening of the console.
@@ -89,11 +77,13 @@ TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
     addButton("~R~ight", {25, 4, 35, 6}, cmMoveRight);
     addButton("~D~own", {15, 6, 25, 8}, cmMoveDown);
     addButton("~N~ull", {25, 10, 35, 12}, cmMoveNull);
-    finalcut::FButton* const multiplierButtons[] = {
-        addButton("1x", {5, 13, 14, 15}, cmMul1),
-        addButton("10x", {15, 13, 24, 15}, cmMul10),
-        addButton("100x", {25, 13, 35, 15}, cmMul100),
-    };
+    const TRect multiplierPlaces[] = {{5, 13, 14, 15}, {15, 13, 24, 15}, {25, 13, 35, 15}};
+    finalcut::FButton* multiplierButtons[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Multiplier& multiplier = MULTIPLIERS[i];
+        multiplierButtons[i] = addButton(multiplier.name, multiplierPlaces[i], multiplier.command);
+        addKeyAction(multiplier.key, [this, &multiplier] { setMultiplier(multiplier.value); });
+    }
     addButton("~C~ancel", {25, 15, 35, 17}, cmMoveCancel);
     addStaticText("Step X:", {6, 9, 14, 10});
     addStaticText("Step Y:", {6, 10, 14, 11});
@@ -101,9 +91,11 @@ TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
     // The counters stand where the poll puts them from its first pass on.
     countXText_ = addStaticText(countText(moveCountX), {16, 9, 22, 10});
     countYText_ = addStaticText(countText(moveCountY), {16, 10, 22, 11});
-    multiplierText_ = addStaticText(multiplierName(moveMultiplier), {24, 12, 30, 13});
+    multiplierText_ = addStaticText(multiplierOf(moveMultiplier).name, {24, 12, 30, 13});
     // Enter or Space on a freshly opened console keeps the multiplier instead of moving.
-    multiplierButtons[multiplierIndex(moveMultiplier)]->setFocus();
+    multiplierButtons[&multiplierOf(moveMultiplier) - MULTIPLIERS]->setFocus();
+    for (const auto& [key, action] : JOG_KEYS)
+        addKeyAction(key, [this, action = action] { jog(action); });
     idleWaitBefore_ = finalcut::FKeyboard::getReadBlockingTime();
     pace();
 }
@@ -136,32 +128,11 @@ void TMoveDialog::handleCommand(int command) {
         countersStale_ = true;
         pace();
         break;
-    case cmMul1:
-        setMultiplier(1);
+    default:  // the multipliers; Go position 0, Stop and Quit do nothing here
+        for (const Multiplier& multiplier : MULTIPLIERS)
+            if (command == multiplier.command) setMultiplier(multiplier.value);
         break;
-    case cmMul10:
-        setMultiplier(10);
-        break;
-    case cmMul100:
-        setMultiplier(100);
-        break;
-    default:
-        break;  // Go position 0, Stop and Quit do nothing here
     }
-}
-
-void TMoveDialog::onKeyDown(finalcut::FKeyEvent* event) {
-    if (const auto action = jogKey(event->key())) {
-        event->accept();
-        jog(*action);
-        return;
-    }
-    if (const auto multiplier = multiplierKey(event->key())) {
-        event->accept();
-        setMultiplier(*multiplier);
-        return;
-    }
-    ConsoleDialog::onKeyDown(event);
 }
 
 void TMoveDialog::onKeyPress(finalcut::FKeyEvent* event) {
@@ -232,7 +203,7 @@ void TMoveDialog::showCounters() {
 
 void TMoveDialog::setMultiplier(int16_t multiplier) {
     moveMultiplier = multiplier;
-    multiplierText_->setText(multiplierName(multiplier));
+    multiplierText_->setText(multiplierOf(multiplier).name);
     multiplierText_->redraw();
 }
 

@@ -15,7 +15,6 @@ public:
 
 private:
     void handleCommand(int command) override;
-    void onKeyDown(finalcut::FKeyEvent* event) override;
     void onKeyPress(finalcut::FKeyEvent* event) override;
     void onTimer(finalcut::FTimerEvent* event) override;
 
