@@ -120,7 +120,6 @@ int main(int argc, char* argv[]) {
     const char* downloadFile = nullptr;
     bool sendSettingsOnly = false;
     std::optional<int16_t> port;
-    bool traceGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
         if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
@@ -149,17 +148,13 @@ int main(int argc, char* argv[]) {
         } else if (const std::string problem = startTrace(value); !problem.empty()) {
             std::fprintf(stderr, "torvan: %s\n", problem.c_str());
             return EXIT_USAGE;
-        } else {
-            traceGiven = true;
         }
     }
     if (downloadFile && sendSettingsOnly)
         return usageError("--download and --send-settings are two runs");
     if (port && !downloadFile && !sendSettingsOnly)
         return usageError("--port belongs to --download or --send-settings");
-    // The option is the operator's word for this run; the environment only a standing default.
-    if (const std::string problem = traceGiven ? "" : startTraceFromEnvironment();
-        !problem.empty()) {
+    if (const std::string problem = startTraceFromEnvironment(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s\n", problem.c_str());
         return EXIT_USAGE;
     }

@@ -45,6 +45,8 @@ std::string startTrace(const std::string& path) {
 }
 
 std::string startTraceFromEnvironment() {
+    // A trace asked for on the command line is the operator's word for this run.
+    if (traceFile) return {};
     const char* path = std::getenv("TORVAN_TRACE");
     if (!path || !*path) return {};
     return startTrace(path);

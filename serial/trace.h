@@ -9,7 +9,8 @@
 // Returns "" once tracing to path has started, otherwise a line saying why it cannot.
 // A trace already running is ended first.
 std::string startTrace(const std::string& path);
-// Starts the trace that TORVAN_TRACE names, if it names one; the result as for startTrace.
+// Starts the trace that TORVAN_TRACE names, if it names one and no trace is running yet;
+// the result as for startTrace.
 std::string startTraceFromEnvironment();
 void stopTrace();
 

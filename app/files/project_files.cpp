@@ -66,11 +66,10 @@ bool saveProjectDialog() {
             continue;
         }
         bool failed = false;
-        const FileErrorReport report = showError;
         saveChosenProject(choice->directory, choice->name, mode,
-                          [&failed, &report](const std::string& lines) {
+                          [&failed](const std::string& lines) {
                               failed = true;
-                              report(lines);
+                              showError(lines);
                           });
         return !failed;
     }
