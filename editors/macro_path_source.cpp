@@ -41,8 +41,10 @@ MacroPathSource editedMacroPath(const StepValues& typed) {
         macroPath(currentMacro, std::max<int>(stepTable.macroLength[currentMacro], step + 1));
     source.summary.highlight = step;
     PathStep& shown = source.steps[std::size_t(step)];
-    if (!stepRefusal(typed) && !(typedStep(typed) == shown)) {
-        shown = typedStep(typed);
+    if (stepRefusal(typed)) return source;
+    const PathStep asTyped = typedStep(typed);
+    if (!(asTyped == shown)) {
+        shown = asTyped;
         source.summary.typed = true;
     }
     return source;

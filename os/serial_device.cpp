@@ -104,8 +104,10 @@ bool SerialDevice::open(const std::string& path) {
     int lines = 0;
     if (ioctl(fd_, TIOCMGET, &lines) == 0) linesFound_ = lines & (TIOCM_DTR | TIOCM_RTS);
     tcflush(fd_, TCIOFLUSH);
-    const std::unique_ptr<LatencyKnobs> knobs = deviceLatencyKnobs(fd_, path_, sysRoot_);
-    lowLatency_.request(*knobs);
+    // Kept for the close, which must give back the knobs of this device even when its
+    // name has come to point at another one meanwhile.
+    latencyKnobs_ = deviceLatencyKnobs(fd_, path_, sysRoot_);
+    lowLatency_.request(*latencyKnobs_);
     return applyLineSettings();
 }
 
@@ -139,9 +141,8 @@ bool SerialDevice::applyLineSettings() {
 
 void SerialDevice::close() {
     if (fd_ < 0) return;
+    if (latencyKnobs_) lowLatency_.restore(*latencyKnobs_);
     if (settingsSaved_) {
-        const std::unique_ptr<LatencyKnobs> knobs = deviceLatencyKnobs(fd_, path_, sysRoot_);
-        lowLatency_.restore(*knobs);
         // TCSANOW: waiting for the output to drain could hang on a device nobody reads.
         tcsetattr(fd_, TCSANOW, &original_);
         // With HUPCL the last close drops the lines, as they were before the open; raising
@@ -155,6 +156,7 @@ void SerialDevice::close() {
     hasModemLines_ = false;
     settingsSaved_ = false;
     linesFound_.reset();
+    latencyKnobs_.reset();
 }
 
 void SerialDevice::restoreLines(int lines) {

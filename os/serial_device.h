@@ -28,6 +28,7 @@
 
 #include <termios.h>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,7 @@ private:
     bool settingsSaved_ = false;     // only what was saved is given back
     std::optional<int> linesFound_;  // DTR and RTS; none on a pseudo-terminal
     LowLatency lowLatency_;
+    std::unique_ptr<LatencyKnobs> latencyKnobs_;  // of the device opened
     bool exclusive_ = false;
     bool hasModemLines_ = false;
 };
