@@ -165,7 +165,9 @@ TEST_F(MotorSetup, AnUnpluggedDeviceIsNamedUnderTheCommunicationError) {
     ASSERT_TRUE(console->waitForText("Communication error !"));
     EXPECT_TRUE(screen().contains(controller->slavePath())) << screen().dump();
     acknowledge("Communication error !");
-    EXPECT_TRUE(workDir.exists("torvan.stp"));
+    // Written after the exchange, so possibly just after the message has gone.
+    EXPECT_TRUE(console->waitUntil("torvan.stp written",
+                                   [this](const Screen&) { return workDir.exists("torvan.stp"); }));
 }
 
 TEST_F(MotorSetup, APluggedBackDeviceIsOpenedAgainByTheNextExchange) {
