@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything from nothing with the sanitizers, runs every
-# test, and gives each fuzz target a few seconds when clang is there.
+# test, gives each fuzz target a few seconds when clang is there, and builds and checks the
+# Debian package.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
@@ -13,5 +14,8 @@ if command -v clang++ >/dev/null 2>&1; then
 else
   echo "No clang++: the fuzz targets are not run."
 fi
+# The Debian package of a Release build, checked as apt-get would install it.
+deb=$("$root/scripts/package.sh")
+"$root/tests/install/check_package.sh" "$deb" "$root"
 cd "$root/build/test"
 ctest --output-on-failure --timeout 600 -j "$(nproc 2>/dev/null || echo 2)"

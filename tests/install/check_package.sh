@@ -1,0 +1,39 @@
+#!/bin/sh
+# The Debian package as apt-get would install it: the two programs, their manual pages, the
+# help file and the copyright file in their places, programs that run from a tree unpacked
+# with dpkg -x, and no error from lintian.
+# Usage: check_package.sh PACKAGE.deb SOURCE_DIR
+set -u
+deb=$1
+source=$2
+failures=0
+fail() { echo "$*"; failures=$((failures + 1)); }
+
+version=$(dpkg-deb -f "$deb" Version) || { echo "$deb is no Debian package"; exit 1; }
+[ "$(basename "$deb")" = "torvan_${version}_$(dpkg-deb -f "$deb" Architecture).deb" ] ||
+  fail "$deb is not named torvan_<version>_<arch>.deb"
+[ "$(dpkg-deb -f "$deb" Package)" = torvan ] || fail "the package is not named torvan"
+dpkg-deb -f "$deb" Depends | grep -q libfinal || fail "the package does not depend on FINAL CUT"
+
+contents=$(dpkg-deb -c "$deb" | awk '{ print $1, $NF }')
+for entry in "-rwxr-xr-x ./usr/bin/torvan" "-rwxr-xr-x ./usr/bin/torvan-sim" \
+  "-rw-r--r-- ./usr/share/man/man1/torvan.1.gz" "-rw-r--r-- ./usr/share/man/man1/torvan-sim.1.gz" \
+  "-rw-r--r-- ./usr/share/torvan/torvan.hlp" "-rw-r--r-- ./usr/share/doc/torvan/copyright"; do
+  printf '%s\n' "$contents" | grep -qxF -e "$entry" || fail "the package has no $entry"
+done
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg -x "$deb" "$tree"
+for program in torvan torvan-sim; do
+  got=$("$tree/usr/bin/$program" --version 2>&1)
+  [ "$got" = "$program $version" ] || fail "the unpacked $program --version says \"$got\""
+done
+cmp -s "$source/docs/torvan.hlp" "$tree/usr/share/torvan/torvan.hlp" || fail "another torvan.hlp"
+cmp -s "$source/packaging/copyright" "$tree/usr/share/doc/torvan/copyright" ||
+  fail "another copyright file"
+
+report=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian reports errors:"
+[ -z "$report" ] || printf '%s\n' "$report"
+[ "$failures" -eq 0 ] && echo "$(basename "$deb") is complete and lintian reports no error."
+exit $((failures > 0))
