@@ -15,6 +15,7 @@
 #include "app/batch/scripted_commands.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
+#include "app/themes.h"
 #include "os/port_discovery.h"
 #include "serial/trace.h"
 
@@ -25,7 +26,7 @@ constexpr int MIN_ROWS = 25;
 
 void printHelp() {
     std::printf(
-        "Usage: torvan [--trace FILE]\n"
+        "Usage: torvan [--trace FILE] [--high-contrast]\n"
         "       torvan [--trace FILE] --download PROJECT [--port COMn]\n"
         "       torvan [--trace FILE] --send-settings [--port COMn]\n"
         "The operator console of a two-axis stepper-motor controller on a serial line.\n"
@@ -37,6 +38,8 @@ void printHelp() {
         "                      table into the controller, report on standard error\n"
         "  --send-settings     without the screen: send torvan.stp's settings\n"
         "  --port COMn         the port of --download and --send-settings (default COM1)\n"
+        "  --high-contrast     hot keys, texts and focused items in colours that stand out\n"
+        "                      (also TORVAN_HIGH_CONTRAST=1)\n"
         "  --version           show the version\n"
         "  --help              show this text\n"
         "\n"
@@ -129,6 +132,10 @@ int main(int argc, char* argv[]) {
         if (std::strcmp(option, "--version") == 0) {
             std::printf("torvan %s\n", TORVAN_VERSION);
             return EXIT_DONE;
+        }
+        if (std::strcmp(option, "--high-contrast") == 0) {
+            preferHighContrast();
+            continue;
         }
         if (std::strcmp(option, "--send-settings") == 0) {
             sendSettingsOnly = true;

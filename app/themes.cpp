@@ -3,6 +3,7 @@
 #include <final/final.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -103,29 +104,67 @@ const Palette monochrome{
     FColor::LightGray, FColor::Black,
 };
 
-template <const Palette& P>
+// Hot keys, texts and focused items at 4.5:1 or more against their backgrounds in xterm's
+// sixteen colours, where the colour palette's hot keys on grey are hard to read.
+const Palette highContrast{
+    FColor::Blue,  FColor::Black,  FColor::Black,    FColor::White, FColor::Red,   FColor::White,
+    FColor::Blue,  FColor::Black,  FColor::White,    FColor::Blue,  FColor::Red,   FColor::White,
+    FColor::Blue,  FColor::Yellow, FColor::White,    FColor::Black, FColor::White, FColor::Blue,
+    FColor::White, FColor::Black,  FColor::DarkGray, FColor::Black,
+};
+
+const Palette& paletteOf(PaletteChoice choice) {
+    switch (choice) {
+    case PaletteChoice::BlackAndWhite:
+        return blackAndWhite;
+    case PaletteChoice::Monochrome:
+        return monochrome;
+    case PaletteChoice::HighContrast:
+        return highContrast;
+    case PaletteChoice::Colour:
+        break;
+    }
+    return colour;
+}
+
+PaletteChoice installed = PaletteChoice::Colour;
+bool highContrastPreferred = false;
+
 class Theme final : public finalcut::FWidgetColors {
 public:
     Theme() { Theme::setColorTheme(); }
-    void setColorTheme() override { apply(*this, P); }
+    void setColorTheme() override { applyPalette(*this, installed); }
 };
 
-PaletteChoice installed = PaletteChoice::Colour;
+bool set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+bool highContrastAsked() {
+    const char* value = std::getenv("TORVAN_HIGH_CONTRAST");
+    return highContrastPreferred || (set("TORVAN_HIGH_CONTRAST") && std::strcmp(value, "0") != 0);
+}
+
+PaletteChoice choosePalette() {
+    if (finalcut::FVTerm::getFOutput()->isMonochron()) return PaletteChoice::Monochrome;
+    // The console's own request goes before the general wish for no colour.
+    if (highContrastAsked()) return PaletteChoice::HighContrast;
+    if (set("NO_COLOR")) return PaletteChoice::BlackAndWhite;
+    return PaletteChoice::Colour;
+}
 
 }  // namespace
 
+void preferHighContrast() { highContrastPreferred = true; }
+
 void installTheme() {
-    const char* noColor = std::getenv("NO_COLOR");
-    if (finalcut::FVTerm::getFOutput()->isMonochron()) {
-        installed = PaletteChoice::Monochrome;
-        finalcut::FWidget::setColorTheme<Theme<monochrome>>();
-    } else if (noColor && *noColor) {
-        installed = PaletteChoice::BlackAndWhite;
-        finalcut::FWidget::setColorTheme<Theme<blackAndWhite>>();
-    } else {
-        installed = PaletteChoice::Colour;
-        finalcut::FWidget::setColorTheme<Theme<colour>>();
-    }
+    installed = choosePalette();
+    finalcut::FWidget::setColorTheme<Theme>();
 }
 
 PaletteChoice installedPalette() { return installed; }
+
+void applyPalette(finalcut::FWidgetColors& colours, PaletteChoice choice) {
+    apply(colours, paletteOf(choice));
+}

@@ -156,13 +156,12 @@ TEST_P(FocusInPalette, TabWalksTheButtonsAndTheFocusedOneStandsOut) {
     EXPECT_EQ(received(), Bytes{}) << "walking the focus sends nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(MoveConsole, FocusInPalette,
-                         testing::Values(PaletteCase{"Colour", {}},
-                                         PaletteCase{"BlackAndWhite", {{"NO_COLOR", "1"}}},
-                                         PaletteCase{"Monochrome", {{"TERM", "xterm-mono"}}}),
-                         [](const testing::TestParamInfo<PaletteCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    MoveConsole, FocusInPalette,
+    testing::Values(PaletteCase{"Colour", {}}, PaletteCase{"BlackAndWhite", {{"NO_COLOR", "1"}}},
+                    PaletteCase{"HighContrast", {{"TORVAN_HIGH_CONTRAST", "1"}}},
+                    PaletteCase{"Monochrome", {{"TERM", "xterm-mono"}}}),
+    [](const testing::TestParamInfo<PaletteCase>& info) { return info.param.name; });
 
 // Not on xterm-mono, whose terminal description has no back-tab key.
 TEST_F(MoveConsole, ShiftTabWalksBack) {

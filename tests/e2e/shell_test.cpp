@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shell, Palettes,
     testing::Values(PaletteCase{"Colour", {}, "palette 4 on palette 7"},  // blue on light grey
                     PaletteCase{"BlackAndWhite", {{"NO_COLOR", "1"}}, "palette 0 on palette 7"},
+                    PaletteCase{
+                        "HighContrast", {{"TORVAN_HIGH_CONTRAST", "1"}}, "palette 4 on palette 0"},
                     PaletteCase{"Monochrome", {{"TERM", "xterm-mono"}}, "default on default"}),
     [](const testing::TestParamInfo<PaletteCase>& info) { return info.param.name; });
 

@@ -1,0 +1,109 @@
+// The colours a dialog's hot keys, texts and focus are drawn in, by the palette asked for:
+// the default stays as it was, the high-contrast one is chosen by option or variable.
+#include <string>
+#include <vector>
+
+#include "controller_console.h"
+
+namespace e2e {
+namespace {
+
+constexpr int STATUS_ROW = 24;
+
+struct PaletteCase {
+    const char* name;
+    Environment environment;
+    std::vector<std::string> arguments;
+    // Each as "FOREGROUND on BACKGROUND".
+    const char* labelHotKey;
+    const char* labelText;
+    const char* buttonHotKey;
+    const char* buttonText;
+    const char* focusedInput;
+    const char* statusKey;
+};
+
+void PrintTo(const PaletteCase& palette, std::ostream* out) { *out << palette.name; }
+
+const char* const DEFAULT_LABEL_HOT_KEY = "palette 11 on palette 7";  // yellow on light grey
+const char* const HIGH_LABEL_HOT_KEY = "palette 1 on palette 15";     // red on white
+
+class HotKeyColours : public ControllerConsoleTest,
+                      public testing::WithParamInterface<PaletteCase> {
+protected:
+    void openMotorSetup() {
+        startConsole(GetParam().environment, GetParam().arguments);
+        ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+        console->press(Key::Escape);
+        ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+        chooseMenuItem("Config", "Motor control setup");
+        ASSERT_TRUE(console->waitForText("Step speed:"));
+    }
+
+    // The colours of the cell `offset` columns right of where `text` starts.
+    std::string colours(const std::string& text, int offset = 0) {
+        const std::optional<Pos> at = screen().find(text);
+        if (!at) return "no \"" + text + "\"";
+        const Cell cell = screen().cell({at->row, at->col + offset});
+        return cell.foreground.describe() + " on " + cell.background.describe();
+    }
+};
+
+TEST_P(HotKeyColours, ShowTheDialogInThePalettesColours) {
+    openMotorSetup();
+    const PaletteCase& palette = GetParam();
+    EXPECT_EQ(colours("Step speed:"), palette.labelHotKey) << screen().dump();
+    EXPECT_EQ(colours("Step speed:", 1), palette.labelText);
+    EXPECT_EQ(colours("Cancel"), palette.buttonHotKey);
+    EXPECT_EQ(colours("Cancel", 1), palette.buttonText);
+    const std::optional<Pos> label = screen().find("Step speed:");
+    ASSERT_TRUE(label);
+    const Cell field = screen().cell({label->row, label->col + 14});  // the field beside it
+    EXPECT_EQ(field.foreground.describe() + " on " + field.background.describe(),
+              palette.focusedInput);
+    const std::optional<Pos> key = screen().findOnRow(STATUS_ROW, "F1");
+    ASSERT_TRUE(key) << screen().dump();
+    const Cell f1 = screen().cell(*key);
+    EXPECT_EQ(f1.foreground.describe() + " on " + f1.background.describe(), palette.statusKey);
+}
+
+const PaletteCase DEFAULTS{"Colour",
+                           {},
+                           {},
+                           DEFAULT_LABEL_HOT_KEY,
+                           "palette 0 on palette 7",
+                           "palette 11 on palette 2",
+                           "palette 0 on palette 2",
+                           "palette 15 on palette 2",
+                           "palette 1 on palette 7"};
+
+PaletteCase withDefaults(const char* name, Environment environment) {
+    PaletteCase palette = DEFAULTS;
+    palette.name = name;
+    palette.environment = std::move(environment);
+    return palette;
+}
+
+PaletteCase highContrast(const char* name, Environment environment,
+                         std::vector<std::string> arguments) {
+    return {name,
+            std::move(environment),
+            std::move(arguments),
+            HIGH_LABEL_HOT_KEY,
+            "palette 0 on palette 15",
+            "palette 11 on palette 4",
+            "palette 15 on palette 4",
+            "palette 15 on palette 0",
+            "palette 1 on palette 15"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, HotKeyColours,
+    testing::Values(DEFAULTS, withDefaults("VariableAtZero", {{"TORVAN_HIGH_CONTRAST", "0"}}),
+                    highContrast("Option", {}, {"--high-contrast"}),
+                    highContrast("Variable", {{"TORVAN_HIGH_CONTRAST", "1"}}, {}),
+                    highContrast("OptionBeforeNoColour", {{"NO_COLOR", "1"}}, {"--high-contrast"})),
+    [](const testing::TestParamInfo<PaletteCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace e2e
