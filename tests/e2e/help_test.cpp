@@ -386,21 +386,53 @@ TEST_F(HelpTest, FrameAndScrollBarsHaveTheHelpColours) {
     }
 }
 
-TEST_F(HelpTest, NoColorGivesTheBlackAndWhiteEntries) {
+struct HelpPalette {
+    const char* name;
+    Environment environment;
+    Color text, reference, chosen;  // each on the next
+    Color textBackground, referenceBackground, chosenBackground;
+};
+
+void PrintTo(const HelpPalette& palette, std::ostream* out) { *out << palette.name; }
+
+class HelpPalettes : public HelpTest, public testing::WithParamInterface<HelpPalette> {};
+
+TEST_P(HelpPalettes, DrawTextAndReferencesInThePalettesEntries) {
     workDir.write("torvan.hlp", kFixture);
-    start({{"NO_COLOR", "1"}});
+    start(GetParam().environment);
     ASSERT_TRUE(openHelp());
     const std::optional<Pos> chosen = screen().find("the ports");
     const std::optional<Pos> other = screen().find("the files");
     const std::optional<Pos> text = screen().find("Go to");
     ASSERT_TRUE(chosen && other && text) << screen().dump();
-    EXPECT_EQ(screen().cell(*text).foreground, kLightGray);
-    EXPECT_EQ(screen().cell(*text).background, kBlack);
-    EXPECT_EQ(screen().cell(*other).foreground, kWhite);
-    EXPECT_EQ(screen().cell(*other).background, kBlack);
-    EXPECT_EQ(screen().cell(*chosen).foreground, kBlack);
-    EXPECT_EQ(screen().cell(*chosen).background, kLightGray);
+    const HelpPalette& palette = GetParam();
+    EXPECT_EQ(screen().cell(*text).foreground, palette.text);
+    EXPECT_EQ(screen().cell(*text).background, palette.textBackground);
+    EXPECT_EQ(screen().cell(*other).foreground, palette.reference);
+    EXPECT_EQ(screen().cell(*other).background, palette.referenceBackground);
+    EXPECT_EQ(screen().cell(*chosen).foreground, palette.chosen);
+    EXPECT_EQ(screen().cell(*chosen).background, palette.chosenBackground);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, HelpPalettes,
+    testing::Values(HelpPalette{"NoColorGivesTheBlackAndWhiteEntries",
+                                {{"NO_COLOR", "1"}},
+                                kLightGray,
+                                kWhite,
+                                kBlack,
+                                kBlack,
+                                kBlack,
+                                kLightGray},
+                    HelpPalette{"HighContrastGivesBlackOnWhiteAndBlueReferences",
+                                {{"TORVAN_HIGH_CONTRAST", "1"}},
+                                kBlack,
+                                kBlue,
+                                kWhite,
+                                kWhite,
+                                kWhite,
+                                kBlack}),
+    [](const testing::TestParamInfo<HelpPalette>& info) { return info.param.name; });
 
 TEST_F(HelpTest, ConsoleQuitsCleanlyAfterHelpAndAbout) {
     workDir.write("torvan.hlp", kFixture);
