@@ -2,27 +2,38 @@
 
 #include <final/final.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "app/escape_split.h"
+#include "app/key_code_fallbacks.h"
 
 namespace {
 
 using finalcut::FKey;
 
+std::vector<KeyCode> knownCodes;  // the terminal's, in the order the library looks them up
 std::vector<std::string> knownSequences;
 std::deque<FKey> waitingKeys;  // taken from the library, not yet handed on
 
-// The sequences of the terminal's own keys, as the library has them after set-up.
-void collectKnownSequences() {
+// The codes of the terminal's own keys, as the library has them after set-up.
+std::vector<KeyCode> terminalKeyCodes() {
+    std::vector<KeyCode> known;
     for (const auto& entry : finalcut::FKeyMap::getKeyCapMap())
         if (entry.string && entry.length > 0)
-            knownSequences.emplace_back(entry.string, entry.length);
+            known.push_back({static_cast<uint32_t>(entry.num), {entry.string, entry.length}});
     for (const auto& entry : finalcut::FKeyMap::getKeyMap())
-        if (entry.length > 0) knownSequences.emplace_back(entry.string, entry.length);
+        if (entry.length > 0)
+            known.push_back({static_cast<uint32_t>(entry.num), {entry.string, entry.length}});
+    return known;
+}
+
+void collectKnownSequences() {
+    knownCodes = terminalKeyCodes();
+    for (const KeyCode& code : knownCodes) knownSequences.push_back(code.bytes);
 }
 
 // The library also knows rxvt's Alt keys, ESC before a key's own sequence, so an Esc
@@ -34,12 +45,49 @@ void forgetEscapePrefixedAltKeys() {
             entry.length = 0;
 }
 
+// What an xterm and a VT220 send for the keys the console acts on.
+const std::vector<KeyCode>& xtermKeyCodes() {
+    const auto code = [](FKey key, const char* bytes) {
+        return KeyCode{static_cast<uint32_t>(key), bytes};
+    };
+    static const std::vector<KeyCode> codes = {
+        code(FKey::F1, "\x1bOP"),        code(FKey::F1, "\x1b[11~"),
+        code(FKey::F2, "\x1bOQ"),        code(FKey::F2, "\x1b[12~"),
+        code(FKey::F3, "\x1bOR"),        code(FKey::F3, "\x1b[13~"),
+        code(FKey::F4, "\x1bOS"),        code(FKey::F4, "\x1b[14~"),
+        code(FKey::F5, "\x1b[15~"),      code(FKey::F6, "\x1b[17~"),
+        code(FKey::F7, "\x1b[18~"),      code(FKey::F8, "\x1b[19~"),
+        code(FKey::F9, "\x1b[20~"),      code(FKey::F10, "\x1b[21~"),
+        code(FKey::Up, "\x1b[A"),        code(FKey::Up, "\x1bOA"),
+        code(FKey::Down, "\x1b[B"),      code(FKey::Down, "\x1bOB"),
+        code(FKey::Right, "\x1b[C"),     code(FKey::Right, "\x1bOC"),
+        code(FKey::Left, "\x1b[D"),      code(FKey::Left, "\x1bOD"),
+        code(FKey::Home, "\x1b[H"),      code(FKey::Home, "\x1bOH"),
+        code(FKey::Home, "\x1b[1~"),     code(FKey::End, "\x1b[F"),
+        code(FKey::End, "\x1bOF"),       code(FKey::End, "\x1b[4~"),
+        code(FKey::Del_char, "\x1b[3~"), code(FKey::Page_down, "\x1b[6~"),
+    };
+    return codes;
+}
+
+// Into the entries of the library's own key table that forgetEscapePrefixedAltKeys freed:
+// the reader looks the table up at every key, so it takes them from then on.
+void acceptXtermKeyCodes() {
+    auto& table = finalcut::FKeyMap::getKeyMap();
+    auto slot = table.begin();
+    for (const KeyCode& code : missingKeyCodes(terminalKeyCodes(), xtermKeyCodes())) {
+        slot = std::find_if(slot, table.end(), [](const auto& entry) { return entry.length == 0; });
+        if (slot == table.end() || code.bytes.size() >= sizeof slot->string) return;
+        slot->num = FKey(code.key);
+        std::memcpy(slot->string, code.bytes.c_str(), code.bytes.size() + 1);
+        slot->length = code.bytes.size();
+    }
+}
+
 FKey keyOf(const std::string& bytes) {
     if (bytes == "\x1b") return FKey::Escape;
-    for (const auto& entry : finalcut::FKeyMap::getKeyCapMap())
-        if (entry.string && bytes == std::string(entry.string, entry.length)) return entry.num;
-    for (const auto& entry : finalcut::FKeyMap::getKeyMap())
-        if (entry.length > 0 && bytes == std::string(entry.string, entry.length)) return entry.num;
+    for (const KeyCode& code : knownCodes)
+        if (code.bytes == bytes) return FKey(code.key);
     if (bytes[0] == '\x1b') return FKey::None;  // a sequence of no key the library knows
     const auto lead = static_cast<unsigned char>(bytes[0]);
     if (bytes.size() == 1) {
@@ -100,6 +148,7 @@ void installKeyboardInput() {
     // wakes with the key, at no extra wake-ups.
     finalcut::FKeyboard::setNonBlockingInputSupport(false);
     forgetEscapePrefixedAltKeys();
+    acceptXtermKeyCodes();
     collectKnownSequences();
 }
 

@@ -27,8 +27,9 @@ constexpr int MIN_ROWS = 25;
 void printHelp() {
     std::printf(
         "Usage: torvan [--trace FILE] [--high-contrast]\n"
-        "       torvan [--trace FILE] --download PROJECT [--port COMn]\n"
-        "       torvan [--trace FILE] --send-settings [--port COMn]\n"
+        "       torvan [--trace FILE] --download PROJECT [--port PORT]\n"
+        "       torvan [--trace FILE] --send-settings [--port PORT]\n"
+        "       torvan --check PROJECT | --print PROJECT\n"
         "The operator console of a two-axis stepper-motor controller on a serial line.\n"
         "It keeps torvan.stp and torvan.cfg in the current directory.\n"
         "\n"
@@ -37,11 +38,16 @@ void printHelp() {
         "  --download PROJECT  without the screen: load the project file, download its\n"
         "                      table into the controller, report on standard error\n"
         "  --send-settings     without the screen: send torvan.stp's settings\n"
-        "  --port COMn         the port of --download and --send-settings (default COM1)\n"
+        "  --port PORT         the port of --download and --send-settings: COM1 .. COM4\n"
+        "                      (the default COM1) or a device path\n"
+        "  --check PROJECT     load the project file as the console would here, in\n"
+        "                      torvan.stp's motion mode; exit 0, or 1 with the reason\n"
+        "  --print PROJECT     the same, and list its macros and positions\n"
         "  --high-contrast     hot keys, texts and focused items in colours that stand out\n"
         "                      (also TORVAN_HIGH_CONTRAST=1)\n"
-        "  --version           show the version\n"
+        "  -V, --version       show the version\n"
         "  --help              show this text\n"
+        "An option's value may also follow it after '=' (--port=COM2).\n"
         "\n"
         "TORVAN_COM1 .. TORVAN_COM4 name the device of each COM port; when any of them is\n"
         "set they alone define the ports. TORVAN_JOYSTICK names the joystick device\n"
@@ -65,11 +71,30 @@ int usageError(const std::string& text) {
     return EXIT_USAGE;
 }
 
-// "COM1".."COM4", in either case, as the index 0..3.
-std::optional<int16_t> parsePort(const char* text) {
+// "COM1".."COM4", in either case, or the path of a device.
+std::optional<PortChoice> parsePort(const char* text) {
+    if (std::strchr(text, '/')) return PortChoice{0, text};
     if (strncasecmp(text, "COM", 3) != 0 || text[3] < '1' || text[3] > '4' || text[4] != '\0')
         return std::nullopt;
-    return static_cast<int16_t>(text[3] - '1');
+    return PortChoice{static_cast<int16_t>(text[3] - '1'), {}};
+}
+
+// "--option=value" as the two words "--option" "value", and -V as --version.
+std::vector<std::string> splitArguments(int argc, char* argv[]) {
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const std::size_t equals = word.find('=');
+        if (word == "-V") {
+            words.emplace_back("--version");
+        } else if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
+            words.push_back(word.substr(0, equals));
+            words.push_back(word.substr(equals + 1));
+        } else {
+            words.push_back(word);
+        }
+    }
+    return words;
 }
 
 // Without a terminal on both sides the screen library ends the program itself, with exit
@@ -120,11 +145,14 @@ int runConsole(char* program) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const std::vector<std::string> words = splitArguments(argc, argv);
     const char* downloadFile = nullptr;
+    const char* checkFile = nullptr;
+    const char* printFile = nullptr;
     bool sendSettingsOnly = false;
-    std::optional<int16_t> port;
-    for (int i = 1; i < argc; ++i) {
-        const char* option = argv[i];
+    std::optional<PortChoice> port;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const char* option = words[i].c_str();
         if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
             printHelp();
             return EXIT_DONE;
@@ -141,31 +169,42 @@ int main(int argc, char* argv[]) {
             sendSettingsOnly = true;
             continue;
         }
-        const bool takesValue = std::strcmp(option, "--trace") == 0 ||
-                                std::strcmp(option, "--download") == 0 ||
-                                std::strcmp(option, "--port") == 0;
+        const bool takesValue =
+            std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--download") == 0 ||
+            std::strcmp(option, "--port") == 0 || std::strcmp(option, "--check") == 0 ||
+            std::strcmp(option, "--print") == 0;
         if (!takesValue) return usageError(std::string("unknown option ") + option);
-        if (i + 1 >= argc) return usageError(std::string(option) + " needs a value");
-        const char* value = argv[++i];
+        if (i + 1 >= words.size()) return usageError(std::string(option) + " needs a value");
+        const char* value = words[++i].c_str();
         if (std::strcmp(option, "--download") == 0) {
             downloadFile = value;
+        } else if (std::strcmp(option, "--check") == 0) {
+            checkFile = value;
+        } else if (std::strcmp(option, "--print") == 0) {
+            printFile = value;
         } else if (std::strcmp(option, "--port") == 0) {
             port = parsePort(value);
-            if (!port) return usageError(std::string("--port takes COM1 to COM4, not ") + value);
+            if (!port)
+                return usageError(std::string("--port takes COM1 to COM4 or a device path, not ") +
+                                  value);
         } else if (const std::string problem = startTrace(value); !problem.empty()) {
             std::fprintf(stderr, "torvan: %s\n", problem.c_str());
             return EXIT_USAGE;
         }
     }
-    if (downloadFile && sendSettingsOnly)
-        return usageError("--download and --send-settings are two runs");
+    if (int(downloadFile != nullptr) + int(sendSettingsOnly) + int(checkFile != nullptr) +
+            int(printFile != nullptr) >
+        1)
+        return usageError("--download, --send-settings, --check and --print are separate runs");
     if (port && !downloadFile && !sendSettingsOnly)
         return usageError("--port belongs to --download or --send-settings");
+    if (checkFile) return scriptedCheck(checkFile);
+    if (printFile) return scriptedPrint(printFile);
     if (const std::string problem = startTraceFromEnvironment(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s\n", problem.c_str());
         return EXIT_USAGE;
     }
-    if (downloadFile) return scriptedDownload(downloadFile, port.value_or(0));
-    if (sendSettingsOnly) return scriptedSendSettings(port.value_or(0));
+    if (downloadFile) return scriptedDownload(downloadFile, port.value_or(PortChoice{}));
+    if (sendSettingsOnly) return scriptedSendSettings(port.value_or(PortChoice{}));
     return runConsole(argv[0]);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/batch/project_listing.h"
 #include "app/batch/stderr_report.h"
 #include "app/exit_codes.h"
 #include "data/file_state.h"
@@ -20,12 +21,41 @@ namespace {
 void failed(const std::string& lines) { std::fprintf(stderr, "%s\n", lines.c_str()); }
 
 // The program data as the console starts with it, and the line open on the port.
-void startUp(int16_t port) {
-    installDiscoveredPorts();
+void startUp(const PortChoice& port) {
+    if (port.device.empty()) {
+        installDiscoveredPorts();
+    } else {
+        os::PortTable table;
+        table.devices[0] = port.device;
+        table.source = "--port";
+        installPortTable(table);
+    }
     fillProgramDefaults();
-    portIndex = port;
+    portIndex = port.index;
     setPort();
     initUart();
+}
+
+// The project into the step table in torvan.stp's motion mode; the reason on failure.
+bool loadProject(const std::string& projectFile, MotionMode mode) {
+    bool loaded = true;
+    // A project of the other motion mode is refused with its mode named: its table would go
+    // down laid out wrongly.
+    loadChosenProject("", projectFile, mode, [&](const std::string& lines) {
+        loaded = false;
+        failed(lines);
+    });
+    return loaded;
+}
+
+// The project loaded here, nothing sent; what it is said on standard output.
+bool loadedHere(const std::string& projectFile, MotionMode& mode) {
+    fillProgramDefaults();
+    readSettingsFile();
+    mode = static_cast<MotionMode>(motorSettings.motionMode);
+    if (!loadProject(projectFile, mode)) return false;
+    std::printf("%s: a %s project\n", projectFile.c_str(), motionModeName(mode));
+    return true;
 }
 
 int outcome(const StderrReport& report) {
@@ -36,19 +66,13 @@ int outcome(const StderrReport& report) {
 
 }  // namespace
 
-int scriptedDownload(const std::string& projectFile, int16_t port) {
+int scriptedDownload(const std::string& projectFile, const PortChoice& port) {
     startUp(port);
     readSettingsFile();
     const auto mode = static_cast<MotionMode>(motorSettings.motionMode);
-    std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), motionModeName(mode), port + 1);
-    bool loaded = true;
-    // A project of the other motion mode is refused with its mode named: its table would go
-    // down laid out wrongly.
-    loadChosenProject("", projectFile, mode, [&](const std::string& lines) {
-        loaded = false;
-        failed(lines);
-    });
-    if (!loaded) {
+    std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), motionModeName(mode),
+                 port.index + 1);
+    if (!loadProject(projectFile, mode)) {
         closeUart();
         return EXIT_FAILED;
     }
@@ -60,7 +84,7 @@ int scriptedDownload(const std::string& projectFile, int16_t port) {
     return outcome(report);
 }
 
-int scriptedSendSettings(int16_t port) {
+int scriptedSendSettings(const PortChoice& port) {
     startUp(port);
     if (!readSettingsFile().ok()) {
         // The defaults are the console's start, not what a production line meant to send.
@@ -74,4 +98,17 @@ int scriptedSendSettings(int16_t port) {
     setExchangeReporter(nullptr);
     closeUart();
     return outcome(report);
+}
+
+int scriptedCheck(const std::string& projectFile) {
+    MotionMode mode = SameTime;
+    return loadedHere(projectFile, mode) ? EXIT_DONE : EXIT_FAILED;
+}
+
+int scriptedPrint(const std::string& projectFile) {
+    MotionMode mode = SameTime;
+    if (!loadedHere(projectFile, mode)) return EXIT_FAILED;
+    for (const std::string& line : projectListing(stepTable, motorSettings))
+        std::printf("%s\n", line.c_str());
+    return EXIT_DONE;
 }

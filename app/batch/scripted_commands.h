@@ -5,8 +5,20 @@
 #include <cstdint>
 #include <string>
 
+// The port of a scripted command: a COM port of this run, or a device named for COM1.
+struct PortChoice {
+    int16_t index = 0;   // 0..3 for COM1..COM4
+    std::string device;  // when set, COM1 is this device whatever the ports of the run
+};
+
 // The project file into the step table, checked against torvan.stp's motion mode, and
-// the table into the controller on COM port portIndex (0..3).
-int scriptedDownload(const std::string& projectFile, int16_t portIndex);
-// torvan.stp's settings into the controller on COM port portIndex.
-int scriptedSendSettings(int16_t portIndex);
+// the table into the controller on the port.
+int scriptedDownload(const std::string& projectFile, const PortChoice& port);
+// torvan.stp's settings into the controller on the port.
+int scriptedSendSettings(const PortChoice& port);
+
+// The project file loaded as the console would load it here, nothing sent: whether it
+// loads, with the reason when not.
+int scriptedCheck(const std::string& projectFile);
+// The same, and the loaded project listed on standard output.
+int scriptedPrint(const std::string& projectFile);

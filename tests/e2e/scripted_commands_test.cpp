@@ -214,6 +214,9 @@ TEST_F(ScriptedCommand, UsageErrorsEndWithExitCode2AndSendNothing) {
         {"--download", "job1.dat", "--port"},
         {"--port", "COM1"},
         {"--download", "job1.dat", "--send-settings"},
+        {"--check", "job1.dat", "--print", "job1.dat"},
+        {"--check"},
+        {"--port=COM9", "--download", "job1.dat"},
         {"--bogus"},
     };
     for (const auto& arguments : lines) {
@@ -226,9 +229,60 @@ TEST_F(ScriptedCommand, UsageErrorsEndWithExitCode2AndSendNothing) {
 }
 
 TEST_F(ScriptedCommand, VersionIsTheProjectsOwn) {
-    const PipedRun version = run({"--version"});
-    ASSERT_TRUE(endedWith(version, 0));
-    EXPECT_EQ(version.out, std::string("torvan ") + TORVAN_VERSION + "\n");
+    for (const char* option : {"--version", "-V"}) {
+        const PipedRun version = run({option});
+        ASSERT_TRUE(endedWith(version, 0)) << option;
+        EXPECT_EQ(version.out, std::string("torvan ") + TORVAN_VERSION + "\n") << option;
+    }
+}
+
+TEST_F(ScriptedCommand, AnOptionTakesItsValueAfterAnEqualsSignAndThePortADevicePath) {
+    workDir.write("torvan.stp", kSameTimeSettings);
+    workDir.write("job1.dat", projectText(false));
+    // COM1 of the environment is no device: the path given is the port.
+    LaunchOptions launch{TORVAN_BIN,
+                         {"--download=job1.dat", "--port=" + controller->slavePath()},
+                         workDir.path(),
+                         {{"TORVAN_COM1", "/dev/null"}}};
+    const PipedRun download = runPiped(launch, std::chrono::seconds(30));
+    ASSERT_TRUE(endedWith(download, 0));
+    EXPECT_EQ(controller->lastTable().size(), 5376u);
+}
+
+TEST_F(ScriptedCommand, CheckSaysWhetherTheProjectLoadsHereAndSendsNothing) {
+    workDir.write("torvan.stp", kSameTimeSettings);
+    workDir.write("job1.dat", projectText(false));
+    workDir.write("job2.dat", projectText(true));
+    const PipedRun good = run({"--check", "job1.dat"});
+    EXPECT_TRUE(endedWith(good, 0));
+    EXPECT_EQ(good.out, "job1.dat: a Same time project\n");
+    const PipedRun other = run({"--check", "job2.dat"});
+    EXPECT_TRUE(endedWith(other, 1));
+    EXPECT_NE(other.err.find("job2.dat: it is a Different time project file, not Same time"),
+              std::string::npos)
+        << other.err;
+    EXPECT_EQ(other.out, "");
+    EXPECT_TRUE(received().empty());
+}
+
+TEST_F(ScriptedCommand, PrintListsTheMacrosWithTheirTimesAndThePositions) {
+    workDir.write("torvan.stp", kDifferentTimeSettings);
+    workDir.write("job2.dat", projectText(true));
+    const PipedRun listed = run({"--print", "job2.dat"});
+    ASSERT_TRUE(endedWith(listed, 0));
+    const std::string& out = listed.out;
+    EXPECT_EQ(out.find("job2.dat: a Different time project\n"), 0u) << out;
+    EXPECT_NE(out.find("Macro 1: 3 steps, about "), std::string::npos) << out;
+    EXPECT_NE(out.find("  step       X  speed       Y  speed  delay  output\n"
+                       "     1     300      7     513      9      0       1\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Macro 10: 3 steps"), std::string::npos) << out;
+    EXPECT_NE(out.find("Stored positions:\n  position       X       Y\n"
+                       "         1       0       0\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 10 * (2 + 3) + 2 + 10) << out;
 }
 
 TEST_F(ScriptedCommand, TheConsoleWithoutATerminalSaysSoInOneLine) {

@@ -152,6 +152,11 @@ void TerminalSession::type(std::string_view utf8) {
     sendToProgram();
 }
 
+void TerminalSession::sendBytes(std::string_view bytes) {
+    toProgram_ += bytes;
+    sendToProgram();
+}
+
 testing::AssertionResult TerminalSession::mouseButton(Pos pos, MouseButton button, bool pressed) {
     const char* action = pressed ? "press" : "release";
     if (pos.row < 0 || pos.row >= screen().rows() || pos.col < 0 || pos.col >= screen().cols())

@@ -59,6 +59,8 @@ public:
     void press(Key key, Mod mod = Mod::None);
     void press(char32_t character, Mod mod = Mod::None);
     void type(std::string_view utf8);
+    // Bytes as given, as a terminal of another kind than the virtual one sends its keys.
+    void sendBytes(std::string_view bytes);
     // The terminal and the program's window take the new size; wait for the redraw.
     void resize(int rows, int cols);
 

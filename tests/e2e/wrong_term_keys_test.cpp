@@ -1,0 +1,72 @@
+// A TERM that names another kind of terminal than the one in use (TERM=vt100 in an xterm)
+// must not take the console's keys away: the codes an xterm or a VT220 sends act too.
+#include <string>
+
+#include "controller_console.h"
+
+namespace e2e {
+namespace {
+
+constexpr uint8_t DEV_GO_ZERO = 0x05;
+constexpr uint8_t DEV_STOP = 0x0B;
+constexpr uint8_t Y_PLUS = 0x01;
+constexpr uint8_t X_MINUS = 0x02;
+constexpr uint8_t X_PLUS = 0x03;
+constexpr uint8_t Y_MINUS = 0x04;
+
+class XtermCodesUnder : public ControllerConsoleTest,
+                        public testing::WithParamInterface<const char*> {
+protected:
+    void start() { startAtTopLevel({{"TERM", GetParam()}}); }
+
+    // One key's code, then the controller's bytes grown to `total`.
+    testing::AssertionResult sendsUpTo(const char* code, std::size_t total) {
+        console->sendBytes(code);
+        if (controller->waitForBytes(total, 10000)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no byte for the code ESC " << (code + 1) << "\n"
+                                           << console->screen().dump();
+    }
+};
+
+TEST_P(XtermCodesUnder, TheFunctionKeysAct) {
+    start();
+    ASSERT_TRUE(sendsUpTo("\x1bOQ", 1));    // F2
+    ASSERT_TRUE(sendsUpTo("\x1b[17~", 3));  // F6: the filter's stop and the dispatcher's
+    EXPECT_TRUE(receivedExactly({DEV_GO_ZERO, DEV_STOP, DEV_STOP}));
+    console->sendBytes("\x1b[15~");  // F5
+    ASSERT_TRUE(console->waitForText("Macro:"));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Macro:"));
+    console->sendBytes("\x1bOS");  // F4
+    ASSERT_TRUE(console->waitForText("Position:"));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Position:"));
+    console->sendBytes("\x1b[21~");  // F10, with nothing edited
+    EXPECT_TRUE(console->exitsWith(0));
+}
+
+TEST_P(XtermCodesUnder, TheMoveConsolesKeysJog) {
+    start();
+    console->sendBytes("\x1bOR");  // F3
+    ASSERT_TRUE(console->waitForText("Step multiplier:"));
+    // Cursor keys in both of an xterm's modes, and the VT220's editing keys.
+    const struct {
+        const char* code;
+        uint8_t step;
+    } keys[] = {
+        {"\x1b[A", Y_PLUS},  {"\x1bOA", Y_PLUS},   {"\x1b[B", Y_MINUS}, {"\x1bOB", Y_MINUS},
+        {"\x1b[C", X_PLUS},  {"\x1bOC", X_PLUS},   {"\x1b[D", X_MINUS}, {"\x1bOD", X_MINUS},
+        {"\x1b[H", Y_PLUS},  {"\x1bOH", Y_PLUS},   {"\x1b[1~", Y_PLUS}, {"\x1b[F", Y_MINUS},
+        {"\x1bOF", Y_MINUS}, {"\x1b[4~", Y_MINUS}, {"\x1b[6~", X_PLUS}, {"\x1b[3~", X_MINUS}};
+    Bytes expected;
+    for (const auto& key : keys) {
+        expected.push_back(key.step);
+        ASSERT_TRUE(sendsUpTo(key.code, expected.size()));
+    }
+    EXPECT_TRUE(receivedExactly(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, XtermCodesUnder, testing::Values("vt100", "linux", "xterm"));
+
+}  // namespace
+}  // namespace e2e
