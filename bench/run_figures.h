@@ -25,14 +25,15 @@ inline RunFigures figuresOf(std::vector<double> values) {
     return figures;
 }
 
-// "n=5  min 1.20  median 1.50  max 2.00 ms", with `precision` decimals.
+// "n=5  min 1.20  median 1.50  max 2.00 ms", with `precision` decimals;
+// without a unit, nothing follows the greatest.
 inline std::string figuresText(const std::vector<double>& values, const char* unit,
                                int precision = 1) {
     const RunFigures f = figuresOf(values);
     char text[160];
-    std::snprintf(text, sizeof text, "n=%zu  min %.*f  median %.*f  max %.*f %s", f.runs, precision,
-                  f.min, precision, f.median, precision, f.max, unit);
-    return text;
+    std::snprintf(text, sizeof text, "n=%zu  min %.*f  median %.*f  max %.*f", f.runs, precision,
+                  f.min, precision, f.median, precision, f.max);
+    return *unit ? std::string(text) + " " + unit : std::string(text);
 }
 
 inline void printFigures(const char* what, const std::vector<double>& values, const char* unit,
