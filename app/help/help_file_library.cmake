@@ -2,9 +2,11 @@
 # fuzzed by a project of its own (fuzz/), which includes this file too.
 add_library(torvan_help_file STATIC
   ${CMAKE_CURRENT_LIST_DIR}/help_compiled_form.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_file_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_file_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_glyph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_layout_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_text_form.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_topic.cpp
 )

@@ -14,8 +14,8 @@ constexpr int WHEEL_LINES = 3;
 
 }  // namespace
 
-HelpViewer::HelpViewer(finalcut::FWidget* parent, const HelpFile& file)
-    : finalcut::FWidget(parent), file_(file), topic_(&file.fallback) {}
+HelpViewer::HelpViewer(finalcut::FWidget* parent, LoadedHelp& help)
+    : finalcut::FWidget(parent), help_(help), topic_(&help.file.fallback) {}
 
 void HelpViewer::connect(HelpScrollBar& horizontal, HelpScrollBar& vertical) {
     horizontal_ = &horizontal;
@@ -27,7 +27,7 @@ void HelpViewer::connect(HelpScrollBar& horizontal, HelpScrollBar& vertical) {
 // The new topic replaces the old one from its top, with its first reference chosen; the
 // window keeps no history.
 void HelpViewer::showTopic(int context) {
-    topic_ = &file_.topic(context);
+    topic_ = &help_.file.topic(context);
     layOut();
     selected_ = 0;
     x_ = 0;
@@ -42,13 +42,10 @@ void HelpViewer::place(const finalcut::FPoint& position, const finalcut::FSize& 
     scrollTo(x_, y_);
 }
 
-void HelpViewer::layOut() {
-    lines_ = layOutTopic(*topic_, getWidth());
-    widest_ = widestLine(lines_);
-}
+void HelpViewer::layOut() { layout_ = &help_.layouts.of(*topic_, getWidth()); }
 
-int HelpViewer::maxX() const { return std::max(int(widest_) - int(getWidth()), 0); }
-int HelpViewer::maxY() const { return std::max(int(lines_.size()) - int(getHeight()), 0); }
+int HelpViewer::maxX() const { return std::max(int(layout_->widest) - int(getWidth()), 0); }
+int HelpViewer::maxY() const { return std::max(int(layout_->lines.size()) - int(getHeight()), 0); }
 
 void HelpViewer::scrollTo(int x, int y) {
     x_ = std::clamp(x, 0, maxX());
@@ -124,7 +121,7 @@ void HelpViewer::follow(std::size_t link) { showTopic(topic_->crossRefs[link].ta
 
 void HelpViewer::makeVisible(std::size_t link) {
     const CrossRef& ref = topic_->crossRefs[link];
-    const TextPlace at = placeOf(lines_, ref.offset - 1);
+    const TextPlace at = placeOf(layout_->lines, ref.offset - 1);
     const int width = int(getWidth());
     const int height = int(getHeight());
     int x = x_;
@@ -142,10 +139,11 @@ void HelpViewer::onMouseDown(finalcut::FMouseEvent* event) {
     if (event->getButton() != finalcut::MouseButton::Left) return;
     const int line = y_ + event->getY() - 1;
     const int column = x_ + event->getX() - 1;
-    if (line < 0 || line >= int(lines_.size()) || column < 0 ||
-        column >= int(lines_[std::size_t(line)].text.size()))
+    if (line < 0 || line >= int(layout_->lines.size()) || column < 0 ||
+        column >= int(layout_->lines[std::size_t(line)].text.size()))
         return;
-    const CrossRef* link = linkCovering(lines_[std::size_t(line)].offset + std::size_t(column));
+    const CrossRef* link =
+        linkCovering(layout_->lines[std::size_t(line)].offset + std::size_t(column));
     if (link) follow(std::size_t(link - topic_->crossRefs.data()));
 }
 
@@ -163,7 +161,7 @@ const CrossRef* HelpViewer::linkCovering(std::size_t offset) const {
 void HelpViewer::draw() {
     for (int row = 0; row < int(getHeight()); ++row) {
         const std::size_t index = std::size_t(y_ + row);
-        drawLine(row + 1, index < lines_.size() ? &lines_[index] : nullptr);
+        drawLine(row + 1, index < layout_->lines.size() ? &layout_->lines[index] : nullptr);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/help/help_colours.h"
+#include "app/help/help_file_cache.h"
 #include "app/help/help_layout.h"
 #include "app/help/help_topic.h"
 
@@ -16,7 +17,7 @@ class HelpScrollBar;
 
 class HelpViewer final : public finalcut::FWidget {
 public:
-    HelpViewer(finalcut::FWidget* parent, const HelpFile& file);
+    HelpViewer(finalcut::FWidget* parent, LoadedHelp& help);
 
     void connect(HelpScrollBar& horizontal, HelpScrollBar& vertical);
     void showTopic(int context);
@@ -42,12 +43,11 @@ private:
     int maxX() const;
     int maxY() const;
 
-    const HelpFile& file_;
+    LoadedHelp& help_;
     const HelpTopic* topic_;
-    std::vector<HelpLine> lines_;
-    std::size_t widest_ = 0;    // of lines_
-    std::size_t selected_ = 0;  // the chosen reference, when the topic has any
-    int x_ = 0;                 // the first column and line shown
+    const HelpLayout* layout_ = nullptr;  // of topic_ at the area's width
+    std::size_t selected_ = 0;            // the chosen reference, when the topic has any
+    int x_ = 0;                           // the first column and line shown
     int y_ = 0;
     HelpScrollBar* horizontal_ = nullptr;
     HelpScrollBar* vertical_ = nullptr;

@@ -14,9 +14,9 @@ constexpr int CLOSE_ICON_WIDTH = 3;
 
 }  // namespace
 
-HelpWindow::HelpWindow(const HelpFile& file)
+HelpWindow::HelpWindow(LoadedHelp& help)
     : finalcut::FDialog(finalcut::FString{"Help"}, finalcut::FWidget::getMainWidget()),
-      viewer_(this, file),
+      viewer_(this, help),
       horizontal_(this, finalcut::Orientation::Horizontal),
       vertical_(this, finalcut::Orientation::Vertical) {
     unsetTitlebarButtonVisibility();

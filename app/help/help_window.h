@@ -5,13 +5,13 @@
 #include <final/final.h>
 
 #include "app/help/help_colours.h"
+#include "app/help/help_file_cache.h"
 #include "app/help/help_scroll_bar.h"
-#include "app/help/help_topic.h"
 #include "app/help/help_viewer.h"
 
 class HelpWindow final : public finalcut::FDialog {
 public:
-    explicit HelpWindow(const HelpFile& file);
+    explicit HelpWindow(LoadedHelp& help);
 
     void run(int context);  // until Esc or the close icon
 

@@ -1,10 +1,9 @@
 #include "app/help/open_help.h"
 
 #include <new>
-#include <optional>
 
+#include "app/help/help_file_cache.h"
 #include "app/help/help_file_location.h"
-#include "app/help/help_file_reader.h"
 #include "app/help/help_window.h"
 #include "ui/message_box.h"
 
@@ -15,13 +14,16 @@ namespace {
 // The context the application reports for help: no view of this program sets one.
 constexpr int NO_CONTEXT = 0;
 
+// Kept from one F1 to the next while the file stays the same.
+HelpFileCache helpFileCache;
+
 bool runHelpWindow() {
-    const std::optional<HelpFile> file = readHelpFile(helpFilePath().c_str());
-    if (!file) {
+    LoadedHelp* const help = helpFileCache.load(helpFilePath());
+    if (!help) {
         showError("Can't open torvan.hlp !");
         return false;
     }
-    HelpWindow window(*file);
+    HelpWindow window(*help);
     window.run(NO_CONTEXT);
     return true;
 }

@@ -5,6 +5,7 @@
 // and once without the line's time, which leaves the cost of the two programs' sides.
 
 #include "bench/driver_bench_support.h"
+#include "bench/run_figures.h"
 #include "data/program_defaults.h"
 #include "os/clock.h"
 #include "serial/exchange_reporter.h"
@@ -62,7 +63,7 @@ double imageUs() {
 
 struct Figures {
     std::vector<double> wallMs;  // sorted
-    double cpuMsPerRun = 0;
+    std::vector<double> cpuMs;   // of the console's side, each run
     double median() const { return wallMs[wallMs.size() / 2]; }
 };
 
@@ -72,7 +73,6 @@ bool measure(const sim::ControllerOptions& options, Figures& figures) {
     if (!driverOnController(controller)) return false;
     Outcome outcome;
     setExchangeReporter(&outcome);
-    double cpu = 0;
     bool allOk = true;
     for (int run = 0; run < RUNS && allOk; ++run) {
         outcome.message.clear();
@@ -80,20 +80,19 @@ bool measure(const sim::ControllerOptions& options, Figures& figures) {
         const auto start = MonotonicClock::now();
         sendStepTable(stepTable, MotionMode(run & 1), outcome);
         figures.wallMs.push_back(msSince(start));
-        cpu += threadCpuMs() - cpuBefore;
+        figures.cpuMs.push_back(threadCpuMs() - cpuBefore);
         allOk = outcome.message == "Download OK.";
         if (!allOk) std::fprintf(stderr, "download %d: %s\n", run, outcome.message.c_str());
     }
     setExchangeReporter(nullptr);
     closeUart();
     std::sort(figures.wallMs.begin(), figures.wallMs.end());
-    figures.cpuMsPerRun = cpu / RUNS;
     return allOk;
 }
 
 void print(const char* what, const Figures& f) {
-    std::printf("%-30s n=%d  min %5.0f  median %5.0f  max %5.0f ms  console CPU %.0f ms\n", what,
-                RUNS, f.wallMs.front(), f.median(), f.wallMs.back(), f.cpuMsPerRun);
+    std::printf("%-30s %s; console CPU %s\n", what, figuresText(f.wallMs, "ms", 0).c_str(),
+                figuresText(f.cpuMs, "ms", 0).c_str());
 }
 
 void printAgainstFloor(const char* what, const Figures& f, double floor) {

@@ -1,20 +1,30 @@
-// Measures what F1 and a resize cost on a large help file: the file read into topics, and
-// the topic laid out at the window's width and at a few others. The hard case is one long
-// wrapped paragraph, whose lines the layout must cut one after another.
+// Measures what F1 costs on a large help file, the first time and again with the file
+// unchanged, and what a resize costs: the topic laid out at the window's width and at a
+// few others. The hard case is one long wrapped paragraph, whose lines the layout must
+// cut one after another. The files are made in a temporary folder.
+//
+//   torvan_help_bench [runs]
 
-#include <algorithm>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/help/help_file_cache.h"
 #include "app/help/help_file_reader.h"
 #include "app/help/help_layout.h"
+#include "bench/run_figures.h"
 
 namespace {
 
 constexpr std::size_t MEGABYTE = 1024 * 1024;
-constexpr int RUNS = 3;
-constexpr std::size_t WIDTHS[] = {46, 78, 120};  // the window, then two larger terminals
+constexpr std::size_t WINDOW_WIDTH = 46;
+constexpr std::size_t WIDTHS[] = {WINDOW_WIDTH, 78, 120};  // then two larger terminals
 
 using Clock = std::chrono::steady_clock;
 
@@ -22,44 +32,68 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Words of a help text run together, in lines the help compiler keeps (up to 255 bytes).
+// Words of a help text run together, in lines the help compiler keeps (up to 255 bytes),
+// up to `size` bytes.
 std::string oneParagraph(std::size_t size) {
     std::string text = ".topic Contents=0\n";
     const std::string line =
-        "The console moves both axes of a step together and stops them on F6 at once, ";
-    while (text.size() < size) {
-        for (int i = 0; i < 3; ++i) text += line;
-        text += '\n';
-    }
+        "The console moves both axes of a step together and stops them on F6 at once, "
+        "The console moves both axes of a step together and stops them on F6 at once, "
+        "The console moves both axes of a step together and stops them on F6 at once,\n";
+    while (text.size() + line.size() <= size) text += line;
     return text;
 }
 
-template <typename Work>
-double bestMs(Work work) {
-    double best = 1e300;
-    for (int run = 0; run < RUNS; ++run) {
-        const Clock::time_point start = Clock::now();
-        work();
-        best = std::min(best, msSince(start));
+// What F1 does before the window shows: the file loaded, and its first topic laid out.
+std::size_t f1(HelpFileCache& cache, const std::string& path) {
+    LoadedHelp* help = cache.load(path);
+    if (!help) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
     }
-    return best;
+    return help->layouts.of(help->file.topic(0), WINDOW_WIDTH).lines.size();
 }
 
 }  // namespace
 
-int main() {
-    for (const std::size_t megabytes : {1, 4}) {
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    char folder[] = "/tmp/torvan_help_bench.XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    const std::string path = std::string(folder) + "/torvan.hlp";
+
+    for (const std::size_t megabytes : {4, 16}) {
         const std::string source = oneParagraph(megabytes * MEGABYTE);
-        HelpFile file;
-        const double readMs = bestMs([&] { file = parseHelpFile(source); });
-        const HelpTopic& topic = file.topic(0);
-        std::printf("%zu MB in one paragraph (%zu paragraphs): read %.1f ms\n", megabytes,
-                    topic.paragraphs.size(), readMs);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << source;
+        std::vector<double> first, second;
+        std::size_t lines = 0;
+        for (int run = 0; run < runs; ++run) {
+            HelpFileCache cache;  // as at the first F1 of a run of the console
+            Clock::time_point start = Clock::now();
+            lines = f1(cache, path);
+            first.push_back(msSince(start));
+            start = Clock::now();
+            f1(cache, path);
+            second.push_back(msSince(start));
+        }
+        std::printf("%zu MB file in one paragraph, %zu lines at width %zu:\n", megabytes, lines,
+                    WINDOW_WIDTH);
+        printFigures("  first F1 (read, parse, lay out)", first, "ms");
+        printFigures("  second F1, file unchanged", second, "ms", 3);
+
+        const HelpFile file = parseHelpFile(source);
         for (const std::size_t width : WIDTHS) {
-            std::size_t lines = 0;
-            const double layoutMs = bestMs([&] { lines = layOutTopic(topic, width).size(); });
-            std::printf("  layout at width %3zu: %8.1f ms, %zu lines\n", width, layoutMs, lines);
+            std::vector<double> layouts;
+            for (int run = 0; run < runs; ++run) {
+                const Clock::time_point start = Clock::now();
+                lines = layOutTopic(file.topic(0), width).size();
+                layouts.push_back(msSince(start));
+            }
+            const std::string what = "  layout at width " + std::to_string(width);
+            printFigures(what.c_str(), layouts, "ms");
         }
     }
+    unlink(path.c_str());
+    rmdir(folder);
     return 0;
 }

@@ -3,8 +3,6 @@
 // idle at the top level. Prints figures; judges nothing.
 //
 //   torvan_key_latency_bench [presses [idle-seconds]]
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,8 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/console_cpu.h"
+#include "bench/run_figures.h"
 #include "harness/console_launch.h"
-#include "harness/process_cpu.h"
 #include "harness/serial_peer.h"
 #include "harness/temp_dir.h"
 #include "harness/terminal_session.h"
@@ -25,6 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr char DEV_STOP = 0x0B;
+constexpr int IDLE_SLICES = 5;
 
 void require(testing::AssertionResult result) {
     if (!result) throw std::runtime_error(result.message());
@@ -83,18 +83,13 @@ std::vector<double> stopLatencies(const Place& place, int presses) {
     return latencies;
 }
 
-double idleCpuPercent(double seconds) {
+// The idle CPU in slices of the time, so that a burst shows beside the rest.
+std::vector<double> idleCpuPercents(double seconds) {
     Console console;
-    console.session.settle();
-    const long before = e2e::cpuTicks(console.session.pid());
-    const auto start = Clock::now();
-    const auto end =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    for (auto now = start; now < end; now = Clock::now())
-        console.session.pump(std::chrono::ceil<e2e::Duration>(end - now));
-    const long used = e2e::cpuTicks(console.session.pid()) - before;
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / wall;
+    std::vector<double> percents;
+    for (int slice = 0; slice < IDLE_SLICES; ++slice)
+        percents.push_back(cpuPercentOver(console.session, seconds / IDLE_SLICES));
+    return percents;
 }
 
 }  // namespace
@@ -110,16 +105,14 @@ int main(int argc, char** argv) {
     try {
         for (const Place& place : places) {
             const auto latencies = stopLatencies(place, presses);
-            std::printf(
-                "F6 -> stop byte %-20s %d presses: p50 %5.1f ms, p99 %5.1f ms, max %5.1f ms; "
-                "target p99 at most 10 ms\n",
-                place.name, presses, percentile(latencies, 0.5), percentile(latencies, 0.99),
-                percentile(latencies, 1.0));
+            std::printf("F6 -> stop byte %-20s %s, p99 %.1f ms; target p99 at most 10 ms\n",
+                        place.name, figuresText(latencies, "ms").c_str(),
+                        percentile(latencies, 0.99));
         }
         std::printf(
-            "CPU idle at the top level over %.0f s: %.2f %% of one core (tick %.0f ms); "
-            "target at most 0.5 %%\n",
-            idleSeconds, idleCpuPercent(idleSeconds), 1000.0 / double(sysconf(_SC_CLK_TCK)));
+            "CPU idle at the top level, %.0f s in slices, %% of one core: %s; target at "
+            "most 0.5 %%\n",
+            idleSeconds, figuresText(idleCpuPercents(idleSeconds), "%", 3).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "bench/run_figures.h"
 #include "harness/console_launch.h"
 #include "harness/process_cpu.h"
 #include "harness/serial_peer.h"
@@ -53,7 +55,8 @@ struct Cost {
 };
 
 // What the console costs over `seconds` while the test side only reads its screen.
-void measure(e2e::TerminalSession& console, double seconds, Cost& cost) {
+Cost measure(e2e::TerminalSession& console, double seconds) {
+    Cost cost;
     console.settle();
     const int64_t cpuBefore = e2e::cpuNanoseconds(console.pid());
     const int64_t wakeupsBefore = e2e::voluntarySwitches(console.pid());
@@ -66,14 +69,16 @@ void measure(e2e::TerminalSession& console, double seconds, Cost& cost) {
     const int64_t wakeupsAfter = e2e::voluntarySwitches(console.pid());
     if (cpuBefore < 0 || cpuAfter < 0 || wakeupsBefore < 0 || wakeupsAfter < 0)
         throw std::runtime_error("cannot read the console's CPU time");
-    cost.cpuNs += double(cpuAfter - cpuBefore);
-    cost.wakeups += double(wakeupsAfter - wakeupsBefore);
-    cost.seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    cost.cpuNs = double(cpuAfter - cpuBefore);
+    cost.wakeups = double(wakeupsAfter - wakeupsBefore);
+    cost.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return cost;
 }
 
+// One cost a round.
 struct Comparison {
-    Cost topLevel;
-    Cost moveConsole;
+    std::vector<Cost> topLevel;
+    std::vector<Cost> moveConsole;
 };
 
 Comparison compare(double seconds, bool withStick) {
@@ -89,10 +94,10 @@ Comparison compare(double seconds, bool withStick) {
 
     Comparison result;
     for (int round = 0; round < ROUNDS; ++round) {
-        measure(console, seconds / ROUNDS, result.topLevel);
+        result.topLevel.push_back(measure(console, seconds / ROUNDS));
         console.press(e2e::Key::F3);
         require(console.waitForText("Step multiplier:"));
-        measure(console, seconds / ROUNDS, result.moveConsole);
+        result.moveConsole.push_back(measure(console, seconds / ROUNDS));
         console.press(e2e::Key::Escape);
         require(console.waitForTextGone("Step multiplier:"));
     }
@@ -102,9 +107,17 @@ Comparison compare(double seconds, bool withStick) {
     return result;
 }
 
-void print(const char* what, const Cost& cost) {
-    std::printf("  %-22s %6.3f %% of one core, %5.1f wake-ups a second\n", what, cost.percent(),
-                cost.wakeupsPerSecond());
+std::vector<double> percents(const std::vector<Cost>& costs) {
+    std::vector<double> values;
+    for (const Cost& cost : costs) values.push_back(cost.percent());
+    return values;
+}
+
+void print(const char* what, const std::vector<Cost>& costs) {
+    std::vector<double> wakeups;
+    for (const Cost& cost : costs) wakeups.push_back(cost.wakeupsPerSecond());
+    std::printf("  %-22s %% of one core %s\n  %-22s wake-ups a second %s\n", what,
+                figuresText(percents(costs), "%", 3).c_str(), "", figuresText(wakeups, "").c_str());
 }
 
 }  // namespace
@@ -119,7 +132,8 @@ int main(int argc, char** argv) {
             print("top level, idle:", c.topLevel);
             print("Move console open:", c.moveConsole);
             std::printf(
-                "  ratio %.2f x the top level%s\n", c.moveConsole.percent() / c.topLevel.percent(),
+                "  ratio of the medians %.2f x the top level%s\n",
+                figuresOf(percents(c.moveConsole)).median / figuresOf(percents(c.topLevel)).median,
                 withStick ? " (the stick is polled 25 times a second)" : "; goal at most 1.2 x");
         }
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 // CPU that recvByte uses while it waits out its time-out.
 
 #include "bench/driver_bench_support.h"
+#include "bench/run_figures.h"
 #include "os/clock.h"
 #include "serial/device_commands.h"
 #include "serial/serial_port.h"
@@ -10,21 +11,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
 using os::MonotonicClock;
 
+constexpr int TIME_OUT_RUNS = 3;  // each waits the whole reply time-out
+
 double usSince(MonotonicClock::time_point start) {
     return std::chrono::duration<double, std::micro>(MonotonicClock::now() - start).count();
 }
 
-void printFigures(const char* what, std::vector<double> us) {
+void printWithTail(const char* what, std::vector<double> us) {
+    const std::string figures = figuresText(us, "us");
     std::sort(us.begin(), us.end());
-    const auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
-    std::printf("%-34s n=%zu  median %.1f us  p99 %.1f us  max %.1f us\n", what, us.size(), at(0.5),
-                at(0.99), us.back());
+    std::printf("%-34s %s, p99 %.1f us\n", what, figures.c_str(),
+                us[static_cast<size_t>(0.99 * double(us.size() - 1))]);
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ int main() {
         }
         roundTrips.push_back(usSince(start));
     }
-    printFigures("send + reply round trip", roundTrips);
+    printWithTail("send + reply round trip", roundTrips);
 
     std::vector<double> waiting;
     for (int i = 0; i < 500; ++i) {
@@ -59,20 +63,25 @@ int main() {
         }
         waiting.push_back(usSince(start));
     }
-    printFigures("recvByte with the byte waiting", waiting);
+    printWithTail("recvByte with the byte waiting", waiting);
 
     sim::Misbehaviour silent;
     silent.silent = true;
     controller.setMisbehaviour(silent);
-    sendByte(DEV_STOP);
-    const double cpuBefore = threadCpuMs();
-    const auto start = MonotonicClock::now();
-    const uint16_t result = recvByte();
-    const double wallMs = usSince(start) / 1e3;
-    const double cpuUsed = threadCpuMs() - cpuBefore;
-    std::printf(
-        "recvByte time-out                  %s after %.0f ms wall, %.3f ms CPU (user+sys)\n",
-        result == RECV_TIMEOUT ? "RECV_TIMEOUT" : "a byte (unexpected)", wallMs, cpuUsed);
+    std::vector<double> wallMs, cpuMs;
+    for (int i = 0; i < TIME_OUT_RUNS; ++i) {
+        sendByte(DEV_STOP);
+        const double cpuBefore = threadCpuMs();
+        const auto start = MonotonicClock::now();
+        if (recvByte() != RECV_TIMEOUT) {
+            std::fprintf(stderr, "a byte came from the silent controller\n");
+            return 1;
+        }
+        wallMs.push_back(usSince(start) / 1e3);
+        cpuMs.push_back(threadCpuMs() - cpuBefore);
+    }
+    printFigures("recvByte time-out, wall", wallMs, "ms", 0);
+    printFigures("recvByte time-out, CPU (user+sys)", cpuMs, "ms", 3);
     closeUart();
     return 0;
 }

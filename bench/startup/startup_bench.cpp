@@ -2,8 +2,6 @@
 // much CPU it burns while it sits idle at the top level. Prints figures; judges nothing.
 //
 //   torvan_startup_bench [runs [idle-seconds [program]]]
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/console_cpu.h"
+#include "bench/run_figures.h"
 #include "harness/console_launch.h"
-#include "harness/process_cpu.h"
 #include "harness/terminal_session.h"
 
 namespace {
@@ -20,15 +19,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using e2e::Duration;
 
+constexpr int IDLE_SLICES = 5;
+
 struct Failure {
     std::string message;
 };
-
-long cpuTicks(pid_t pid) {
-    const long ticks = e2e::cpuTicks(pid);
-    if (ticks < 0) throw Failure{"cannot read /proc/" + std::to_string(pid) + "/stat"};
-    return ticks;
-}
 
 void quit(e2e::TerminalSession& console) {
     console.press(e2e::Key::F10);
@@ -53,7 +48,8 @@ double millisecondsToFirstScreen(const std::string& program) {
     return elapsed;
 }
 
-double idleCpuPercent(const std::string& program, double seconds) {
+// The idle CPU in slices of the time, so that a burst shows beside the rest.
+std::vector<double> idleCpuPercents(const std::string& program, double seconds) {
     e2e::TempDir workDir;
     e2e::SerialPeer com1;
     e2e::TerminalSession console(e2e::consoleLaunch(program, workDir, com1));
@@ -63,16 +59,11 @@ double idleCpuPercent(const std::string& program, double seconds) {
     ready = console.waitForTextGone("Save settings data to file");
     if (!ready) throw Failure{ready.message()};
 
-    const long before = cpuTicks(console.pid());
-    const auto start = Clock::now();
-    const auto end =
-        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    for (auto now = start; now < end; now = Clock::now())
-        console.pump(std::chrono::ceil<Duration>(end - now));
-    const long used = cpuTicks(console.pid()) - before;
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> percents;
+    for (int slice = 0; slice < IDLE_SLICES; ++slice)
+        percents.push_back(cpuPercentOver(console, seconds / IDLE_SLICES));
     quit(console);
-    return 100.0 * used / sysconf(_SC_CLK_TCK) / wall;
+    return percents;
 }
 
 }  // namespace
@@ -85,19 +76,12 @@ int main(int argc, char** argv) {
     try {
         std::vector<double> times;
         for (int i = 0; i < runs; ++i) times.push_back(millisecondsToFirstScreen(program));
-        std::sort(times.begin(), times.end());
-        const double median =
-            runs % 2 ? times[runs / 2] : (times[runs / 2 - 1] + times[runs / 2]) / 2;
+        std::printf("start to first full screen, %s; target at most 200 ms\n",
+                    figuresText(times, "ms", 0).c_str());
         std::printf(
-            "start to first full screen, %d runs: median %.0f ms (min %.0f, max %.0f); "
-            "target at most 200 ms\n",
-            runs, median, times.front(), times.back());
-
-        const double cpu = idleCpuPercent(program, idleSeconds);
-        std::printf(
-            "CPU idle at the top level over %.0f s: %.2f %% of one core "
-            "(tick %.0f ms); target at most 0.5 %%\n",
-            idleSeconds, cpu, 1000.0 / sysconf(_SC_CLK_TCK));
+            "CPU idle at the top level, %.0f s in slices, %% of one core: %s; target at "
+            "most 0.5 %%\n",
+            idleSeconds, figuresText(idleCpuPercents(program, idleSeconds), "%", 3).c_str());
     } catch (const Failure& failure) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), failure.message.c_str());
         return 1;

@@ -1,5 +1,6 @@
 // The help window on F1 from every state of the console, its references and scrolling,
 // the missing help file, and the About box.
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -185,6 +186,36 @@ TEST_F(HelpTest, WithoutTheFileEachF1TellsSo) {
         console->press(Key::Enter);
         ASSERT_TRUE(console->waitForTextGone("Can't open torvan.hlp !")) << "press " << time;
     }
+}
+
+// The file is kept between F1s only while it stays the same.
+TEST_F(HelpTest, F1AfterTheFileChangedShowsTheNewText) {
+    workDir.write("torvan.hlp", kFixture);
+    start();
+    ASSERT_TRUE(openHelp());
+    ASSERT_TRUE(showsTheContents(screen()));
+    ASSERT_TRUE(closeHelp());
+    workDir.write("torvan.hlp", ".topic Contents=0\n Edited contents\n");
+    ASSERT_TRUE(openHelp());
+    EXPECT_TRUE(console->waitUntil("the edited text", [](const Screen& s) {
+        return textRow(s, 0) == padded(" Edited contents") && textRow(s, 2) == padded("");
+    }));
+}
+
+TEST_F(HelpTest, F1AfterTheFileWasRemovedTellsSo) {
+    workDir.write("torvan.hlp", kFixture);
+    start();
+    ASSERT_TRUE(openHelp());
+    ASSERT_TRUE(closeHelp());
+    ASSERT_EQ(std::remove(workDir.pathOf("torvan.hlp").c_str()), 0);
+    console->press(Key::F1);
+    ASSERT_TRUE(console->waitForText("Can't open torvan.hlp !"));
+    EXPECT_FALSE(helpWindowShown(screen())) << screen().dump();
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Can't open torvan.hlp !"));
+    workDir.write("torvan.hlp", kFixture);
+    ASSERT_TRUE(openHelp()) << "the file put back";
+    EXPECT_TRUE(showsTheContents(screen()));
 }
 
 TEST_F(HelpTest, FileOfNeitherFormOpensTheWindowWithNoHelp) {
