@@ -17,7 +17,7 @@ enum class FileProblem : uint8_t {
     NotAProjectFile,  // the first token is no magic of either motion mode
     OtherMode,        // a project file of the other motion mode
     CutShort,
-    BadField,  // a field that cannot be a number of its kind
+    BadField,  // a field that is no number of its kind, or one the editors would refuse
     Failed,    // any other refusal of the system
 };
 

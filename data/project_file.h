@@ -26,8 +26,8 @@ FileOutcome saveProjectFile(const char* path, MotionMode mode);
 
 // loadProjectFile on projectPath: 0; or 1 after reporting "Load error !" (it cannot be read,
 // or is no plain file) or "Incorrect file !" (not a project file of mode's format, cut
-// short, or a field that is no number of its kind), with the file and the reason on the
-// next line.
+// short, or a field that is no number of its kind or outside its range), with the file and
+// the reason on the next line.
 int readProjectFile(MotionMode mode, const FileErrorReport& report);
 
 // The motion mode whose format the file at path claims; nothing when it cannot be read or

@@ -8,6 +8,7 @@
 #include "data/speed_ratio.h"
 #include "data/step_table.h"
 #include "data/text_tokens.h"
+#include "data/value_ranges.h"
 
 namespace {
 
@@ -15,21 +16,24 @@ constexpr const char LINE_END[] = "\r\n";
 constexpr size_t NUMBER_TOKEN_SIZE = 4;  // an output level or a macro length, up to 3
 constexpr size_t SHOWN_TOKEN = 12;       // of a refused token, in the message
 
-// What a field may hold: up to `width` characters, a sign where negative values exist.
+// What a field may hold: up to `width` characters, a number within what the editors store.
+// A minus sign is refused where the range has no negative values, as no editor writes one.
 struct FieldKind {
     const char* name;
     size_t width;
-    bool mayBeNegative;
+    ValueRange range;
 };
 
-constexpr FieldKind X_DISTANCE{"the X distance", POS_TEXT_SIZE - 1, true};
-constexpr FieldKind Y_DISTANCE{"the Y distance", POS_TEXT_SIZE - 1, true};
-constexpr FieldKind X_SPEED{"the X speed", SPEED_TEXT_SIZE - 1, true};
-constexpr FieldKind Y_SPEED{"the Y speed", SPEED_TEXT_SIZE - 1, true};
-constexpr FieldKind DELAY{"the delay", DELAY_TEXT_SIZE - 1, true};
-// Stored unsigned and written back as such: a sign would not come back.
-constexpr FieldKind OUTPUT_LEVEL{"the output level", NUMBER_TOKEN_SIZE - 1, false};
-constexpr FieldKind MACRO_LENGTH{"the length of macro", NUMBER_TOKEN_SIZE - 1, true};
+constexpr FieldKind X_DISTANCE{"the X distance", POS_TEXT_SIZE - 1, DISTANCE_RANGE};
+constexpr FieldKind Y_DISTANCE{"the Y distance", POS_TEXT_SIZE - 1, DISTANCE_RANGE};
+constexpr FieldKind X_SPEED{"the X speed", SPEED_TEXT_SIZE - 1, SPEED_RANGE};
+constexpr FieldKind Y_SPEED{"the Y speed", SPEED_TEXT_SIZE - 1, SPEED_RANGE};
+constexpr FieldKind DELAY{"the delay", DELAY_TEXT_SIZE - 1, DELAY_RANGE};
+constexpr FieldKind OUTPUT_LEVEL{"the output level", NUMBER_TOKEN_SIZE - 1, OUTPUT_RANGE};
+constexpr FieldKind MACRO_LENGTH{"the length of macro", NUMBER_TOKEN_SIZE - 1, MACRO_LENGTH_RANGE};
+// A stored position's line has a step's layout; only its targets have a range of their own.
+constexpr FieldKind X_TARGET{"the X distance", POS_TEXT_SIZE - 1, POSITION_RANGE};
+constexpr FieldKind Y_TARGET{"the Y distance", POS_TEXT_SIZE - 1, POSITION_RANGE};
 
 // Every token of a file, checked, gathered before any of them reaches the table: a refused
 // file then changes nothing. The views point into the file's text.
@@ -44,15 +48,23 @@ struct ProjectTokens {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Null when the token is a number of the kind, else what is wrong with it.
-const char* wrongWith(std::string_view token, const FieldKind& kind) {
+// Any token of a field; the widest field is a distance's.
+int32_t valueOf(std::string_view token) {
+    char text[POS_TEXT_SIZE];
+    copyBounded(text, token);
+    return parseDecimal32(text);
+}
+
+// Empty when the token is a number of the kind, else what is wrong with it.
+std::string wrongWith(std::string_view token, const FieldKind& kind) {
     const bool hasSign = token[0] == '-' || token[0] == '+';
     const std::string_view digits = token.substr(hasSign ? 1 : 0);
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit))
         return "is not a number";
-    if (token[0] == '-' && !kind.mayBeNegative) return "is negative";
+    if (token[0] == '-' && kind.range.low >= 0) return "is negative";
     if (token.size() > kind.width) return "is too long";
-    return nullptr;
+    if (!kind.range.holds(valueOf(token))) return "is outside " + rangeText(kind.range);
+    return {};
 }
 
 // Bytes that are no text are shown as '?'; a long token only by its start.
@@ -76,7 +88,7 @@ public:
             outcome_ = {FileProblem::CutShort, {}};
             return;
         }
-        if (const char* wrong = wrongWith(field, kind)) {
+        if (const std::string wrong = wrongWith(field, kind); !wrong.empty()) {
             const size_t at = pos_ - field.size();
             const auto line = 1 + std::count(text_.begin(), text_.begin() + at, '\n');
             std::string what = kind.name;
@@ -133,10 +145,12 @@ FileOutcome gatherTokens(std::string_view text, MotionMode mode, ProjectTokens& 
     TokenStream stream(text);
     if (!stream.magic(magicOf(mode), magicOf(mode == DifferentTime ? SameTime : DifferentTime)))
         return stream.outcome();
-    for (EntryTokens& entry : tokens.entry) {
-        stream.next(entry.posX, X_DISTANCE);
+    for (int index = 0; index < USED_ENTRY_COUNT; ++index) {
+        EntryTokens& entry = tokens.entry[index];
+        const bool position = index >= FIRST_POSITION_ENTRY;
+        stream.next(entry.posX, position ? X_TARGET : X_DISTANCE);
         if (mode == DifferentTime) stream.next(entry.speedX, X_SPEED);
-        stream.next(entry.posY, Y_DISTANCE);
+        stream.next(entry.posY, position ? Y_TARGET : Y_DISTANCE);
         if (mode == DifferentTime) stream.next(entry.speedY, Y_SPEED);
         stream.next(entry.delay, DELAY);
         stream.next(entry.output, OUTPUT_LEVEL);
@@ -146,12 +160,6 @@ FileOutcome gatherTokens(std::string_view text, MotionMode mode, ProjectTokens& 
     return stream.outcome();
 }
 
-int16_t numberOf(std::string_view token) {
-    char text[NUMBER_TOKEN_SIZE];
-    copyBounded(text, token);
-    return parseDecimal16(text);
-}
-
 // The numbers follow the mirrors; the leading-axis rule of Same time runs before the delay
 // goes into flags.
 void takeEntry(int index, const EntryTokens& tokens, MotionMode mode) {
@@ -159,7 +167,7 @@ void takeEntry(int index, const EntryTokens& tokens, MotionMode mode) {
     copyBounded(e.posXText, tokens.posX);
     copyBounded(e.posYText, tokens.posY);
     copyBounded(e.delayText, tokens.delay);
-    e.outputLine = static_cast<uint16_t>(numberOf(tokens.output));
+    e.outputLine = static_cast<uint16_t>(valueOf(tokens.output));
     const int32_t x = parseDecimal32(e.posXText);
     const int32_t y = parseDecimal32(e.posYText);
     e.flags = startFlags(x, y);
@@ -208,6 +216,6 @@ FileOutcome readProjectText(std::string_view text, MotionMode mode) {
     for (int index = 0; index < USED_ENTRY_COUNT; ++index)
         takeEntry(index, tokens.entry[index], mode);
     for (int macro = 0; macro < MACRO_COUNT; ++macro)
-        stepTable.macroLength[macro] = numberOf(tokens.macroLength[macro]);
+        stepTable.macroLength[macro] = static_cast<int16_t>(valueOf(tokens.macroLength[macro]));
     return {};
 }

@@ -20,12 +20,13 @@ std::string formatProjectText(MotionMode mode);
 // Takes a whole file of mode's format into entries 0..509 and the macro lengths, rebuilding
 // the numbers and the derived fields from the tokens; any white space separates tokens.
 // Every token must be a number of its field's kind that fits the field: a sign where the
-// field may be negative (the output level may not), then only digits. Whatever such a file
-// holds, it is written again as formatProjectText and reads back into the same table.
+// field may be negative, then only digits, within the range the editors store (a stored
+// position's targets by its own, its other fields by a step's). Whatever such a file holds,
+// it is written again as formatProjectText and reads back into the same table.
 // Refused, with the table exactly as it was: a first token that is not mode's magic
 // (NotAProjectFile, OtherMode), a text that ends before the last macro length (CutShort),
-// or the first field, in the file's order, that is no number of its kind (BadField, with
-// its line and what is wrong in the detail).
+// or the first field, in the file's order, that is no number of its kind or lies outside
+// its range (BadField, with its line and what is wrong in the detail).
 FileOutcome readProjectText(std::string_view text, MotionMode mode);
 
 // The motion mode whose magic opens text; nothing for a text that is no project file.

@@ -5,8 +5,19 @@
 
 #include "data/atomic_file.h"
 #include "data/regular_file.h"
+#include "data/value_ranges.h"
 
 namespace {
+
+struct Timing {
+    const char* name;
+    int16_t MotorSettings::*field;
+    ValueRange range;
+};
+
+constexpr Timing TIMINGS[] = {{"the step speed", &MotorSettings::stepSpeed, STEP_SPEED_RANGE},
+                              {"PWM high", &MotorSettings::pwmHigh, PWM_HIGH_RANGE},
+                              {"PWM low", &MotorSettings::pwmLow, PWM_LOW_RANGE}};
 
 uint8_t lowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
 int16_t choice(uint8_t byte) { return byte > 1 ? 1 : byte; }
@@ -52,6 +63,16 @@ FileOutcome readSettingsFile() {
     uint8_t bytes[SETTINGS_FILE_SIZE];
     memcpy(bytes, text.data(), sizeof bytes);
     motorSettings = decodeSettings(bytes);
+    return {};
+}
+
+FileOutcome timingOutOfRange(const MotorSettings& settings) {
+    for (const Timing& timing : TIMINGS) {
+        const int value = settings.*timing.field;
+        if (!timing.range.holds(value))
+            return {FileProblem::BadField, std::string(timing.name) + " " + std::to_string(value) +
+                                               " is outside " + rangeText(timing.range)};
+    }
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "data/decimal.h"
 #include "data/motor_settings.h"
 #include "data/settings_file.h"
+#include "data/value_ranges.h"
 #include "editors/motor_setup_record.h"
 #include "serial/controller_protocol.h"
 #include "ui/commands.h"
@@ -41,9 +42,9 @@ const char* firstRefusal(const MotorSetupRecord& record) {
     const int stepSpeed = parseDecimal16(record.stepSpeed);
     const int pwmHigh = parseDecimal16(record.pwmHigh);
     const int pwmLow = parseDecimal16(record.pwmLow);
-    if (stepSpeed < 1 || stepSpeed > 250) return "Step speed value 1-250 !";
-    if (pwmHigh < 1 || pwmHigh > 250) return "PWM high value 1-250 !";
-    if (pwmLow < 0 || pwmLow > 250) return "PWM low value 0-250 !";
+    if (!STEP_SPEED_RANGE.holds(stepSpeed)) return "Step speed value 1-250 !";
+    if (!PWM_HIGH_RANGE.holds(pwmHigh)) return "PWM high value 1-250 !";
+    if (!PWM_LOW_RANGE.holds(pwmLow)) return "PWM low value 0-250 !";
     return nullptr;
 }
 

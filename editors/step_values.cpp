@@ -5,19 +5,9 @@
 #include "data/file_state.h"
 #include "data/speed_ratio.h"
 #include "data/step_table.h"
+#include "data/value_ranges.h"
 
 namespace {
-
-constexpr int32_t DISTANCE_LIMIT = 65535;  // either sign
-constexpr int16_t SPEED_MIN = 1;
-constexpr int16_t SPEED_MAX = 250;
-constexpr int16_t DELAY_MAX = 30;
-
-bool within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
-
-bool distanceOk(int32_t value) { return within(value, -DISTANCE_LIMIT, DISTANCE_LIMIT); }
-
-bool speedOk(int16_t value) { return within(value, SPEED_MIN, SPEED_MAX); }
 
 // The fields both step records have.
 template <typename Record>
@@ -51,11 +41,11 @@ StepValues readStep(const MacroStepSpeedRecord& record) {
 }
 
 const char* stepRefusal(const StepValues& step) {
-    if (!distanceOk(step.x)) return "Position X value -65535->65535 !";
-    if (step.withSpeeds && !speedOk(step.speedX)) return "Speed X value 1->250 !";
-    if (!distanceOk(step.y)) return "Position Y value -65535->65535 !";
-    if (step.withSpeeds && !speedOk(step.speedY)) return "Speed Y value 1->250 !";
-    if (!within(step.delay, 0, DELAY_MAX)) return "Delay value 0-30 !";
+    if (!DISTANCE_RANGE.holds(step.x)) return "Position X value -65535->65535 !";
+    if (step.withSpeeds && !SPEED_RANGE.holds(step.speedX)) return "Speed X value 1->250 !";
+    if (!DISTANCE_RANGE.holds(step.y)) return "Position Y value -65535->65535 !";
+    if (step.withSpeeds && !SPEED_RANGE.holds(step.speedY)) return "Speed Y value 1->250 !";
+    if (!DELAY_RANGE.holds(step.delay)) return "Delay value 0-30 !";
     return nullptr;
 }
 

@@ -4,22 +4,15 @@
 #include "data/decimal.h"
 #include "data/file_state.h"
 #include "data/step_table.h"
-
-namespace {
-
-constexpr int32_t TARGET_MAX = 65535;
-
-bool targetOk(int32_t value) { return value >= 0 && value <= TARGET_MAX; }
-
-}  // namespace
+#include "data/value_ranges.h"
 
 PositionValues readPosition(const PositionRecord& record) {
     return {parseDecimal32(record.x), parseDecimal32(record.y)};
 }
 
 const char* positionRefusal(const PositionValues& position) {
-    if (!targetOk(position.x)) return "Position X value 0-65535 !";
-    if (!targetOk(position.y)) return "Position Y value 0-65535 !";
+    if (!POSITION_RANGE.holds(position.x)) return "Position X value 0-65535 !";
+    if (!POSITION_RANGE.holds(position.y)) return "Position Y value 0-65535 !";
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
 #include "data/project_commands.h"
+#include "data/project_file.h"
 #include "data/settings_file.h"
 #include "data/step_table.h"
 #include "serial/controller_protocol.h"
@@ -89,6 +90,14 @@ int scriptedSendSettings(const PortChoice& port) {
     if (!readSettingsFile().ok()) {
         // The defaults are the console's start, not what a production line meant to send.
         failed(std::string("Can't read ") + SETTINGS_FILE_NAME + " !");
+        closeUart();
+        return EXIT_FAILED;
+    }
+    if (const FileOutcome timings = timingOutOfRange(motorSettings); !timings.ok()) {
+        // What the Setup dialog would refuse, the controller would take.
+        const auto mode = static_cast<MotionMode>(motorSettings.motionMode);
+        failed(std::string(msgIncorrectFile) + "\n" +
+               problemLine(SETTINGS_FILE_NAME, timings, mode, false));
         closeUart();
         return EXIT_FAILED;
     }

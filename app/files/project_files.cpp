@@ -23,11 +23,15 @@ MotionMode currentMode() {
     return motorSettings.motionMode == DifferentTime ? DifferentTime : SameTime;
 }
 
-// The file a save would replace, unless it is the current project, which a save is for.
-bool replacesAnotherFile(const std::string& path) {
+// Any file a save would replace, except the current project, which a save is for; that too
+// when it holds the other motion mode's format: a mode switch keeps its name, and the save
+// would drop what only that format keeps.
+bool asksBeforeReplacing(const std::string& path, MotionMode mode) {
     std::error_code ignored;
     if (!fs::exists(path, ignored)) return false;
-    return !fs::equivalent(path, projectPath, ignored);
+    if (!fs::equivalent(path, projectPath, ignored)) return true;
+    const std::optional<MotionMode> found = projectFileMode(path.c_str());
+    return found && *found != mode;
 }
 
 // The question names what would be lost: a project of the other mode, or no project at all.
@@ -60,7 +64,7 @@ bool saveProjectDialog() {
         if (!choice) return false;
         const ChosenPath chosen = chosenProjectPath(choice->directory, choice->name);
         // No to replacing asks for another name, in the folder the operator was in.
-        if (!chosen.problem && replacesAnotherFile(chosen.path) &&
+        if (!chosen.problem && asksBeforeReplacing(chosen.path, mode) &&
             !replaceConfirmed(chosen.path, mode)) {
             proposal = proposedProjectName(chosen.path.c_str());
             continue;

@@ -71,6 +71,33 @@ INSTANTIATE_TEST_SUITE_P(
                                {1, 0, 1, 0, 1, 2, 3, 4, 0, 1}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
+// What the Setup dialog would refuse is read as it stands, and named as out of range.
+TEST(SettingsTimings, OutsideWhatTheSetupDialogTakesAreNamedInItsOrder) {
+    struct Case {
+        int stepSpeed, pwmHigh, pwmLow;
+        const char* detail;  // empty: all fit
+    };
+    const Case cases[] = {
+        {1, 1, 0, ""},
+        {250, 250, 250, ""},
+        {0, 1, 1, "the step speed 0 is outside 1..250"},
+        {251, 0, 251, "the step speed 251 is outside 1..250"},
+        {20, 0, 1, "PWM high 0 is outside 1..250"},
+        {20, 255, 1, "PWM high 255 is outside 1..250"},
+        {20, 30, 251, "PWM low 251 is outside 0..250"},
+    };
+    for (const Case& c : cases) {
+        MotorSettings s;
+        s.stepSpeed = int16_t(c.stepSpeed);
+        s.pwmHigh = int16_t(c.pwmHigh);
+        s.pwmLow = int16_t(c.pwmLow);
+        const FileOutcome outcome = timingOutOfRange(s);
+        EXPECT_EQ(outcome.problem, *c.detail ? FileProblem::BadField : FileProblem::None)
+            << c.detail;
+        EXPECT_EQ(outcome.detail, c.detail);
+    }
+}
+
 class SettingsFileWrite : public InTempDir {};
 
 MotorSettings setupExample() {

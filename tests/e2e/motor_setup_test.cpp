@@ -1,4 +1,5 @@
 // Config > Motor control setup: the checks, the transfer and torvan.stp.
+#include <filesystem>
 #include <string>
 
 #include "controller_console.h"
@@ -204,6 +205,45 @@ TEST_F(MotorSetup, DifferentTimeChosenMakesTheNextStartRunInDifferentTime) {
     ASSERT_TRUE(differentTime) << screen().dump();
     EXPECT_EQ(screen().textAt(differentTime->row, differentTime->col - 4, 3), "(•)")
         << screen().dump();
+}
+
+// A switch keeps the project's name; the save it proposes would drop the speeds of the
+// Different-time project loaded, so it asks first, as for any file of the other mode.
+TEST_F(MotorSetup, AfterASwitchTheLoadedProjectIsNotRewrittenInTheOtherFormatUnasked) {
+    workDir.write("torvan.stp", bytesOf({0, 1, 0, 0, 0, 1, 1, 1, 0, 0}));
+    std::string speeds = "QuendarisTorvan_2\r\n";
+    for (int entry = 0; entry < 510; ++entry) speeds += "0 7 0 9 0 0\r\n";
+    for (int macro = 0; macro < 10; ++macro) speeds += "1\r\n";
+    workDir.write("speeds.dat", speeds);
+    startAtTopLevel();
+    chooseMenuItem("File", "Load settings data from file");
+    ASSERT_TRUE(console->waitForText("Load edited file"));
+    console->type("speeds.dat");
+    ASSERT_TRUE(console->waitForText("Name:  speeds.dat"));
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Load edited file"));
+
+    openSetup();
+    console->press('r', Mod::Alt);
+    console->press(Key::Up);  // Same time
+    confirm();
+    acknowledge("Download OK.");
+
+    chooseMenuItem("File", "Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Name:  speeds.dat")) << "the project is still proposed";
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForText("speeds.dat is a Different time project."));
+    EXPECT_TRUE(screen().contains("Replace it?")) << screen().dump();
+    console->press(Key::Enter);  // the focus starts on No
+    ASSERT_TRUE(console->waitForTextGone("Replace it?"));
+    ASSERT_TRUE(console->waitForText("Name:  speeds.dat")) << "back to choosing a name";
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save edited file"));
+    EXPECT_TRUE(fileHolds(*console, workDir, "speeds.dat", speeds));
+    const std::string loaded = (std::filesystem::canonical(workDir.path()) / "speeds.dat").string();
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM1\r\nnew1.dat\r\n" + loaded))
+        << "named for Different time only";
 }
 
 }  // namespace

@@ -96,8 +96,9 @@ struct Failure {
     std::string settings;  // torvan.stp; empty: none
     std::vector<std::string> arguments;
     sim::Misbehaviour misbehaviour;
-    std::string message;  // on standard error
-    size_t bytesSent;     // what reached the controller
+    std::string message;       // on standard error
+    size_t bytesSent;          // what reached the controller
+    std::string heading = {};  // where message is a reason: the console's message above it
 };
 
 void PrintTo(const Failure& f, std::ostream* out) { *out << f.name; }
@@ -134,11 +135,17 @@ TEST_P(ScriptedFailure, EndsWithTheConsolesMessageAndExitCode1) {
     workDir.write("job1.dat", projectText(false));
     workDir.write("job2.dat", projectText(true));
     workDir.write("cut.dat", projectText(false).substr(0, 2000));
+    std::string far = projectText(false);
+    far.replace(far.find("300"), 3, "99999");  // more than the image's 16 bits carry
+    workDir.write("far.dat", far);
     controller->setMisbehaviour(f.misbehaviour);
 
     const PipedRun failed = run(f.arguments);
     EXPECT_TRUE(endedWith(failed, 1));
     EXPECT_NE(failed.err.find(f.message), std::string::npos) << failed.err;
+    if (!f.heading.empty()) {
+        EXPECT_NE(failed.err.find(f.heading + "\n"), std::string::npos) << failed.err;
+    }
     EXPECT_EQ(failed.err.find("Download OK."), std::string::npos) << failed.err;
     controller->waitForBytes(f.bytesSent, 1000);
     EXPECT_EQ(received().size(), f.bytesSent);
@@ -151,6 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
             "MissingProject", kSameTimeSettings, {"--download", "none.dat"}, {}, "Load error !", 0},
         Failure{
             "CutProject", kSameTimeSettings, {"--download", "cut.dat"}, {}, "Incorrect file !", 0},
+        Failure{"DistanceTheEditorsRefuse",
+                kSameTimeSettings,
+                {"--download", "far.dat"},
+                {},
+                "far.dat: line 2: the X distance \"99999\" is outside -65535..65535\n",
+                0,
+                "Incorrect file !"},
         Failure{"ProjectOfTheOtherMode",
                 kSameTimeSettings,
                 {"--download", "job2.dat"},
@@ -189,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                 1 + 5376},
         Failure{
             "SettingsWithoutTheFile", "", {"--send-settings"}, {}, "Can't read torvan.stp !", 0},
+        Failure{"StepSpeedTheSetupDialogRefuses",
+                std::string("\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00", 10),
+                {"--send-settings"},
+                {},
+                "torvan.stp: the step speed 0 is outside 1..250\n",
+                0,
+                "Incorrect file !"},
         Failure{"SettingsRefused",
                 kSameTimeSettings,
                 {"--send-settings"},

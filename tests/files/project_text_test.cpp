@@ -109,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Stored positions are read like steps.
         EntryCase{"LastStoredPosition", SameTime, 509, "43 15 0 0", 43, 15, 1, 1, 0, 0, 3, 255, 254,
                   83, "43", "0"},
-        // No range is checked: what the file holds is taken.
-        EntryCase{"OutOfRangeValuesTakenUnchanged", SameTime, 42, "99999 0 99 0", 99999, 0, 1, 1,
-                  99, 0, 3 + 99 * 8, 201, 202, 203, "99999", "99"},
+        // The ends of every range are taken.
+        EntryCase{"LongestDistanceAndDelay", SameTime, 42, "-65535 65535 30 1", 65535, 65535, 1, 1,
+                  30, 1, 6 + 30 * 8, 255, 255, 106, "-65535", "30"},
         // Signs are taken as they stand; the mirrors keep them.
         EntryCase{"SignsAndLeadingZeros", SameTime, 1, "+5 -0 +3 001", 5, 0, 1, 1, 3, 1, 3 + 24,
                   201, 202, 203, "+5", "+3"},
@@ -161,8 +161,10 @@ void fillWithVariedSteps(MotionMode mode) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> distance(-65535, 65535);
     std::uniform_int_distribution<int> delay(0, 30), output(0, 1), speed(1, 250), length(1, 50);
+    std::uniform_int_distribution<int32_t> target(0, 65535);  // a stored position's
     for (int i = 0; i < USED_ENTRY_COUNT; ++i) {
-        int32_t x = distance(random), y = i % 5 == 0 ? 0 : distance(random);
+        auto& pick = i < FIRST_POSITION_ENTRY ? distance : target;
+        int32_t x = pick(random), y = i % 5 == 0 ? 0 : pick(random);
         storeStep(i, x, y, int16_t(delay(random)), uint16_t(output(random)), int16_t(speed(random)),
                   int16_t(speed(random)), mode);
     }
@@ -274,9 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FileProblem::CutShort},
         RefusedCase{"LastLengthMissingDifferentTime", DifferentTime,
                     withoutLastToken(differentTimeFile), FileProblem::CutShort},
-        // A Same-time file has too few tokens for the other format even past its magic.
+        // Read past the other format's magic, a Same-time file's zeros land in the speeds.
         RefusedCase{"SameTimeEntriesUnderDifferentTimeMagic", DifferentTime,
-                    "QuendarisTorvan_2" + sameTimeFile.substr(17), FileProblem::CutShort},
+                    "QuendarisTorvan_2" + sameTimeFile.substr(17), FileProblem::BadField},
         RefusedCase{"FieldStartingWithAZeroByte", SameTime,
                     projectText(SameTime, {{4, std::string("\0"
                                                            "5 0 0 0",
@@ -348,6 +350,46 @@ INSTANTIATE_TEST_SUITE_P(
                                    "line 2: the output level \"??QRSTUVWXYZ...\" is not a number"}),
     [](const ::testing::TestParamInfo<BadFieldCase>& info) { return info.param.name; });
 
+// Every field at what the editors would refuse; a stored position's line by the targets'
+// range, and by a step's for the fields no editor sets there.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRange, BadField,
+    ::testing::Values(BadFieldCase{"DistanceBeyond16Bits", SameTime, 0, "99999 0 0 0",
+                                   "line 2: the X distance \"99999\" is outside -65535..65535"},
+                      BadFieldCase{"DistanceBelowItsRange", DifferentTime, 499, "0 1 -65536 1 0 0",
+                                   "line 501: the Y distance \"-65536\" is outside -65535..65535"},
+                      BadFieldCase{"DelayIntoTheDirectionBits", SameTime, 7, "10 10 45 0",
+                                   "line 9: the delay \"45\" is outside 0..30"},
+                      BadFieldCase{"DelayJustPastItsRange", DifferentTime, 7, "10 1 10 1 31 0",
+                                   "line 9: the delay \"31\" is outside 0..30"},
+                      BadFieldCase{"NegativeDelay", SameTime, 7, "10 10 -1 0",
+                                   "line 9: the delay \"-1\" is negative"},
+                      BadFieldCase{"OutputLevelTwo", SameTime, 3, "0 0 0 2",
+                                   "line 5: the output level \"2\" is outside 0..1"},
+                      BadFieldCase{"SpeedZero", DifferentTime, 3, "5 0 5 1 0 0",
+                                   "line 5: the X speed \"0\" is outside 1..250"},
+                      BadFieldCase{"SpeedBeyond8Bits", DifferentTime, 3, "5 1 5 300 0 0",
+                                   "line 5: the Y speed \"300\" is outside 1..250"},
+                      BadFieldCase{"NegativeSpeed", DifferentTime, 3, "5 -5 5 1 0 0",
+                                   "line 5: the X speed \"-5\" is negative"},
+                      BadFieldCase{"NegativeStoredPosition", SameTime, 500, "-1 0 0 0",
+                                   "line 502: the X distance \"-1\" is negative"},
+                      BadFieldCase{"StoredPositionBeyond16Bits", DifferentTime, 509,
+                                   "0 1 65536 1 0 0",
+                                   "line 511: the Y distance \"65536\" is outside 0..65535"},
+                      BadFieldCase{"StoredPositionDelay", SameTime, 505, "0 0 31 0",
+                                   "line 507: the delay \"31\" is outside 0..30"},
+                      BadFieldCase{"StoredPositionOutputLevel", SameTime, 505, "0 0 0 7",
+                                   "line 507: the output level \"7\" is outside 0..1"},
+                      BadFieldCase{"StoredPositionSpeed", DifferentTime, 501, "0 251 0 1 0 0",
+                                   "line 503: the X speed \"251\" is outside 1..250"},
+                      BadFieldCase{"EmptyMacro", SameTime, -1, "0 1 1 1 1 1 1 1 1 1",
+                                   "line 512: the length of macro 1 \"0\" is outside 1..50"},
+                      BadFieldCase{"MacroLongerThanFiftySteps", DifferentTime, -1,
+                                   "1 1 1 1 1 1 1 1 1 51",
+                                   "line 512: the length of macro 10 \"51\" is outside 1..50"}),
+    [](const ::testing::TestParamInfo<BadFieldCase>& info) { return info.param.name; });
+
 TEST_F(ProjectText, TheFirstBadFieldInTheFilesOrderIsNamed) {
     const FileOutcome outcome = readProjectText(
         projectText(SameTime, {{1, "0 0 0 y"}, {0, "0 x 0 0"}}, "z 1 1 1 1 1 1 1 1 1"), SameTime);
@@ -358,19 +400,19 @@ TEST_F(ProjectText, TheFirstBadFieldInTheFilesOrderIsNamed) {
 // same table, byte for byte.
 TEST_F(ProjectText, EveryAcceptedFileSavesIntoTheSameTable) {
     const std::map<int, std::string> oddButNumbers[] = {{{0, "+5 -0 +3 +1"},
-                                                         {1, "000000 -99999 -9 999"},
+                                                         {1, "000000 -09999 09 001"},
                                                          {2, "-65535 65535 30 000"},
-                                                         {500, "999999 -00001 00 1"}},
-                                                        {{0, "+5 +0 -0 -12 +3 +1"},
-                                                         {1, "000000 999 -99999 -99 -9 999"},
-                                                         {2, "-65535 000 65535 +1 30 000"},
-                                                         {500, "999999 -0 -00001 0 00 1"}}};
+                                                         {500, "065535 +00001 00 1"}},
+                                                        {{0, "+5 +01 -0 001 +3 +1"},
+                                                         {1, "000000 250 -09999 +99 09 001"},
+                                                         {2, "-65535 1 65535 +1 30 000"},
+                                                         {500, "065535 010 +00001 1 00 1"}}};
     for (const MotionMode mode : {SameTime, DifferentTime}) {
         SCOPED_TRACE(mode == SameTime ? "Same time" : "Different time");
         const std::map<int, std::string>& lines = oddButNumbers[mode];
         freshTable();
         const FileOutcome first =
-            readProjectText(projectText(mode, lines, "+1 -2 003 -99 999 0 00 1 1 50"), mode);
+            readProjectText(projectText(mode, lines, "+1 02 003 +50 050 1 01 1 1 50"), mode);
         ASSERT_TRUE(first.ok()) << first.detail;
         keepTable();
         ASSERT_TRUE(readProjectText(formatProjectText(mode), mode).ok());
