@@ -149,8 +149,10 @@ TEST_F(ControllerConsoleTest, StopInsideADialogSendsOneStopByteAndLeavesItOpen) 
 TEST_F(ControllerConsoleTest, ASecondConsoleOnTheSameDeviceIsToldItIsBusyAndSendsNothing) {
     startAtTopLevel();
     TempDir otherDir;
-    LaunchOptions launch{
-        TORVAN_BIN, {}, otherDir.path(), {{"TORVAN_COM1", controller->slavePath()}}};
+    LaunchOptions launch{consoleProgram(TORVAN_BIN),
+                         {},
+                         otherDir.path(),
+                         {{"TORVAN_COM1", controller->slavePath()}}};
     TerminalSession other(launch);
     ASSERT_TRUE(other.waitForText("busy"));
     EXPECT_TRUE(other.screen().contains(controller->slavePath())) << other.screen().dump();
