@@ -22,7 +22,7 @@ StepPath traceStep(PathPoint start, const PathStep& step) {
     path.end = {start.x + step.x, start.y + step.y};
     const int64_t timeX = axisTime(step.x, step.periodX);
     const int64_t timeY = axisTime(step.y, step.periodY);
-    if (timeX == 0 || timeY == 0 || timeX == timeY) return path;
+    if (step.together || timeX == 0 || timeY == 0 || timeX == timeY) return path;
     path.bends = true;
     // The quicker axis is done; the other has made the whole steps that fit in that time.
     if (timeX < timeY)
@@ -97,6 +97,7 @@ PathStep pathStepOf(const StepEntry& entry, const MotorSettings& settings) {
     step.periodX = ownSpeeds ? entry.speedX : settings.stepSpeed;
     step.periodY = ownSpeeds ? entry.speedY : settings.stepSpeed;
     step.delay = entry.delay;
+    step.together = !ownSpeeds;
     return step;
 }
 

@@ -10,16 +10,19 @@
 #include "data/step_table.h"
 
 // One step as the controller gets it: signed distances, the step period of each axis
-// (units of 200 us) and the pause after it.
+// (units of 200 us), the pause after it, and whether both axes finish together (Same
+// time: the shorter axis is slowed by the ratio of the distances, the longer runs at its
+// period).
 struct PathStep {
     int32_t x = 0;
     int32_t y = 0;
     int16_t periodX = 1;
     int16_t periodY = 1;
     int16_t delay = 0;  // seconds
+    bool together = false;
     bool operator==(const PathStep& other) const {
         return x == other.x && y == other.y && periodX == other.periodX &&
-               periodY == other.periodY && delay == other.delay;
+               periodY == other.periodY && delay == other.delay && together == other.together;
     }
 };
 
@@ -30,8 +33,9 @@ struct PathPoint {
     bool operator!=(const PathPoint& other) const { return !(*this == other); }
 };
 
-// Where one step goes. Both axes start together; when one finishes first the step bends
-// there (the knee) and goes on along the other axis alone.
+// Where one step goes. Both axes start together; axes that finish together make one
+// straight segment, and when one finishes first the step bends there (the knee) and goes
+// on along the other axis alone.
 struct StepPath {
     PathPoint start;
     PathPoint end;
@@ -45,7 +49,8 @@ constexpr int64_t TIME_UNITS_PER_SECOND = 5000;  // of 200 us
 StepPath traceStep(PathPoint start, const PathStep& step);
 std::vector<StepPath> tracePath(const std::vector<PathStep>& steps);
 
-// The longer of the two axes' runs plus the delay, in units of 200 us.
+// The longer of the two axes' runs plus the delay, in units of 200 us: in Same time the
+// shorter axis is stretched to the longer one's run, which is at the step speed.
 int64_t stepDuration(const PathStep& step);
 int64_t runTime(const std::vector<PathStep>& steps);
 

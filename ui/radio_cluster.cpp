@@ -77,7 +77,7 @@ RadioCluster::RadioCluster(finalcut::FWidget* parent, Kind kind, TRect bounds,
         button->setGeometry(finalcut::FPoint{starts[i] + 2, int(i % rows) + 1},
                             finalcut::FSize{std::size_t(width), 1});
         if (starts[i] + 1 >= bounds.width())
-            button->hide();  // no room in the cluster: hidden, still selectable
+            button->hide();  // no room in the cluster: not there to choose
         buttons_.push_back(button);
     }
     if (kind_ == Kind::Radio) setValue(0);
@@ -111,7 +111,7 @@ void RadioCluster::focusSelection() {
     if (buttons_.empty()) return;
     const int chosen = kind_ == Kind::Radio ? value() : 0;
     auto* target = buttons_[std::min<std::size_t>(chosen, buttons_.size() - 1)];
-    if (target->isVisible())
+    if (!target->isHidden())
         target->setFocus();
     else
         buttons_.front()->setFocus();
@@ -126,14 +126,17 @@ int RadioCluster::focusedIndex() const {
 
 void RadioCluster::step(int delta) {
     const int count = int(buttons_.size());
-    if (count == 0) return;
     const int from = kind_ == Kind::Radio ? int(value()) : std::max(0, focusedIndex());
-    const int to = ((from + delta) % count + count) % count;
-    if (kind_ == Kind::Radio) setValue(uint16_t(to));
-    auto* target = buttons_[to];
-    if (target->isVisible()) {
+    // Round the items shown: a hidden one stands for something not there, such as a port
+    // the machine does not have.
+    for (int tried = 1; tried <= count; ++tried) {
+        const int to = ((from + tried * delta) % count + count) % count;
+        auto* target = buttons_[std::size_t(to)];
+        if (target->isHidden()) continue;
+        if (kind_ == Kind::Radio) setValue(uint16_t(to));
         target->setFocus();
         redraw();
+        return;
     }
 }
 

@@ -16,6 +16,9 @@ PathStep step(int32_t x, int32_t y, int16_t periodX, int16_t periodY, int16_t de
     return {x, y, periodX, periodY, delay};
 }
 
+// Both axes start and finish together, the longer one at the step speed.
+PathStep sameTime(int32_t x, int32_t y, int16_t period) { return {x, y, period, period, 0, true}; }
+
 struct MacroCase {
     std::string name;
     std::vector<PathStep> steps;
@@ -57,6 +60,18 @@ const std::vector<MacroCase>& macros() {
          {{}},
          {0, 0, -300, 0},
          300 * 7},
+        {"Same time: a diagonal step is one straight segment",
+         {sameTime(1500, 700, 3)},
+         {{1500, 700}},
+         {{}},
+         {0, 1500, 0, 700},
+         1500 * 3},
+        {"Different time at one speed: Y done first, then X alone",
+         {step(1500, 700, 3, 3)},
+         {{1500, 700}},
+         {PathPoint{700, 700}},
+         {0, 1500, 0, 700},
+         1500 * 3},
         {"Different time: X done first, then Y alone",
          {step(100, 50, 1, 4)},
          {{100, 50}},
@@ -174,6 +189,7 @@ TEST(MacroPathSteps, TakeSignsFromTheFlagsAndPeriodsFromTheMotionMode) {
     EXPECT_EQ(steps[0].periodX, 42);
     EXPECT_EQ(steps[0].periodY, 42);
     EXPECT_EQ(steps[0].delay, 7);
+    EXPECT_TRUE(steps[0].together);
     EXPECT_EQ(steps[1].x, 5);
     EXPECT_EQ(steps[1].y, -6);
 
@@ -182,6 +198,7 @@ TEST(MacroPathSteps, TakeSignsFromTheFlagsAndPeriodsFromTheMotionMode) {
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].periodX, 9);
     EXPECT_EQ(steps[0].periodY, 250);
+    EXPECT_FALSE(steps[0].together);
 }
 
 TEST(MacroPathSteps, ALengthFromABadFileStaysWithinTheMacro) {

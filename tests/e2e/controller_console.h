@@ -47,7 +47,7 @@ protected:
                                   std::vector<std::string> arguments = {}, int rows = 25,
                                   int cols = 80) {
         environment.insert(environment.begin(), {"TORVAN_COM1", controller->slavePath()});
-        LaunchOptions launch{TORVAN_BIN, std::move(arguments), workDir.path(),
+        LaunchOptions launch{consoleProgram(TORVAN_BIN), std::move(arguments), workDir.path(),
                              std::move(environment)};
         launch.rows = rows;
         launch.cols = cols;

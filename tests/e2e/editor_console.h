@@ -106,8 +106,16 @@ protected:
         EXPECT_TRUE(console->waitForText("Name:  " + name));
         console->press(Key::Enter);
         EXPECT_TRUE(console->waitForTextGone("Save edited file"));
+        // The file comes after the dialog has gone: read again until it is all there.
         std::vector<std::string> lines;
-        const std::string text = workDir.read(name).value_or("");
+        EXPECT_TRUE(console->waitUntil(name + " saved", [&](const Screen&) {
+            lines = linesOf(workDir.read(name).value_or(""));
+            return lines.size() == PROJECT_LINES;
+        }));
+        return lines;
+    }
+    static std::vector<std::string> linesOf(const std::string& text) {
+        std::vector<std::string> lines;
         for (std::size_t from = 0, end; (end = text.find("\r\n", from)) != std::string::npos;
              from = end + 2)
             lines.push_back(text.substr(from, end - from));

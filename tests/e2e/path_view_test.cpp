@@ -55,6 +55,11 @@ struct PlotReading {
         for (const Pos& p : dots) count += p.col == col;
         return count;
     }
+    int dotsInRow(int row) const {
+        int count = 0;
+        for (const Pos& p : dots) count += p.row == row;
+        return count;
+    }
 };
 
 class PathView : public EditorConsoleTest {
@@ -232,6 +237,24 @@ TEST_F(PathView, DifferentTimeStepsBendWhereTheQuickerAxisIsDone) {
     closeView("Speed X:");
     console->press(Key::Escape);
     ASSERT_TRUE(console->waitForTextGone("Speed X:"));
+    leaveUnchanged();
+}
+
+TEST_F(PathView, ASameTimeDiagonalIsOneStraightLine) {
+    startWith(false, 0, {{1500, 700}});
+    openView(1);
+    for (const char* line : {"Macro 1, Same time", "X: 0..1500", "Y: 0..700",
+                             "Run time: 300.0 ms"})  // the longer axis at the step speed
+        EXPECT_TRUE(screen().contains(line)) << line << "\n" << screen().dump();
+    const PlotReading plot = readPlot();
+    ASSERT_TRUE(plot.start && plot.end) << screen().dump();
+    EXPECT_EQ(plot.start->row, plot.bottom);
+    EXPECT_EQ(plot.end->row, plot.top);
+    // A bend where Y is done would run along the top for half the width.
+    EXPECT_LT(plot.dotsInRow(plot.top), plot.widthInCells() / 4) << screen().dump();
+    closeView("Macro 10");
+    console->press('c', Mod::Alt);
+    ASSERT_TRUE(console->waitForTextGone("Macro 10"));
     leaveUnchanged();
 }
 

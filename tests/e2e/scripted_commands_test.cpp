@@ -30,7 +30,7 @@ protected:
     void SetUp() override { controller = startController(); }
 
     PipedRun run(std::vector<std::string> arguments) {
-        LaunchOptions launch{TORVAN_BIN,
+        LaunchOptions launch{consoleProgram(TORVAN_BIN),
                              std::move(arguments),
                              workDir.path(),
                              {{"TORVAN_COM1", controller->slavePath()}}};
@@ -79,7 +79,7 @@ TEST_F(ScriptedCommand, DownloadSendsTheProjectAndCountsTheBlocks) {
 TEST_F(ScriptedCommand, DownloadOnAnotherPortTakesTheDifferentTimeLayout) {
     workDir.write("torvan.stp", kDifferentTimeSettings);
     workDir.write("job2.dat", projectText(true));
-    LaunchOptions launch{TORVAN_BIN,
+    LaunchOptions launch{consoleProgram(TORVAN_BIN),
                          {"--port", "com3", "--download", "job2.dat"},
                          workDir.path(),
                          {{"TORVAN_COM1", "/dev/null"}, {"TORVAN_COM3", controller->slavePath()}}};

@@ -23,6 +23,14 @@ protected:
     }
     void startWithBoth() { startConsole({{"TORVAN_COM2", second->slavePath()}}); }
 
+    // The radio mark left of a port in the Serialport dialog.
+    testing::AssertionResult portMarked(const std::string& port) {
+        return console->waitUntil(port + " marked", [port](const Screen& s) {
+            const auto at = s.find(port);
+            return at && s.textAt(at->row, at->col - 4, 3) == "(•)";
+        });
+    }
+
     std::unique_ptr<sim::VirtualController> second;
 };
 
@@ -51,6 +59,30 @@ TEST_F(TwoPorts, ChoosingCom2StoresItShowsItAndTalksToIt) {
     console->settle(std::chrono::milliseconds(300));
     EXPECT_EQ(valuesOf(second->receivedBytes()), Bytes{0x05});
     EXPECT_EQ(received(), Bytes{});
+}
+
+TEST_F(TwoPorts, TheArrowsStayOnThePortsTheMachineHas) {
+    startWithBoth();
+    ASSERT_TRUE(console->waitForText("Serialport"));
+    console->press(Key::Up);  // round from COM 1 to the last port shown, not to COM 4
+    ASSERT_TRUE(portMarked("COM 2"));
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM2\r\nnew1.dat\r\nnew2.dat"));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+
+    chooseMenuItem("Config", "Select serial port");
+    ASSERT_TRUE(portMarked("COM 2"));
+    console->press(Key::Down);  // round from COM 2 to COM 1, not to COM 3
+    ASSERT_TRUE(portMarked("COM 1"));
+    console->press(' ');
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Ports:"));
+    EXPECT_TRUE(
+        fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM1\r\nnew1.dat\r\nnew2.dat"));
+    EXPECT_EQ(portLabel(screen()), "COM1") << screen().dump();
 }
 
 TEST_F(TwoPorts, EscKeepsThePortYetRewritesTheConfiguration) {
@@ -117,8 +149,10 @@ TEST_F(ControllerConsoleTest, StopInsideADialogSendsOneStopByteAndLeavesItOpen) 
 TEST_F(ControllerConsoleTest, ASecondConsoleOnTheSameDeviceIsToldItIsBusyAndSendsNothing) {
     startAtTopLevel();
     TempDir otherDir;
-    LaunchOptions launch{
-        TORVAN_BIN, {}, otherDir.path(), {{"TORVAN_COM1", controller->slavePath()}}};
+    LaunchOptions launch{consoleProgram(TORVAN_BIN),
+                         {},
+                         otherDir.path(),
+                         {{"TORVAN_COM1", controller->slavePath()}}};
     TerminalSession other(launch);
     ASSERT_TRUE(other.waitForText("busy"));
     EXPECT_TRUE(other.screen().contains(controller->slavePath())) << other.screen().dump();

@@ -1,6 +1,13 @@
 #include "harness/console_launch.h"
 
+#include <cstdlib>
+
 namespace e2e {
+
+std::string consoleProgram(const std::string& built) {
+    const char* copy = std::getenv("TORVAN_E2E_CONSOLE");
+    return copy && *copy ? copy : built;
+}
 
 LaunchOptions consoleLaunch(const std::string& program, const TempDir& workDir,
                             const SerialPeer& com1, Environment environment,

@@ -10,6 +10,10 @@
 
 namespace e2e {
 
+// The console under test: the one built, or the copy that TORVAN_E2E_CONSOLE names when
+// the build tree is out of the test user's reach.
+std::string consoleProgram(const std::string& built);
+
 // The console in its own working directory with COM1 on the given serial line and no
 // other port, so it sees the same single port on every machine. Entries of
 // `environment` come after TORVAN_COM1 and may replace it.

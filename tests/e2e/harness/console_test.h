@@ -25,7 +25,8 @@ protected:
     TerminalSession& startConsole(Environment environment = {},
                                   std::vector<std::string> arguments = {}) {
         console = std::make_unique<TerminalSession>(
-            consoleLaunch(TORVAN_BIN, workDir, com1, std::move(environment), std::move(arguments)));
+            consoleLaunch(consoleProgram(TORVAN_BIN), workDir, com1, std::move(environment),
+                          std::move(arguments)));
         return *console;
     }
 
