@@ -196,19 +196,33 @@ IoResult SerialDevice::readByte(uint8_t& byte, int timeoutMs) {
     }
 }
 
-IoResult SerialDevice::writeByte(uint8_t byte, int timeoutMs) {
+IoResult SerialDevice::write(const uint8_t* bytes, size_t count, size_t& written, int timeoutMs) {
+    written = 0;
     if (fd_ < 0) return vanished(EBADF);
-    const auto deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (::write(fd_, &byte, 1) == 1) return IoResult::Done;
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN) return vanished(errno);
+    auto deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
+    while (written < count) {
+        ++writeCalls_;
+        const ssize_t n = ::write(fd_, bytes + written, count - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+            // A device that takes part of it is working; only one that takes nothing fails.
+            deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return vanished(errno);
         pollfd p{fd_, POLLOUT, 0};
         const int ready = poll(&p, 1, msUntil(deadline));
         if (ready < 0 && errno != EINTR) return vanished(errno);
         if (ready > 0 && hungUp(p.revents)) return vanished(0);
         if (ready == 0 && msUntil(deadline) == 0) return IoResult::TimedOut;
     }
+    return IoResult::Done;
+}
+
+IoResult SerialDevice::writeByte(uint8_t byte, int timeoutMs) {
+    size_t written = 0;
+    return write(&byte, 1, written, timeoutMs);
 }
 
 IoResult SerialDevice::discardInput(std::vector<uint8_t>& discarded) {

@@ -19,7 +19,10 @@ void writeLine(const char* text) {
     const double seconds =
         std::chrono::duration<double>(os::MonotonicClock::now() - traceStart).count();
     std::fprintf(traceFile, "%11.6f  %s\n", seconds, text);
-    std::fflush(traceFile);
+}
+
+void flush() {
+    if (traceFile) std::fflush(traceFile);
 }
 
 void writeByte(const char* direction, uint8_t byte) {
@@ -58,6 +61,17 @@ void stopTrace() {
     traceFile = nullptr;
 }
 
-void traceSent(uint8_t byte) { writeByte("TX", byte); }
-void traceReceived(uint8_t byte) { writeByte("RX", byte); }
-void traceEvent(const std::string& text) { writeLine(text.c_str()); }
+void traceSent(const uint8_t* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) writeByte("TX", bytes[i]);
+    flush();
+}
+
+void traceReceived(uint8_t byte) {
+    writeByte("RX", byte);
+    flush();
+}
+
+void traceEvent(const std::string& text) {
+    writeLine(text.c_str());
+    flush();
+}

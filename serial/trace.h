@@ -1,8 +1,10 @@
 #pragma once
 // A record of the traffic, for finding out what happened on the line: one timestamped
 // line per byte in either direction and per open, close or failure of the device.
-// Nothing is written unless it is asked for.
+// Nothing is written unless it is asked for. The lines of a frame are written together,
+// each reply and event at once.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +17,6 @@ std::string startTraceFromEnvironment();
 void stopTrace();
 
 // Written by the driver.
-void traceSent(uint8_t byte);
+void traceSent(const uint8_t* bytes, size_t count);
 void traceReceived(uint8_t byte);
 void traceEvent(const std::string& text);

@@ -162,6 +162,8 @@ TEST_F(ControllerConsoleTest, TheTraceRecordsEveryByteOnRequestAndNothingOtherwi
     EXPECT_NE(trace->find("TX 0x05"), std::string::npos) << *trace;
     EXPECT_NE(trace->find(controller->slavePath()), std::string::npos) << "the device opened\n"
                                                                        << *trace;
+    // Without torvan.cfg the port is chosen and then set up: still one open.
+    EXPECT_EQ(trace->find("open COM1 "), trace->rfind("open COM1 ")) << *trace;
 }
 
 TEST_F(ControllerConsoleTest, TheTraceOptionWinsOverTheEnvironment) {
