@@ -180,6 +180,15 @@ TEST_F(ControllerConsoleTest, TheTraceOptionWinsOverTheEnvironment) {
     EXPECT_FALSE(workDir.read("standing.trace")) << "the environment's file is not even opened";
 }
 
+TEST_F(ControllerConsoleTest, ATraceToStandardErrorOnTheTerminalIsRefused) {
+    startConsole({}, {"--trace", "/dev/stderr"});
+    ASSERT_TRUE(console->waitForText("standard error is a terminal"));
+    EXPECT_TRUE(screen().contains("torvan: cannot write the trace file /dev/stderr"))
+        << screen().dump();
+    EXPECT_TRUE(console->exitsWith(2));
+    EXPECT_EQ(received(), Bytes{});
+}
+
 TEST_F(ControllerConsoleTest, HelpNamesTheDeviceOfEachPort) {
     startConsole({}, {"--help"});
     ASSERT_TRUE(console->waitForText("  COM1  "));
