@@ -75,6 +75,20 @@ bool sameLine(const termios& a, const termios& b) {
            cfgetospeed(&a) == cfgetospeed(&b);
 }
 
+// The terminal the console itself runs on: as the line it would carry the traffic onto the
+// screen and take the operator's keys for replies.
+bool consolesOwnTerminal(int fd) {
+    const pid_t session = tcgetsid(fd);
+    if (session >= 0 && session == getsid(0)) return true;
+    struct stat line {};
+    if (fstat(fd, &line) != 0) return false;
+    for (const int own : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat st {};
+        if (fstat(own, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == line.st_rdev) return true;
+    }
+    return false;
+}
+
 bool hungUp(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
 
 }  // namespace
@@ -98,6 +112,7 @@ bool SerialDevice::open(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return fail(openReason(errno, path));
     if (!isatty(fd_)) return fail("not a serial device");
+    if (consolesOwnTerminal(fd_)) return fail("the console's own terminal, not a serial device");
     if (!takeForOurselves()) return false;
     if (tcgetattr(fd_, &original_) != 0) return fail(openReason(errno, path));
     settingsSaved_ = true;

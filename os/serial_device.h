@@ -3,6 +3,8 @@
 // bounded waits. It says why it failed in words an operator can act on.
 //
 // What open does to the device, in this order:
+//  - refuses the terminal the console runs on (its controlling terminal, or its standard
+//    input, output or error), before anything of it is changed;
 //  - takes an advisory lock (flock) and the exclusive mode (TIOCEXCL). A device whose
 //    lock or exclusive mode another program holds is refused as busy, root included,
 //    and nothing of it is read or changed; the kernel's own open has already raised DTR

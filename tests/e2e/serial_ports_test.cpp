@@ -180,6 +180,22 @@ TEST_F(ControllerConsoleTest, TheTraceOptionWinsOverTheEnvironment) {
     EXPECT_FALSE(workDir.read("standing.trace")) << "the environment's file is not even opened";
 }
 
+// The console's own terminal as COM1 would carry the traffic onto the screen and take the
+// operator's keys for replies; it is refused with the reason, as a busy device is.
+TEST_F(ControllerConsoleTest, TheConsolesOwnTerminalIsRefusedAsTheLine) {
+    for (const std::string own : {"/dev/tty", "/dev/stdin", "/dev/stdout"}) {
+        SCOPED_TRACE(own);
+        startConsole({{"TORVAN_COM1", own}});
+        ASSERT_TRUE(console->waitForText("Serial port error"));
+        EXPECT_TRUE(screen().contains("COM1 " + own + ": the console's own terminal"))
+            << screen().dump();
+        console->press(Key::Enter);
+        ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+        console->press(Key::F10);
+        EXPECT_TRUE(console->exitsWith(0));
+    }
+}
+
 TEST_F(ControllerConsoleTest, ATraceToStandardErrorOnTheTerminalIsRefused) {
     startConsole({}, {"--trace", "/dev/stderr"});
     ASSERT_TRUE(console->waitForText("standard error is a terminal"));
