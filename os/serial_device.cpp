@@ -75,6 +75,20 @@ bool sameLine(const termios& a, const termios& b) {
            cfgetospeed(&a) == cfgetospeed(&b);
 }
 
+// The terminal the console itself runs on: as the line it would carry the traffic onto the
+// screen and take the operator's keys for replies.
+bool consolesOwnTerminal(int fd) {
+    const pid_t session = tcgetsid(fd);
+    if (session >= 0 && session == getsid(0)) return true;
+    struct stat line {};
+    if (fstat(fd, &line) != 0) return false;
+    for (const int own : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat st {};
+        if (fstat(own, &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == line.st_rdev) return true;
+    }
+    return false;
+}
+
 bool hungUp(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
 
 }  // namespace
@@ -98,6 +112,7 @@ bool SerialDevice::open(const std::string& path) {
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return fail(openReason(errno, path));
     if (!isatty(fd_)) return fail("not a serial device");
+    if (consolesOwnTerminal(fd_)) return fail("the console's own terminal, not a serial device");
     if (!takeForOurselves()) return false;
     if (tcgetattr(fd_, &original_) != 0) return fail(openReason(errno, path));
     settingsSaved_ = true;
@@ -196,19 +211,33 @@ IoResult SerialDevice::readByte(uint8_t& byte, int timeoutMs) {
     }
 }
 
-IoResult SerialDevice::writeByte(uint8_t byte, int timeoutMs) {
+IoResult SerialDevice::write(const uint8_t* bytes, size_t count, size_t& written, int timeoutMs) {
+    written = 0;
     if (fd_ < 0) return vanished(EBADF);
-    const auto deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (::write(fd_, &byte, 1) == 1) return IoResult::Done;
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN) return vanished(errno);
+    auto deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
+    while (written < count) {
+        ++writeCalls_;
+        const ssize_t n = ::write(fd_, bytes + written, count - written);
+        if (n > 0) {
+            written += static_cast<size_t>(n);
+            // A device that takes part of it is working; only one that takes nothing fails.
+            deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return vanished(errno);
         pollfd p{fd_, POLLOUT, 0};
         const int ready = poll(&p, 1, msUntil(deadline));
         if (ready < 0 && errno != EINTR) return vanished(errno);
         if (ready > 0 && hungUp(p.revents)) return vanished(0);
         if (ready == 0 && msUntil(deadline) == 0) return IoResult::TimedOut;
     }
+    return IoResult::Done;
+}
+
+IoResult SerialDevice::writeByte(uint8_t byte, int timeoutMs) {
+    size_t written = 0;
+    return write(&byte, 1, written, timeoutMs);
 }
 
 IoResult SerialDevice::discardInput(std::vector<uint8_t>& discarded) {

@@ -3,6 +3,8 @@
 // bounded waits. It says why it failed in words an operator can act on.
 //
 // What open does to the device, in this order:
+//  - refuses the terminal the console runs on (its controlling terminal, or its standard
+//    input, output or error), before anything of it is changed;
 //  - takes an advisory lock (flock) and the exclusive mode (TIOCEXCL). A device whose
 //    lock or exclusive mode another program holds is refused as busy, root included,
 //    and nothing of it is read or changed; the kernel's own open has already raised DTR
@@ -27,6 +29,7 @@
 #include "os/low_latency.h"
 
 #include <termios.h>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -67,7 +70,13 @@ public:
     std::string lowLatency() const { return lowLatency_.summary(); }
 
     IoResult readByte(uint8_t& byte, int timeoutMs);
+    // Hands the bytes to the device in order, in one write(2) where it takes them all, so
+    // a USB adapter can carry them in one transfer. It times out when the device takes
+    // nothing for timeoutMs; written says how many went out, whatever the result.
+    IoResult write(const uint8_t* bytes, size_t count, size_t& written, int timeoutMs);
     IoResult writeByte(uint8_t byte, int timeoutMs);
+    // The write(2) calls made so far, over every open: the figure of how the line is fed.
+    uint64_t writeCalls() const { return writeCalls_; }
     // Takes what has already arrived without waiting for more.
     IoResult discardInput(std::vector<uint8_t>& discarded);
     IoResult setModemLines(bool dtr, bool rts);
@@ -90,6 +99,7 @@ private:
     std::unique_ptr<LatencyKnobs> latencyKnobs_;  // of the device opened
     bool exclusive_ = false;
     bool hasModemLines_ = false;
+    uint64_t writeCalls_ = 0;
 };
 
 }  // namespace os

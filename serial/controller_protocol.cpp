@@ -13,11 +13,6 @@ constexpr int INDEX_REPEATS = 5;
 
 uint8_t low8(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
-void sendWord(uint16_t value) {
-    sendByte(value >> 8);
-    sendByte(value & 0xFF);
-}
-
 }  // namespace
 
 std::array<uint8_t, 6> settingsFrame(const MotorSettings& s) {
@@ -42,7 +37,8 @@ bool openAcknowledgedTransfer(uint8_t command) {
 void sendSettings() {
     if (!openAcknowledgedTransfer(DEV_SETTINGS)) return;
     os::delayMs(SETTINGS_PAUSE_MS);
-    for (uint8_t byte : settingsFrame(motorSettings)) sendByte(byte);
+    const std::array<uint8_t, 6> frame = settingsFrame(motorSettings);
+    sendBytes(frame.data(), frame.size());
     const uint16_t result = recvByte();
     if (result == DEV_ACK) {
         reportConfirmation(msgDownloadOk);
@@ -55,9 +51,9 @@ void sendSettings() {
 
 void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY) {
     flushInput();
-    sendByte(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE)));
-    sendWord(distX);
-    sendWord(distY);
+    const uint8_t frame[] = {low8(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE))),
+                             low8(distX >> 8), low8(distX), low8(distY >> 8), low8(distY)};
+    sendBytes(frame, sizeof frame);
     recvByte();
 }
 
@@ -69,6 +65,8 @@ void startStored(uint8_t command, uint16_t index) {
         return;
     }
     os::delayMs(INDEX_PAUSE_MS);
-    for (int i = 0; i < INDEX_REPEATS; ++i) sendByte(index);
+    std::array<uint8_t, INDEX_REPEATS> frame;
+    frame.fill(low8(index));
+    sendBytes(frame.data(), frame.size());
     if (recvByte() == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
 }

@@ -42,6 +42,8 @@ std::string hex(uint8_t byte) {
 bool openChosen() {
     openAttempted = true;
     lastOpenAttempt = os::MonotonicClock::now();
+    // Open already, the device only has its line set again: it is the same open.
+    const bool alreadyOpen = device.isOpen() && device.path() == chosenDevice;
     if (chosenDevice.empty()) {
         problem = portName() + ": no serial device for this port";
     } else if (!device.open(chosenDevice)) {
@@ -49,9 +51,11 @@ bool openChosen() {
     } else {
         problem.clear();
         openName = deviceName();
-        traceEvent("open " + openName + ": 9600 8N1, " +
-                   (device.hasModemLines() ? "DTR on, RTS off" : "no modem lines") + ", " +
-                   device.lowLatency());
+        if (!alreadyOpen) {
+            traceEvent("open " + openName + ": 9600 8N1, " +
+                       (device.hasModemLines() ? "DTR on, RTS off" : "no modem lines") + ", " +
+                       device.lowLatency());
+        }
         return true;
     }
     traceEvent("open failed: " + problem);
@@ -70,6 +74,10 @@ void lost() {
     traceEvent(problem);
     closeUart();
     openAttempted = false;  // the next exchange looks for it again at once
+}
+
+void dropped(const uint8_t* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) traceEvent("TX " + hex(bytes[i]) + " dropped: " + problem);
 }
 
 }  // namespace
@@ -97,21 +105,28 @@ void closeUart() {
 
 void sendByte(uint16_t value) {
     const auto byte = static_cast<uint8_t>(value & 0xFF);
+    sendBytes(&byte, 1);
+}
+
+void sendBytes(const uint8_t* bytes, size_t count) {
     if (!ensureOpen()) {
-        traceEvent("TX " + hex(byte) + " dropped: " + problem);
+        dropped(bytes, count);
         return;
     }
-    switch (device.writeByte(byte, SEND_TIMEOUT_MS)) {
+    size_t written = 0;
+    const os::IoResult result = device.write(bytes, count, written, SEND_TIMEOUT_MS);
+    traceSent(bytes, written);
+    switch (result) {
     case os::IoResult::Done:
         problem.clear();
-        traceSent(byte);
         break;
     case os::IoResult::TimedOut:
         problem = openName + ": the device does not take what is sent";
-        traceEvent("TX " + hex(byte) + " dropped: " + problem);
+        dropped(bytes + written, count - written);
         break;
     case os::IoResult::Vanished:
         lost();
+        dropped(bytes + written, count - written);
         break;
     }
 }
@@ -161,3 +176,5 @@ void dropDtr() {
 }
 
 std::string linkProblem() { return problem; }
+
+uint64_t deviceWrites() { return device.writeCalls(); }

@@ -1,7 +1,8 @@
 #pragma once
-// The program's only path to the controller: single bytes over the COM port in use.
+// The program's only path to the controller: bytes over the COM port in use.
 // Every exchange is a blocking conversation built from these primitives.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@ extern int16_t portCount;  // COM ports present, counted from COM1 up
 void setPort();   // choose the device of portIndex and renew the "COM%d" label
 void initUart();  // open (or reopen) it: 9600 8N1 raw, DTR on, RTS off
 void sendByte(uint16_t value);
+// The bytes of one frame back to back, handed to the device in one write where it takes
+// them; what the device does not take is dropped, as sendByte drops a byte.
+void sendBytes(const uint8_t* bytes, size_t count);
 uint16_t recvByte();  // a byte 0..255, or RECV_TIMEOUT after about 4 s
 void flushInput();    // discard what is waiting, without waiting for more
 void dropDtr();
@@ -27,3 +31,6 @@ std::string linkProblem();
 
 // Restores the open device's own line settings and lets other programs have it.
 void closeUart();
+
+// The write(2) calls made to the devices so far, for the figures of how the line is fed.
+uint64_t deviceWrites();

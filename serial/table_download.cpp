@@ -18,8 +18,7 @@ constexpr const char* msgBlockUnanswered = "Communication error !";
 constexpr const char* msgChecksumError = "Checksum error !";
 
 void sendBlock(const TableImage& image, int block) {
-    const uint8_t* bytes = image.data() + block * TABLE_BLOCK_SIZE;
-    for (int i = 0; i < TABLE_BLOCK_SIZE; ++i) sendByte(bytes[i]);
+    sendBytes(image.data() + block * TABLE_BLOCK_SIZE, TABLE_BLOCK_SIZE);
 }
 
 // Whether the controller took every block; on failure the WAIT box is down and the

@@ -1,6 +1,9 @@
 #include "serial/trace.h"
 
 #include "os/clock.h"
+#include "serial/trace_target.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,14 +15,38 @@ namespace {
 
 // A bare FILE* on purpose: it stays usable while static objects are destroyed at exit.
 FILE* traceFile = nullptr;
+std::string tracePath;
+std::string writeFailure;  // how a write error ended the trace; told at exit
 os::MonotonicClock::time_point traceStart;
+
+void endOnError(int error) {
+    if (writeFailure.empty())
+        writeFailure = "the trace file " + tracePath +
+                       " could not be written: " + std::strerror(error) + "; the trace ends there";
+    std::fclose(traceFile);
+    traceFile = nullptr;
+}
+
+// What was buffered goes out first, so a failure of that last write is not lost either.
+void closeTrace() {
+    if (!traceFile) return;
+    if (std::fflush(traceFile) != 0) {
+        endOnError(errno);
+        return;
+    }
+    std::fclose(traceFile);
+    traceFile = nullptr;
+}
 
 void writeLine(const char* text) {
     if (!traceFile) return;
     const double seconds =
         std::chrono::duration<double>(os::MonotonicClock::now() - traceStart).count();
-    std::fprintf(traceFile, "%11.6f  %s\n", seconds, text);
-    std::fflush(traceFile);
+    if (std::fprintf(traceFile, "%11.6f  %s\n", seconds, text) < 0) endOnError(errno);
+}
+
+void flush() {
+    if (traceFile && std::fflush(traceFile) != 0) endOnError(errno);
 }
 
 void writeByte(const char* direction, uint8_t byte) {
@@ -29,18 +56,33 @@ void writeByte(const char* direction, uint8_t byte) {
     writeLine(text);
 }
 
+// The write error that ended a trace is told after the screen is given back.
+void tellAtExit() {
+    if (const std::string failure = stopTrace(); !failure.empty())
+        std::fprintf(stderr, "torvan: %s\n", failure.c_str());
+}
+
 }  // namespace
 
 std::string startTrace(const std::string& path) {
-    stopTrace();
-    traceFile = std::fopen(path.c_str(), "a");
-    if (!traceFile) return "cannot write the trace file " + path + ": " + std::strerror(errno);
+    static const bool toldAtExit = std::atexit(tellAtExit) == 0;
+    (void)toldAtExit;
+    closeTrace();
+    const TraceTarget target = openTraceTarget(path);
+    if (target.fd < 0) return "cannot write the trace file " + path + ": " + target.reason;
+    traceFile = fdopen(target.fd, "a");
+    if (!traceFile) {
+        const int error = errno;
+        close(target.fd);
+        return "cannot write the trace file " + path + ": " + std::strerror(error);
+    }
+    tracePath = path;
     traceStart = os::MonotonicClock::now();
     const std::time_t now = std::time(nullptr);
     char started[32];
     std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
     std::fprintf(traceFile, "# serial trace started %s; times in seconds since then\n", started);
-    std::fflush(traceFile);
+    flush();
     return {};
 }
 
@@ -52,12 +94,24 @@ std::string startTraceFromEnvironment() {
     return startTrace(path);
 }
 
-void stopTrace() {
-    if (!traceFile) return;
-    std::fclose(traceFile);
-    traceFile = nullptr;
+std::string stopTrace() {
+    closeTrace();
+    std::string failure;
+    failure.swap(writeFailure);
+    return failure;
 }
 
-void traceSent(uint8_t byte) { writeByte("TX", byte); }
-void traceReceived(uint8_t byte) { writeByte("RX", byte); }
-void traceEvent(const std::string& text) { writeLine(text.c_str()); }
+void traceSent(const uint8_t* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) writeByte("TX", bytes[i]);
+    flush();
+}
+
+void traceReceived(uint8_t byte) {
+    writeByte("RX", byte);
+    flush();
+}
+
+void traceEvent(const std::string& text) {
+    writeLine(text.c_str());
+    flush();
+}

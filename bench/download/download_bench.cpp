@@ -3,6 +3,8 @@
 // bytes take on the line plus the pauses the protocol prescribes. The same again with
 // every reply held back 16 ms, as the default latency timer of an FTDI adapter does,
 // and once without the line's time, which leaves the cost of the two programs' sides.
+// Beside the times, the write(2) calls a download hands the device: on a USB adapter each
+// can become a transfer of its own, with a gap on the line after it.
 
 #include "bench/driver_bench_support.h"
 #include "bench/run_figures.h"
@@ -64,6 +66,7 @@ double imageUs() {
 struct Figures {
     std::vector<double> wallMs;  // sorted
     std::vector<double> cpuMs;   // of the console's side, each run
+    uint64_t writesPerRun = 0;   // the most any run made
     double median() const { return wallMs[wallMs.size() / 2]; }
 };
 
@@ -77,10 +80,12 @@ bool measure(const sim::ControllerOptions& options, Figures& figures) {
     for (int run = 0; run < RUNS && allOk; ++run) {
         outcome.message.clear();
         const double cpuBefore = threadCpuMs();
+        const uint64_t writesBefore = deviceWrites();
         const auto start = MonotonicClock::now();
         sendStepTable(stepTable, MotionMode(run & 1), outcome);
         figures.wallMs.push_back(msSince(start));
         figures.cpuMs.push_back(threadCpuMs() - cpuBefore);
+        figures.writesPerRun = std::max(figures.writesPerRun, deviceWrites() - writesBefore);
         allOk = outcome.message == "Download OK.";
         if (!allOk) std::fprintf(stderr, "download %d: %s\n", run, outcome.message.c_str());
     }
@@ -91,8 +96,9 @@ bool measure(const sim::ControllerOptions& options, Figures& figures) {
 }
 
 void print(const char* what, const Figures& f) {
-    std::printf("%-30s %s; console CPU %s\n", what, figuresText(f.wallMs, "ms", 0).c_str(),
-                figuresText(f.cpuMs, "ms", 0).c_str());
+    std::printf("%-30s %s; console CPU %s; %llu writes\n", what,
+                figuresText(f.wallMs, "ms", 0).c_str(), figuresText(f.cpuMs, "ms", 0).c_str(),
+                static_cast<unsigned long long>(f.writesPerRun));
 }
 
 void printAgainstFloor(const char* what, const Figures& f, double floor) {

@@ -250,6 +250,22 @@ TEST_F(TableDownload, PausesTenMsAfterTheAcknowledgementAndTwoAfterEachBlock) {
     EXPECT_GE(shortest, 2);
 }
 
+// One write for the command and one for each block, so a USB adapter carries a block in
+// one transfer instead of thirty-two.
+TEST_F(TableDownload, EachBlockGoesToTheDeviceInOneWrite) {
+    sim::VirtualController controller(unpaced({}));
+    ASSERT_TRUE(controller.start()) << controller.failure();
+    useAsCom1(controller);
+
+    const auto table = sampleTable();
+    const uint64_t before = deviceWrites();
+    sendStepTable(*table, DifferentTime, view);
+    EXPECT_EQ(deviceWrites() - before, 1u + TABLE_BLOCK_COUNT);
+    EXPECT_EQ(view.events, downloadOk);
+    EXPECT_EQ(valuesOf(controller.receivedBytes()),
+              sentFor(tableImage(*table, DifferentTime), TABLE_BLOCK_COUNT));
+}
+
 // A stale acknowledgement on the line must not pass for the controller's answer.
 TEST_F(TableDownload, FlushesTheReceiverBeforeTheCommand) {
     ScriptedPeer peer(std::vector<ScriptStep>{{1, {DEV_NAK}}});

@@ -1,7 +1,9 @@
 // torvan --download and --send-settings as a production line runs them: no terminal, the
 // virtual controller as COM1, the outcome on standard error and in the exit code.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,114 @@ TEST_F(ScriptedCommand, UsageErrorsEndWithExitCode2AndSendNothing) {
         EXPECT_EQ(std::count(wrong.err.begin(), wrong.err.end(), '\n'), 1) << wrong.err;
     }
     EXPECT_TRUE(received().empty());
+}
+
+// Where --trace and TORVAN_TRACE may send the trace: a plain file, /dev/null, or standard
+// error off a terminal. Anything else is refused at once, before a byte goes out.
+using Line = sim::VirtualController;
+
+struct TraceTargetCase {
+    const char* name;
+    std::string (*make)(const TempDir&, const Line&);  // the path
+    const char* refusal;                               // nullptr: the trace goes there
+};
+
+void PrintTo(const TraceTargetCase& c, std::ostream* out) { *out << c.name; }
+
+std::string fixedPath(const char* path) { return path; }
+
+const TraceTargetCase traceTargets[] = {
+    {"NewFile", [](const TempDir& d, const Line&) { return d.pathOf("line.trace"); }, nullptr},
+    {"ExistingFile",
+     [](const TempDir& d, const Line&) {
+         d.write("line.trace", "an earlier run\n");
+         return d.pathOf("line.trace");
+     },
+     nullptr},
+    {"DevNull", [](const TempDir&, const Line&) { return fixedPath("/dev/null"); }, nullptr},
+    {"StandardErrorOffATerminal",
+     [](const TempDir&, const Line&) { return fixedPath("/dev/stderr"); }, nullptr},
+    {"NamedPipe",
+     [](const TempDir& d, const Line&) {
+         const std::string path = d.pathOf("pipe");
+         if (mkfifo(path.c_str(), 0600) != 0 && errno != EEXIST) ADD_FAILURE() << "mkfifo";
+         return path;
+     },
+     "it is a named pipe, not a file"},
+    {"Directory", [](const TempDir& d, const Line&) { return d.path(); },
+     "it is a folder, not a file"},
+    {"ControllingTerminal", [](const TempDir&, const Line&) { return fixedPath("/dev/tty"); },
+     "it is a device, not a file"},
+    {"ATerminal", [](const TempDir&, const sim::VirtualController& c) { return c.slavePath(); },
+     "it is a device, not a file"},
+    {"FullDevice", [](const TempDir&, const Line&) { return fixedPath("/dev/full"); },
+     "it is a device, not a file"},
+};
+
+class ScriptedTrace : public ScriptedCommand,
+                      public testing::WithParamInterface<TraceTargetCase> {};
+
+TEST_P(ScriptedTrace, GoesOnlyToAFileOrAStandardErrorOffATerminal) {
+    const TraceTargetCase& c = GetParam();
+    workDir.write("torvan.stp", kSameTimeSettings);
+    for (const bool fromEnvironment : {false, true}) {
+        SCOPED_TRACE(fromEnvironment ? "TORVAN_TRACE" : "--trace");
+        const std::string path = c.make(workDir, *controller);
+        LaunchOptions launch{TORVAN_BIN,
+                             {"--send-settings"},
+                             workDir.path(),
+                             {{"TORVAN_COM1", controller->slavePath()}}};
+        if (fromEnvironment) {
+            launch.environment.push_back({"TORVAN_TRACE", path});
+        } else {
+            launch.arguments = {"--trace", path, "--send-settings"};
+        }
+        const size_t sentBefore = received().size();
+        const PipedRun traced = runPiped(launch, std::chrono::seconds(30));
+        if (c.refusal) {
+            EXPECT_TRUE(endedWith(traced, 2));
+            EXPECT_EQ(traced.err,
+                      "torvan: cannot write the trace file " + path + ": " + c.refusal + "\n");
+            EXPECT_EQ(received().size(), sentBefore) << "nothing goes out";
+            continue;
+        }
+        EXPECT_TRUE(endedWith(traced, 0));
+        const std::string trace =
+            path == "/dev/stderr" ? traced.err : workDir.read("line.trace").value_or("");
+        if (path != "/dev/null") {
+            EXPECT_NE(trace.find("  TX 0x13\n"), std::string::npos) << trace;
+        }
+        if (std::string(c.name) == "ExistingFile") {
+            EXPECT_EQ(trace.rfind("an earlier run\n", 0), 0u) << "a trace is added, not replaced";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptedTrace, testing::ValuesIn(traceTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// As on a full disk: with a file size limit of 512 bytes, the trace's writes fail once it
+// has passed it. The download goes on, and the end of the trace is told as the run ends.
+TEST_F(ScriptedCommand, ATraceThatCannotBeWrittenIsToldOnceAtTheEnd) {
+    workDir.write("torvan.stp", kSameTimeSettings);
+    workDir.write("job1.dat", projectText(false));
+    LaunchOptions launch{"/bin/sh",
+                         {"-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\"", TORVAN_BIN,
+                          "--trace", "line.trace", "--download", "job1.dat"},
+                         workDir.path(),
+                         {{"TORVAN_COM1", controller->slavePath()}}};
+    const PipedRun download = runPiped(launch, std::chrono::seconds(30));
+    ASSERT_TRUE(endedWith(download, 0));
+    EXPECT_EQ(controller->lastTable().size(), 5376u);
+    const std::string told =
+        "Download OK.\ntorvan: the trace file line.trace could not be written: File too large; "
+        "the trace ends there\n";
+    ASSERT_GE(download.err.size(), told.size()) << download.err;
+    EXPECT_EQ(download.err.substr(download.err.size() - told.size()), told)
+        << "once, after the outcome\n"
+        << download.err;
+    EXPECT_NE(workDir.read("line.trace").value_or("").find("# serial trace started"),
+              std::string::npos);
 }
 
 TEST_F(ScriptedCommand, VersionIsTheProjectsOwn) {

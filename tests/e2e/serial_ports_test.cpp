@@ -196,6 +196,8 @@ TEST_F(ControllerConsoleTest, TheTraceRecordsEveryByteOnRequestAndNothingOtherwi
     EXPECT_NE(trace->find("TX 0x05"), std::string::npos) << *trace;
     EXPECT_NE(trace->find(controller->slavePath()), std::string::npos) << "the device opened\n"
                                                                        << *trace;
+    // Without torvan.cfg the port is chosen and then set up: still one open.
+    EXPECT_EQ(trace->find("open COM1 "), trace->rfind("open COM1 ")) << *trace;
 }
 
 TEST_F(ControllerConsoleTest, TheTraceOptionWinsOverTheEnvironment) {
@@ -210,6 +212,31 @@ TEST_F(ControllerConsoleTest, TheTraceOptionWinsOverTheEnvironment) {
     ASSERT_TRUE(trace);
     EXPECT_NE(trace->find("TX 0x05"), std::string::npos) << *trace;
     EXPECT_FALSE(workDir.read("standing.trace")) << "the environment's file is not even opened";
+}
+
+// The console's own terminal as COM1 would carry the traffic onto the screen and take the
+// operator's keys for replies; it is refused with the reason, as a busy device is.
+TEST_F(ControllerConsoleTest, TheConsolesOwnTerminalIsRefusedAsTheLine) {
+    for (const std::string own : {"/dev/tty", "/dev/stdin", "/dev/stdout"}) {
+        SCOPED_TRACE(own);
+        startConsole({{"TORVAN_COM1", own}});
+        ASSERT_TRUE(console->waitForText("Serial port error"));
+        EXPECT_TRUE(screen().contains("COM1 " + own + ": the console's own terminal"))
+            << screen().dump();
+        console->press(Key::Enter);
+        ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+        console->press(Key::F10);
+        EXPECT_TRUE(console->exitsWith(0));
+    }
+}
+
+TEST_F(ControllerConsoleTest, ATraceToStandardErrorOnTheTerminalIsRefused) {
+    startConsole({}, {"--trace", "/dev/stderr"});
+    ASSERT_TRUE(console->waitForText("standard error is a terminal"));
+    EXPECT_TRUE(screen().contains("torvan: cannot write the trace file /dev/stderr"))
+        << screen().dump();
+    EXPECT_TRUE(console->exitsWith(2));
+    EXPECT_EQ(received(), Bytes{});
 }
 
 TEST_F(ControllerConsoleTest, HelpNamesTheDeviceOfEachPort) {

@@ -197,6 +197,49 @@ TEST_P(Exchange, SendsTheFramingAndReportsTheOutcome) {
 INSTANTIATE_TEST_SUITE_P(Cases, Exchange, ::testing::ValuesIn(exchangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What the controller takes back to back goes to the device in one write: on a USB
+// adapter each write can become a transfer of its own, with a gap on the line after it.
+TEST(ExchangeFrames, GoToTheDeviceInOneWriteEach) {
+    const struct {
+        const char* name;
+        std::function<void()> exchange;
+        std::vector<ScriptStep> script;
+        Bytes sent;
+        uint64_t writes;
+    } cases[] = {
+        {"settings: the command, then the six bytes",
+         [] { sendWith(modeByteExample()); },
+         {{1, {DEV_ACK}}, {6, {DEV_ACK}}},
+         {DEV_SETTINGS, 0, 250, 0x35, 1, 7, 0},
+         2},
+        {"move: its five bytes",
+         [] { moveRelative(DEV_X_POSITIVE, 0x1234, 0xABCD); },
+         {{5, {DEV_ACK}}},
+         {0x41, 0x12, 0x34, 0xAB, 0xCD},
+         1},
+        {"stored item: the command, then the five index bytes",
+         [] { startStored(DEV_RUN_POSITION, 9); },
+         {{1, {DEV_ACK}}, {5, {DEV_ACK}}},
+         {DEV_RUN_POSITION, 9, 9, 9, 9, 9},
+         2},
+    };
+    RecordingReporter reporter;
+    setExchangeReporter(&reporter);
+    for (const auto& c : cases) {
+        ScriptedPeer peer(c.script);
+        useTable({peer.path()});
+        selectPort(0);
+        const uint64_t before = deviceWrites();
+        c.exchange();
+        peer.finish();
+        EXPECT_EQ(peer.received(), c.sent) << c.name;
+        EXPECT_EQ(deviceWrites() - before, c.writes) << c.name;
+        closeUart();
+    }
+    EXPECT_EQ(reporter.errors, std::vector<std::string>{});
+    setExchangeReporter(nullptr);
+}
+
 TEST(ExchangeWithoutLink, CommunicationErrorCarriesTheLinkProblem) {
     RecordingReporter reporter;
     setExchangeReporter(&reporter);

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -164,6 +165,36 @@ TEST(SerialDevice, ClosedDeviceCanBeOpenedByTheNextProgram) {
     first.close();
     os::SerialDevice next;
     EXPECT_TRUE(next.open(pty.slavePath())) << next.failure();
+}
+
+// The bytes a peer reads within a generous bound, once count are there.
+std::vector<uint8_t> readOnMaster(const sim::PseudoTerminal& pty, size_t count) {
+    std::vector<uint8_t> bytes;
+    while (bytes.size() < count) {
+        pollfd p{pty.master(), POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0) break;
+        uint8_t chunk[64];
+        const ssize_t n = read(pty.master(), chunk, sizeof chunk);
+        if (n <= 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+TEST(SerialDevice, AFrameGoesToTheDeviceInOneWriteInItsOrder) {
+    sim::PseudoTerminal pty;
+    ASSERT_TRUE(pty.open());
+    os::SerialDevice device;
+    ASSERT_TRUE(device.open(pty.slavePath())) << device.failure();
+    std::vector<uint8_t> frame(32);
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t(255 - 7 * i);
+
+    const uint64_t before = device.writeCalls();
+    size_t written = 0;
+    EXPECT_EQ(device.write(frame.data(), frame.size(), written, 100), os::IoResult::Done);
+    EXPECT_EQ(written, frame.size());
+    EXPECT_EQ(device.writeCalls() - before, 1u);
+    EXPECT_EQ(readOnMaster(pty, frame.size()), frame);
 }
 
 TEST(SerialDevice, HangUpIsReportedAsVanishedForEveryOperation) {

@@ -193,10 +193,13 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
 TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
     TempDir dir;
     ASSERT_EQ(startTrace(dir.pathOf("trace")), "");
-    ScriptedPeer peer(std::vector<ScriptStep>{{1, {0x37}}});
+    ScriptedPeer peer(std::vector<ScriptStep>{{4, {0x37}}});
     useTable({peer.path()});
     selectPort(0);
+    selectPort(0);  // the line set again is no new open
     sendByte(0x13);
+    const uint8_t frame[] = {0x40, 0x00, 0x64};
+    sendBytes(frame, sizeof frame);
     EXPECT_EQ(recvByte(), 0x37);
     dropDtr();
     closeUart();
@@ -209,7 +212,15 @@ TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
           "RX 0x37", "DTR off, RTS off", "close COM1 "}) {
         EXPECT_NE(trace.find(expected), std::string::npos) << expected << " missing in\n" << trace;
     }
-    EXPECT_LT(trace.find("TX 0x13"), trace.find("RX 0x37"));
+    EXPECT_NE(trace.find("  TX 0x13\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("  TX 0x40\n"), std::string::npos) << "a frame's byte on its own line\n"
+                                                            << trace;
+    EXPECT_LT(trace.find("TX 0x13"), trace.find("TX 0x40"));
+    EXPECT_LT(trace.find("TX 0x40"), trace.find("TX 0x00"));
+    EXPECT_LT(trace.find("TX 0x00"), trace.find("TX 0x64"));
+    EXPECT_LT(trace.find("TX 0x64"), trace.find("RX 0x37"));
+    EXPECT_EQ(trace.find("open COM1 "), trace.rfind("open COM1 ")) << "one open, one line\n"
+                                                                   << trace;
 }
 
 TEST(DriverTrace, WritesNothingUnlessAskedAndSaysWhyItCannot) {
