@@ -2,8 +2,9 @@
 # Installs the Debian packages that building and testing need, when they are missing.
 set -euo pipefail
 
-# clang and its runtime libraries build the fuzz targets; groff checks the manual pages.
-packages=(build-essential cmake pkg-config clang-format clang libclang-rt-dev libfinal-dev libgpm-dev libvterm-dev libgtest-dev groff-base)
+# clang and its runtime libraries build the fuzz targets; groff checks the manual pages;
+# faketime steps the wall clock under the console in a scenario.
+packages=(build-essential cmake pkg-config clang-format clang libclang-rt-dev libfinal-dev libgpm-dev libvterm-dev libgtest-dev groff-base faketime)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
