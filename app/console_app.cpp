@@ -28,6 +28,8 @@
 #include "manual/move_dialog.h"
 #include "manual/stored_items.h"
 #include "os/joystick.h"
+#include "os/resize_signal.h"
+#include "os/signal_hold.h"
 #include "os/termination_signals.h"
 #include "serial/device_commands.h"
 #include "serial/exchange_reporter.h"
@@ -58,8 +60,12 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 
 TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, argv) {
     // 1. The screen: widgets take their colours when they are built, so the theme comes first.
-    initTerminal();
-    os::catchTerminationSignals();  // in place of the library's handlers, which abort
+    {
+        // The library's start installs handlers that abort, or that deadlock on a resize;
+        // the console's own stay, and what comes meanwhile reaches them afterwards.
+        const os::SignalHold hold;
+        initTerminal();
+    }
     installKeyboardInput();
     installTheme();
     installMouseFilter();
@@ -141,6 +147,8 @@ void TConsoleApp::processExternalUserEvent() {
         endOnSignal(signal);
         return;
     }
+    // Handed on here, outside the signal: the library's resize note takes a lock.
+    if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
     bool acted = passOnKeysAfterEscape();
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();

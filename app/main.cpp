@@ -16,7 +16,11 @@
 #include "app/console_app.h"
 #include "app/exit_codes.h"
 #include "app/themes.h"
+#include "os/crash_release.h"
 #include "os/port_discovery.h"
+#include "os/resize_signal.h"
+#include "os/terminal_settings.h"
+#include "os/termination_signals.h"
 #include "serial/trace.h"
 
 namespace {
@@ -123,19 +127,33 @@ bool screenLargeEnough() {
     return false;
 }
 
+// Every ending gives the device and the terminal back: a request to end through the
+// loop, a crash from the handler. Under the sanitizers a crash is theirs to report.
+void catchSignals() {
+    os::catchTerminationSignals();
+    os::catchResizeSignal();
+#ifndef __SANITIZE_ADDRESS__
+    os::catchCrashSignals();
+#endif
+}
+
 int runConsole(char* program) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s; the console needs one.\n", problem.c_str());
         return EXIT_NO_TERMINAL;
     }
     if (!screenLargeEnough()) return EXIT_USAGE;
+    // Before the screen library starts, which writes while the terminal is still cooked,
+    // and given back after the library has put back what it found.
+    const os::TerminalSettingsKept terminal(STDIN_FILENO, STDOUT_FILENO);
+    catchSignals();
     // Our own options are taken out; the screen library sees only what it should.
     static char noQueries[] =
         "--no-terminal-data-request";  // do not wait for answers no terminal gives
     char* screenArgs[] = {program, noQueries, nullptr};
     try {
         TConsoleApp app(2, screenArgs);
-        return app.exec();  // 0 after Quit, 128 + the signal after SIGTERM, SIGINT or SIGHUP
+        return app.exec();  // 0 after Quit, 128 + the signal after a request to end
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "torvan: the terminal cannot be used: %s\n", failure.what());
         return EXIT_NO_TERMINAL;

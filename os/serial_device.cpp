@@ -1,6 +1,7 @@
 #include "os/serial_device.h"
 
 #include "os/clock.h"
+#include "os/crash_release.h"
 #include "os/low_latency.h"
 
 #include <fcntl.h>
@@ -123,7 +124,9 @@ bool SerialDevice::open(const std::string& path) {
     // name has come to point at another one meanwhile.
     latencyKnobs_ = deviceLatencyKnobs(fd_, path_, sysRoot_);
     lowLatency_.request(*latencyKnobs_);
-    return applyLineSettings();
+    if (!applyLineSettings()) return false;
+    crashRecord_ = keepDeviceForCrash(fd_, original_, hasModemLines_, exclusive_);
+    return true;
 }
 
 // Until both the lock and the exclusive mode are ours, nothing of the device is changed.
@@ -156,6 +159,8 @@ bool SerialDevice::applyLineSettings() {
 
 void SerialDevice::close() {
     if (fd_ < 0) return;
+    forgetDeviceForCrash(crashRecord_);
+    crashRecord_ = -1;
     if (latencyKnobs_) lowLatency_.restore(*latencyKnobs_);
     if (settingsSaved_) {
         // TCSANOW: waiting for the output to drain could hang on a device nobody reads.

@@ -19,12 +19,12 @@
 // close gives back what open changed, and only that: the low-latency knobs, the line
 // settings, the modem lines (unless HUPCL is set, when the close itself drops them, as
 // they were before the open), the exclusive mode, and the lock with the descriptor.
-// A crash or a signal that ends the program without close leaves the line set to raw
-// 9600 8N1, as the next program finds it, and an adapter at low latency until it is
-// unplugged. The kernel still closes the
-// descriptor, which releases the lock and drops DTR and RTS where HUPCL is set, and the
-// exclusive mode ends with the device's last descriptor; a pseudo-terminal whose other
-// side stays open keeps it, and later opens are then refused as busy.
+// A crash gives the line settings back, drops DTR and clears the exclusive mode from its
+// signal handler (crash_release.h), from a record made at the open; an adapter stays at
+// low latency until it is unplugged. The kernel closes the descriptor, which releases
+// the lock. A signal that kills without any handler leaves the line raw 9600 8N1 and,
+// on a pseudo-terminal whose other side stays open, exclusive: later opens are then
+// refused as busy.
 
 #include "os/low_latency.h"
 
@@ -100,6 +100,7 @@ private:
     bool exclusive_ = false;
     bool hasModemLines_ = false;
     uint64_t writeCalls_ = 0;
+    int crashRecord_ = -1;  // what a crash gives back of this device
 };
 
 }  // namespace os

@@ -1,8 +1,8 @@
 #include "os/termination_signals.h"
 
-#include <signal.h>
+#include "os/signal_sets.h"
 
-#include <initializer_list>
+#include <signal.h>
 
 namespace os {
 
@@ -21,7 +21,7 @@ void catchTerminationSignals() {
     action.sa_handler = note;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no restart: the loop's wait returns and the loop sees the note
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (const int signal : TERMINATION_SIGNALS) sigaction(signal, &action, nullptr);
 }
 
 int terminationSignal() { return received; }

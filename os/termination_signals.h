@@ -1,6 +1,7 @@
 #pragma once
-// SIGTERM, SIGINT and SIGHUP as a request to end, answered by the program's own loop:
-// the handler only notes the signal and interrupts the wait the loop is in.
+// SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM as a request to end,
+// answered by the program's own loop: the handler only notes the signal and interrupts
+// the wait the loop is in.
 
 namespace os {
 

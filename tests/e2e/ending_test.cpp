@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +51,10 @@ protected:
         EXPECT_FALSE(screen().alternateScreen()) << screen().dump();
         EXPECT_TRUE(screen().cursorVisible()) << screen().dump();
         EXPECT_EQ(screen().mouseMode(), MouseMode::None);
+        // Cooked, echoing and with flow control, as a new pseudo-terminal starts.
+        const termios line = console->lineSettings();
+        EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(ICANON | ECHO | ISIG));
+        EXPECT_TRUE(line.c_iflag & IXON) << "flow control is not given back";
     }
 
     // A console started after the first one has the line to itself.
@@ -89,9 +94,56 @@ INSTANTIATE_TEST_SUITE_P(Ending, BySignal,
                          testing::Values(Ended{"TermAtTheTopLevel", SIGTERM, false},
                                          Ended{"IntAtTheTopLevel", SIGINT, false},
                                          Ended{"HupAtTheTopLevel", SIGHUP, false},
+                                         Ended{"QuitAtTheTopLevel", SIGQUIT, false},
+                                         Ended{"Usr1AtTheTopLevel", SIGUSR1, false},
+                                         Ended{"Usr2AtTheTopLevel", SIGUSR2, false},
+                                         Ended{"AlrmAtTheTopLevel", SIGALRM, false},
+                                         Ended{"QuitInAnEditorWithAnEdit", SIGQUIT, true},
                                          Ended{"TermInAnEditorWithAnEdit", SIGTERM, true},
                                          Ended{"HupInAnEditorWithAnEdit", SIGHUP, true}),
                          [](const testing::TestParamInfo<Ended>& info) { return info.param.name; });
+
+struct StartUpKey {
+    const char* name;
+    char32_t letter;  // with Ctrl
+    int signal;
+};
+
+class KeyDuringStartUp : public Ending, public testing::WithParamInterface<StartUpKey> {};
+
+// While the library asks the terminal what it is, the terminal is not raw yet: Ctrl-C and
+// Ctrl-\ are signals there.
+TEST_P(KeyDuringStartUp, EndsWith128PlusTheSignalGivingBackTerminalAndPort) {
+    startConsole();
+    ASSERT_TRUE(console->waitForFirstOutput());
+    console->press(GetParam().letter, Mod::Ctrl);
+    ASSERT_TRUE(console->exitsWith(128 + GetParam().signal));
+    expectTerminalGivenBack();
+    EXPECT_TRUE(deviceFree(com1.path()));
+    expectNextConsoleTalks();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, KeyDuringStartUp,
+                         testing::Values(StartUpKey{"CtrlC", U'c', SIGINT},
+                                         StartUpKey{"CtrlBackslash", U'\\', SIGQUIT}),
+                         [](const testing::TestParamInfo<StartUpKey>& info) {
+                             return info.param.name;
+                         });
+
+// Ctrl-S would stop the console's output, and the start with it, until Ctrl-Q.
+TEST_F(Ending, CtrlSDuringStartUpDoesNotStopIt) {
+    startConsole();
+    ASSERT_TRUE(console->waitForFirstOutput());
+    console->press(U's', Mod::Ctrl);
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+    console->press(Key::F6);
+    EXPECT_EQ(com1.receive(2, DEFAULT_BOUND), std::string(2, DEV_STOP));
+    console->press(Key::F10);
+    ASSERT_TRUE(console->exitsWith(0));
+    expectTerminalGivenBack();
+}
 
 TEST_F(Ending, QuitGivesThePortBack) {
     startAtTopLevel();

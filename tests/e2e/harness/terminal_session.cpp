@@ -50,6 +50,17 @@ bool TerminalSession::pump(Duration timeout) {
     return arrived;
 }
 
+bool TerminalSession::waitForFirstOutput(Duration bound) {
+    pollfd master{child_.masterFd(), POLLIN, 0};
+    return ::poll(&master, 1, pollMilliseconds(bound)) > 0 && readAvailable() && !outputClosed_;
+}
+
+termios TerminalSession::lineSettings() const {
+    termios settings{};
+    tcgetattr(child_.masterFd(), &settings);
+    return settings;
+}
+
 bool TerminalSession::readAvailable() {
     char buffer[16 * 1024];
     bool arrived = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>
@@ -52,6 +53,13 @@ public:
     // Reads what arrives within `timeout`; whether anything did. For measurements that
     // must see the first moment a screen is complete.
     bool pump(Duration timeout);
+
+    // Reads the program's first output without answering it. A program that asks the
+    // terminal what it is then waits for the answer, its start-up not done; keys pressed
+    // next reach it together with the answer. Whether anything came within `bound`.
+    bool waitForFirstOutput(Duration bound = DEFAULT_BOUND);
+    // The terminal's line settings, as the program has set them or left them.
+    termios lineSettings() const;
 
     // Keys take effect when the program reads them: wait for their effect. The
     // framework tells Esc from the start of a key sequence by a time-out, so a key

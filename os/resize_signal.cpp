@@ -1,0 +1,31 @@
+#include "os/resize_signal.h"
+
+#include <signal.h>
+
+namespace os {
+
+namespace {
+
+volatile sig_atomic_t resized = 0;
+
+void note(int) { resized = 1; }
+
+}  // namespace
+
+void catchResizeSignal() {
+    struct sigaction action {};
+    action.sa_handler = note;
+    sigemptyset(&action.sa_mask);
+    // Restarted as under the handler it replaces; the loop's wait for keys still wakes.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
+}
+
+bool takeResize() {
+    if (!resized) return false;
+    // A resize that comes between the test and this is not lost: the size is read later.
+    resized = 0;
+    return true;
+}
+
+}  // namespace os
