@@ -97,6 +97,32 @@ TEST_F(FilesAtTheEdges, ControlsInTheRememberedNamesAreShownAndNeverSent) {
         EXPECT_EQ(console->output().find(raw), std::string::npos);
 }
 
+// The save dialog proposes the remembered name in the folder it names, both shown, and
+// saves under that name.
+TEST_F(FilesAtTheEdges, TheSaveDialogShowsTheControlsOfTheProposedNameAndFolder) {
+    const std::string folder = "in\x1b]0;DIR\x07";
+    const std::string name = "\x1b]0;PWN\x07.dat";
+    std::filesystem::create_directory(workDir.pathOf(folder));
+    workDir.write("torvan.cfg", "Serialport:COM1 " + workDir.pathOf(folder + "/" + name) + " x");
+    loadLastEdited();
+    ASSERT_TRUE(console->waitForText("Load error !"));
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Load error !"));
+    ASSERT_TRUE(console->clickText("File"));
+    ASSERT_TRUE(console->waitForText("Save settings data to file"));
+    ASSERT_TRUE(console->clickText("Save settings data to file"));
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    EXPECT_TRUE(console->screen().contains("Name:  \u241b]0;PWN\u2407.dat"))
+        << console->screen().dump();
+    EXPECT_TRUE(console->screen().contains("in\u241b]0;DIR\u2407")) << console->screen().dump();
+    for (const char* raw : {"\x1b]0;PWN", "\x1b]0;DIR"})
+        EXPECT_EQ(console->output().find(raw), std::string::npos) << raw + 1;
+    console->press(Key::Enter);  // the name shown stands for the name itself
+    EXPECT_TRUE(console->waitUntil("the save under the remembered name", [&](const Screen&) {
+        return workDir.exists(folder + "/" + name);
+    }));
+}
+
 TEST_F(FilesAtTheEdges, TheConfigurationIsWrittenThroughItsLinkAndALeftTemporaryFileGoes) {
     std::filesystem::create_directory(workDir.pathOf("shared"));
     workDir.write("shared/torvan.cfg", "Serialport:COM1 a.dat b.dat");
