@@ -63,6 +63,12 @@ finalcut::FString visibleText(std::string_view bytes) {
     return finalcut::FString{shown};
 }
 
+finalcut::FString madeVisible(const finalcut::FString& text) {
+    std::wstring shown = text.toWString();
+    for (wchar_t& c : shown) c = drawable(visible(char32_t(c)));
+    return finalcut::FString{shown};
+}
+
 finalcut::FString visibleLines(std::string_view bytes) {
     finalcut::FString shown;
     for (std::size_t start = 0;;) {

@@ -14,5 +14,7 @@ std::wstring visibleCharacters(std::string_view bytes);
 
 // For a title or a list: the characters above as the terminal can draw them.
 finalcut::FString visibleText(std::string_view bytes);
+// The same for text the framework has read already.
+finalcut::FString madeVisible(const finalcut::FString& text);
 // For a message or a static text: the same, with '\n' still ending each line.
 finalcut::FString visibleLines(std::string_view bytes);

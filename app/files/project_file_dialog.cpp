@@ -36,6 +36,8 @@ public:
         nameLine_->addCallback("activate", [this] { showNamesVisibly(); });
         for (const char* signal : {"row-changed", "clicked"})
             list_->addCallback(signal, [this] { showNamesVisibly(); });
+        if (auto* hidden = findChild<finalcut::FCheckBox>())
+            hidden->addCallback("toggled", [this] { showNamesVisibly(); });
         showNamesVisibly();
     }
 
@@ -53,11 +55,17 @@ private:
     }
 
     // The framework shows the folder (the list's title) and a picked or proposed name as
-    // they are, controls and all. The name line then shows the name made visible and
-    // stands for the name itself until the operator changes it.
+    // they are, controls and all, and the names listed with pictures for the C0 controls,
+    // which a terminal that is not UTF-8 gets as the controls themselves. The name line then
+    // shows the name made visible and stands for the name itself until the operator
+    // changes it.
     void showNamesVisibly() {
-        list_->setText(visibleText(list_->getText().toString()));
-        const finalcut::FString shown = visibleText(nameLine_->getText().toString());
+        list_->setText(madeVisible(list_->getText()));
+        for (std::size_t row = 1; row <= list_->getCount(); ++row) {
+            finalcut::FListBoxItem& item = list_->getItem(row);
+            item.setText(madeVisible(item.getText()));
+        }
+        const finalcut::FString shown = madeVisible(nameLine_->getText());
         if (shown == nameLine_->getText()) return;
         hiddenName_ = nameLine_->getText().trim().toString();
         nameLine_->setText(shown);

@@ -76,6 +76,19 @@ TEST_P(OtherTerminals, ShowTheControlsOfANameWithoutSendingThem) {
     EXPECT_EQ(console->output().find("\x1b]0;PWN"), std::string::npos);
 }
 
+// A file whose name holds a title sequence, listed by the load dialog.
+TEST_P(OtherTerminals, ListANameWithControlsWithoutSendingThem) {
+    workDir.write("\x1b]0;LIST\x07.dat", "");
+    startConsole({{"TERM", GetParam().term}, {"LANG", GetParam().lang}});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    ASSERT_TRUE(console->waitForText("Load settings data from file"));
+    console->press(Key::Down);
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForText("]0;LIST"));
+    EXPECT_TRUE(noStrayCharacter(console->screen()));
+    EXPECT_EQ(console->output().find("\x1b]0;LIST"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, OtherTerminals,
                          testing::Values(Terminal{"XtermWithoutUtf8", "xterm-256color", "C"},
                                          Terminal{"LinuxConsoleWithoutUtf8", "linux", "C"},
