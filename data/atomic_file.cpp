@@ -145,6 +145,7 @@ FileOutcome writeFileAtomically(const char* path, const void* data, size_t size)
         unlinkat(target.folder.get(), temporary.c_str(), 0);
         return outcome;
     }
-    fsync(target.folder.get());
+    const Descriptor listed(openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listed.get() >= 0) fsync(listed.get());
     return outcome;
 }

@@ -28,8 +28,9 @@ FileOutcome followName(const char* path, FollowedName& followed) {
                                        : slash == 0               ? "/"
                                                                   : current.substr(0, slash);
         followed.name = slash == std::string::npos ? current : current.substr(slash + 1);
+        // A folder that may be searched but not listed is one to save into all the same.
         followed.folder =
-            Descriptor(openat(base.get(), folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            Descriptor(openat(base.get(), folderName.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (followed.folder.get() < 0) return outcomeOfError(errno);
         if (followed.name.empty()) return notAFile(S_IFDIR);  // "folder/"
         const Descriptor entry(

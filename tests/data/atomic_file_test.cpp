@@ -179,6 +179,17 @@ TEST_F(AtomicWrite, NameThatIsNoPlainFileIsLeftAlone) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"device", "loop", "pipe"}));
 }
 
+TEST_F(AtomicWrite, AFolderThatMayBeSearchedButNotListedIsSavedInto) {
+    if (geteuid() == 0) GTEST_SKIP() << "root lists every folder";
+    ASSERT_EQ(mkdir("drop", 0700), 0);
+    writeFile("drop/target", oldContent);
+    ASSERT_EQ(chmod("drop", 0300), 0);
+    const bool written = writeFileAtomically("drop/target", "new", 3).ok();
+    ASSERT_EQ(chmod("drop", 0700), 0);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(readFile("drop/target"), "new");
+}
+
 // ---- links in folders that others may write ----------------------------------------------
 
 constexpr uid_t FOLDER_OWNER = 4711;  // another user's shared folder
