@@ -1,5 +1,7 @@
 #include "app/fixed_label.h"
 
+#include "ui/visible_text.h"
+
 FixedLabel::FixedLabel(finalcut::FWidget* parent, int width)
     : finalcut::FWindow(parent), label_(this) {
     setAlwaysOnTop();
@@ -16,7 +18,7 @@ FixedLabel::FixedLabel(finalcut::FWidget* parent, int width)
 void FixedLabel::place(int x, int y) { setPos(finalcut::FPoint{x, y}, false); }
 
 void FixedLabel::setText(const std::string& text) {
-    label_.setText(finalcut::FString{text});
+    label_.setText(visibleText(text));
     label_.redraw();
 }
 

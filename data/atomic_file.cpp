@@ -8,55 +8,19 @@
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
+#include <random>
 #include <string>
+
+#include "data/followed_name.h"
 
 namespace {
 
-constexpr int MAX_LINKS_FOLLOWED = 40;  // as the kernel allows in one path
-constexpr int CREATE_ATTEMPTS = 3;
-constexpr size_t UNIQUE_PART = 6;  // mkstemp's XXXXXX
+constexpr int CREATE_ATTEMPTS = 8;
+constexpr size_t UNIQUE_PART = 6;
+constexpr char UNIQUE_CHARACTERS[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // Leaves room in a 255-byte name for the dot, the suffix and the unique part.
 constexpr size_t NAME_KEPT = 200;
-
-struct Place {
-    std::string directory;  // "." for a bare name
-    std::string name;
-    std::string path() const { return directory + "/" + name; }
-};
-
-Place placeOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// The file the path finally names, each link read from the directory it lies in. A missing
-// name (a link to nothing included) is where the new file goes.
-FileOutcome followLinks(const char* path, Place& place) {
-    std::string current = path;
-    for (int hop = 0; hop <= MAX_LINKS_FOLLOWED; ++hop) {
-        struct stat status {};
-        if (lstat(current.c_str(), &status) != 0) {
-            if (errno != ENOENT) return outcomeOfError(errno);
-            place = placeOf(current);
-            return {};
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            if (!S_ISREG(status.st_mode)) return notAFile(status.st_mode);
-            place = placeOf(current);
-            return {};
-        }
-        char target[PATH_MAX];
-        const ssize_t length = readlink(current.c_str(), target, sizeof target - 1);
-        if (length < 0) return outcomeOfError(errno);
-        const std::string link(target, size_t(length));
-        current = link.front() == '/' ? link : placeOf(current).directory + "/" + link;
-    }
-    return outcomeOfError(ELOOP);
-}
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -71,12 +35,22 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 // The permissions a plain create would have given, or those of the file being replaced,
 // rather than the private ones of a temporary file.
-mode_t permissionsFor(const std::string& path) {
-    struct stat existing;
-    if (stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+mode_t permissionsFor(const FollowedName& target) {
+    if (target.exists) return target.status.st_mode & 07777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// A file without a write permission for anyone, or none for this user, is kept as it is,
+// also for root, who could write it: replacing it would drop the protection unseen.
+FileOutcome writeProtection(const FollowedName& target) {
+    if (!target.exists) return {};
+    if ((target.status.st_mode & 0222) == 0) return {FileProblem::ReadOnlyFile, {}};
+    if (faccessat(target.folder.get(), target.name.c_str(), W_OK,
+                  AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0)
+        return {};
+    return errno == EACCES ? FileOutcome{FileProblem::ReadOnlyFile, {}} : outcomeOfError(errno);
 }
 
 // The name of target's temporary files, less the part that makes each one unique.
@@ -91,74 +65,87 @@ bool isUniquePart(const std::string& text) {
     return true;
 }
 
+std::string uniquePart() {
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof UNIQUE_CHARACTERS - 2);
+    std::string part;
+    for (size_t i = 0; i < UNIQUE_PART; ++i) part += UNIQUE_CHARACTERS[pick(generator)];
+    return part;
+}
+
 // A save in progress holds a lock on its temporary file; one whose lock can be taken was
 // left by a save that ended without finishing.
-void removeStaleTemporaries(const Place& place) {
-    const std::string prefix = temporaryPrefixOf(place.name);
-    DIR* directory = opendir(place.directory.c_str());
-    if (!directory) return;
+void removeStaleTemporaries(const FollowedName& target) {
+    const std::string prefix = temporaryPrefixOf(target.name);
+    const int listed = openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* directory = fdopendir(listed);
+    if (!directory) {
+        close(listed);
+        return;
+    }
     while (const dirent* entry = readdir(directory)) {
         const std::string name = entry->d_name;
         if (name.compare(0, prefix.size(), prefix) != 0 ||
             !isUniquePart(name.substr(prefix.size())))
             continue;
-        const std::string path = place.directory + "/" + name;
-        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
+        const Descriptor file(openat(target.folder.get(), name.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (file.get() < 0) continue;
         struct stat status {};
-        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
-            unlink(path.c_str());
-        close(fd);
+        if (fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+            flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+            unlinkat(target.folder.get(), name.c_str(), 0);
     }
     closedir(directory);
 }
 
-// A new temporary file, locked; a stale-file sweep of another console may remove one
-// between its creation and the lock, which is then made again.
-int createTemporary(const Place& place, std::string& path, FileOutcome& outcome) {
+// A new temporary file beside the target, locked. Made new, never through a name that is
+// there already; a stale-file sweep of another console may remove one between its creation
+// and the lock, which is then made again.
+Descriptor createTemporary(const FollowedName& target, std::string& name, FileOutcome& outcome) {
     for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
-        path =
-            place.directory + "/" + temporaryPrefixOf(place.name) + std::string(UNIQUE_PART, 'X');
-        const int fd = mkostemp(path.data(), O_CLOEXEC);
-        if (fd < 0) {
+        name = temporaryPrefixOf(target.name) + uniquePart();
+        Descriptor file(openat(target.folder.get(), name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file.get() < 0) {
+            if (errno == EEXIST) continue;
             outcome = outcomeOfError(errno);
-            return -1;
+            return file;
         }
         struct stat status {};
-        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &status) == 0 && status.st_nlink > 0) return fd;
-        close(fd);
+        if (flock(file.get(), LOCK_EX) == 0 && fstat(file.get(), &status) == 0 &&
+            status.st_nlink > 0)
+            return file;
     }
     outcome = outcomeOfError(EAGAIN);
-    return -1;
-}
-
-void syncDirectory(const std::string& directory) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+    return Descriptor{};
 }
 
 }  // namespace
 
 FileOutcome writeFileAtomically(const char* path, const void* data, size_t size) {
-    Place place;
-    if (FileOutcome followed = followLinks(path, place); !followed.ok()) return followed;
-    removeStaleTemporaries(place);
+    FollowedName target;
+    if (FileOutcome followed = followName(path, target); !followed.ok()) return followed;
+    if (FileOutcome protection = writeProtection(target); !protection.ok()) return protection;
+    removeStaleTemporaries(target);
     FileOutcome outcome;
     std::string temporary;
-    const int fd = createTemporary(place, temporary, outcome);
-    if (fd < 0) return outcome;
-    // Renamed while still locked, so that no sweep can take it for a stale one.
+    const Descriptor file = createTemporary(target, temporary, outcome);
+    if (file.get() < 0) return outcome;
+    // Renamed while still locked, so that no sweep can take it for a stale one. The rename
+    // replaces the name, whatever it has become meanwhile, and follows no link.
     errno = 0;
-    const bool done = writeAll(fd, static_cast<const char*>(data), size) &&
-                      fchmod(fd, permissionsFor(place.path())) == 0 && fsync(fd) == 0 &&
-                      rename(temporary.c_str(), place.path().c_str()) == 0;
+    const bool done = writeAll(file.get(), static_cast<const char*>(data), size) &&
+                      fchmod(file.get(), permissionsFor(target)) == 0 && fsync(file.get()) == 0 &&
+                      renameat(target.folder.get(), temporary.c_str(), target.folder.get(),
+                               target.name.c_str()) == 0;
     if (!done) {
         outcome = outcomeOfError(errno ? errno : EIO);
-        unlink(temporary.c_str());
+        unlinkat(target.folder.get(), temporary.c_str(), 0);
+        return outcome;
     }
-    close(fd);
-    if (done) syncDirectory(place.directory);
+    const Descriptor listed(openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listed.get() >= 0) fsync(listed.get());
     return outcome;
 }

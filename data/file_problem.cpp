@@ -56,6 +56,12 @@ std::string problemLine(const std::string& path, const FileOutcome& outcome, Mot
     case FileProblem::ReadOnly:
         reason = "the disk is read-only";
         break;
+    case FileProblem::ReadOnlyFile:
+        reason = "the file is read-only";
+        break;
+    case FileProblem::ForeignLink:
+        reason = "it is another user's link in a shared folder, not followed";
+        break;
     case FileProblem::NotAProjectFile:
         reason = std::string("it is not a ") + motionModeName(expected) + " project file";
         break;

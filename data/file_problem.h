@@ -13,7 +13,9 @@ enum class FileProblem : uint8_t {
     NotAFile,  // a folder, a pipe, a device: nothing the console reads or replaces
     PermissionDenied,
     DiskFull,
-    ReadOnly,
+    ReadOnly,         // the disk
+    ReadOnlyFile,     // the file: no write permission, kept also for root
+    ForeignLink,      // a link in a shared folder that neither the user nor its owner made
     NotAProjectFile,  // the first token is no magic of either motion mode
     OtherMode,        // a project file of the other motion mode
     CutShort,

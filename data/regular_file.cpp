@@ -7,31 +7,18 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
+#include "data/file_descriptor.h"
+#include "data/followed_name.h"
 
 FileOutcome readRegularFile(const char* path, std::size_t limit, std::string& text) {
-    struct stat status {};
-    if (stat(path, &status) != 0) return outcomeOfError(errno);
-    if (!S_ISREG(status.st_mode)) return notAFile(status.st_mode);
+    FollowedName source;
+    if (FileOutcome followed = followName(path, source); !followed.ok()) return followed;
+    if (!source.exists) return outcomeOfError(ENOENT);
     // Not blocking, and checked again on what was opened: the name may have changed hands.
-    const Descriptor file(open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor file(openat(source.folder.get(), source.name.c_str(),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0) return outcomeOfError(errno);
+    struct stat status {};
     if (fstat(file.get(), &status) != 0) return outcomeOfError(errno);
     if (!S_ISREG(status.st_mode)) return notAFile(status.st_mode);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading one of the program's files whole. Only a plain file is opened (a symbolic link
-// to one is followed): a pipe would hold the console up until a writer came, and opening
-// a device can act on it.
+// to one is followed as followed_name.h allows): a pipe would hold the console up until a
+// writer came, and opening a device can act on it.
 
 #include <cstddef>
 #include <string>

@@ -15,6 +15,11 @@ bool terminated(const char (&name)[PATH_SIZE]) { return memchr(name, '\0', PATH_
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    resolvePathArguments(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterScratchDirectory();
     fillProgramDefaults();

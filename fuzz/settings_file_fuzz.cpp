@@ -19,6 +19,11 @@ bool byte(int value) { return value >= 0 && value <= 255; }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    resolvePathArguments(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterScratchDirectory();
     writeInput(SETTINGS_FILE_NAME, data, size);

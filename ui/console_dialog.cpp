@@ -8,6 +8,7 @@
 #include "ui/hot_key_text.h"
 #include "ui/input_line.h"
 #include "ui/radio_cluster.h"
+#include "ui/visible_text.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ bool isEndingCommand(int command) {
 }  // namespace
 
 ConsoleDialog::ConsoleDialog(const std::string& title, TRect bounds)
-    : finalcut::FDialog(finalcut::FString{title}, finalcut::FWidget::getMainWidget()),
-      result_(cmCancel) {
+    : finalcut::FDialog(visibleText(title), finalcut::FWidget::getMainWidget()), result_(cmCancel) {
     unsetTitlebarButtonVisibility();
     setResizeable(false);
     setMinimizable(false);
@@ -65,7 +65,7 @@ finalcut::FLabel* ConsoleDialog::addStaticText(const std::string& text, TRect bo
     // The label takes its first '&' for a hot-key mark; a doubled one shows as itself.
     std::string shown = text;
     if (const auto mark = shown.find('&'); mark != std::string::npos) shown.insert(mark, 1, '&');
-    auto* label = new finalcut::FLabel(finalcut::FString{shown}, this);
+    auto* label = new finalcut::FLabel(visibleLines(shown), this);
     label->setGeometry(origin(bounds), size(bounds.width(), bounds.height()));
     return label;
 }

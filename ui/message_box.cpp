@@ -3,12 +3,13 @@
 #include <final/final.h>
 
 #include "ui/message_lines.h"
+#include "ui/visible_text.h"
 
 namespace {
 
 void show(const char* title, const std::string& lines) {
     finalcut::FMessageBox box{finalcut::FString{title},
-                              finalcut::FString{wrapMessageLines(lines)},
+                              visibleLines(wrapMessageLines(lines)),
                               finalcut::FMessageBox::ButtonType::Ok,
                               finalcut::FMessageBox::ButtonType::Reject,
                               finalcut::FMessageBox::ButtonType::Reject,

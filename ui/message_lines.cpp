@@ -8,7 +8,10 @@ std::pair<std::size_t, std::size_t> breakOf(const std::string& line, std::size_t
     if (blank != std::string::npos && blank > 0) return {blank, blank + 1};
     const std::size_t slash = line.rfind('/', width - 1);
     if (slash != std::string::npos && slash > 0) return {slash + 1, slash + 1};
-    return {width, width};
+    // Not inside a character of several bytes.
+    std::size_t cut = width;
+    while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return {cut, cut};
 }
 
 void appendWrapped(std::string line, std::size_t width, std::string& out) {

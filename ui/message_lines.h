@@ -8,5 +8,6 @@
 constexpr std::size_t MESSAGE_LINE_WIDTH = 68;
 
 // Lines are separated by '\n'. A longer line is broken after its last blank or '/' that
-// leaves at most width characters, and where it has none, at width.
+// leaves at most width bytes, and where it has none, at width, or before the UTF-8
+// character that width falls in.
 std::string wrapMessageLines(const std::string& lines, std::size_t width = MESSAGE_LINE_WIDTH);

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "ui/typed_replacement.h"
+#include "ui/visible_text.h"
 
 namespace {
 
@@ -27,25 +28,62 @@ public:
                                 kind == FileDialogKind::Save ? DialogType::Save : DialogType::Open,
                                 finalcut::FWidget::getMainWidget()) {
         setText(finalcut::FString{title});
-        nameLine_ = findNameLine();
-        if (nameLine_) nameLine_->setLabelText("File&Name:");
+        nameLine_ = findChild<finalcut::FLineEdit>();
+        list_ = findChild<finalcut::FListBox>();
+        if (!nameLine_ || !list_) return;
+        nameLine_->setLabelText("File&Name:");
+        // After the framework's own callbacks, which change the folder and the name.
+        nameLine_->addCallback("activate", [this] { showNamesVisibly(); });
+        for (const char* signal : {"row-changed", "clicked"})
+            list_->addCallback(signal, [this] { showNamesVisibly(); });
+        if (auto* hidden = findChild<finalcut::FCheckBox>())
+            hidden->addCallback("toggled", [this] { showNamesVisibly(); });
+        showNamesVisibly();
     }
 
     std::optional<DialogChoice> run() {
-        if (!nameLine_ || exec() != ResultCode::Accept) return std::nullopt;
+        if (!nameLine_ || !list_ || exec() != ResultCode::Accept) return std::nullopt;
         return DialogChoice{getPath().toString(), typedName()};
     }
 
 private:
-    // The framework's getSelectedFile() gives the highlighted list entry, not what was typed;
-    // the name line holds both, since picking an entry writes it there.
-    finalcut::FLineEdit* findNameLine() const {
+    template <typename Widget>
+    Widget* findChild() const {
         for (auto* child : getChildren())
-            if (auto* line = dynamic_cast<finalcut::FLineEdit*>(child)) return line;
+            if (auto* widget = dynamic_cast<Widget*>(child)) return widget;
         return nullptr;
     }
 
-    std::string typedName() const { return nameLine_->getText().trim().toString(); }
+    // The framework shows the folder (the list's title) and a picked or proposed name as
+    // they are, controls and all, and the names listed with pictures for the C0 controls,
+    // which a terminal that is not UTF-8 gets as the controls themselves. The name line then
+    // shows the name made visible and stands for the name itself until the operator
+    // changes it.
+    void showNamesVisibly() {
+        list_->setText(madeVisible(list_->getText()));
+        for (std::size_t row = 1; row <= list_->getCount(); ++row) {
+            finalcut::FListBoxItem& item = list_->getItem(row);
+            item.setText(madeVisible(item.getText()));
+        }
+        const finalcut::FString shown = madeVisible(nameLine_->getText());
+        if (shown == nameLine_->getText()) return;
+        hiddenName_ = nameLine_->getText().trim().toString();
+        nameLine_->setText(shown);
+        shownName_ = shown;
+    }
+
+    // The framework writes the folder again whenever the dialog is fitted to the screen.
+    void adjustSize() override {
+        finalcut::FFileDialog::adjustSize();
+        if (nameLine_ && list_) showNamesVisibly();
+    }
+
+    // The framework's getSelectedFile() gives the highlighted list entry, not what was typed;
+    // the name line holds both, since picking an entry writes it there.
+    std::string typedName() const {
+        if (nameLine_->getText() == shownName_) return hiddenName_;
+        return nameLine_->getText().trim().toString();
+    }
 
     // On Enter the framework takes any name with a '/' for a folder and, when it is a file,
     // jumps to the root. A path to a file is taken instead, as the Open button takes it.
@@ -61,6 +99,7 @@ private:
             return;
         }
         finalcut::FFileDialog::onKeyDown(event);
+        showNamesVisibly();
     }
 
     // Wildcards, "~" and folders stay the framework's: it lists, goes home, changes folder.
@@ -72,6 +111,9 @@ private:
     }
 
     finalcut::FLineEdit* nameLine_ = nullptr;
+    finalcut::FListBox* list_ = nullptr;
+    finalcut::FString shownName_;  // what the name line shows for hiddenName_
+    std::string hiddenName_;
     // Like the console's own input lines, the proposed name goes once the operator types.
     TypedReplacement replacement_;
     finalcut::FWidget* focusSeen_ = nullptr;

@@ -15,6 +15,7 @@
 
 #include "data/atomic_file.h"
 #include "data/file_problem.h"
+#include "data/regular_file.h"
 #include "tests/data/file_size_limit.h"
 #include "tests/support/in_temp_dir.h"
 
@@ -176,6 +177,120 @@ TEST_F(AtomicWrite, NameThatIsNoPlainFileIsLeftAlone) {
     ASSERT_EQ(stat("/dev/null", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode)) << "the device behind a link is never replaced";
     EXPECT_EQ(entries(), (std::vector<std::string>{"device", "loop", "pipe"}));
+}
+
+TEST_F(AtomicWrite, AFolderThatMayBeSearchedButNotListedIsSavedInto) {
+    if (geteuid() == 0) GTEST_SKIP() << "root lists every folder";
+    ASSERT_EQ(mkdir("drop", 0700), 0);
+    writeFile("drop/target", oldContent);
+    ASSERT_EQ(chmod("drop", 0300), 0);
+    const bool written = writeFileAtomically("drop/target", "new", 3).ok();
+    ASSERT_EQ(chmod("drop", 0700), 0);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(readFile("drop/target"), "new");
+}
+
+// ---- links in folders that others may write ----------------------------------------------
+
+constexpr uid_t FOLDER_OWNER = 4711;  // another user's shared folder
+constexpr uid_t STRANGER = 4712;      // a third user, who planted a link there
+
+enum class LinkOwner { Me, FolderOwner, Stranger };
+
+struct SharedLinkCase {
+    const char* name;
+    mode_t folderMode;
+    LinkOwner owner;
+    bool followed;
+};
+
+void PrintTo(const SharedLinkCase& c, std::ostream* out) { *out << c.name; }
+
+class LinkInASharedFolder : public InTempDir,
+                            public ::testing::WithParamInterface<SharedLinkCase> {};
+
+// "shared/torvan.cfg" points at "victim", a private file of the user's own.
+TEST_P(LinkInASharedFolder, IsFollowedOnlyWhenTheUserOrTheFolderOwnerMadeIt) {
+    const SharedLinkCase& c = GetParam();
+    if (geteuid() != 0 && c.owner != LinkOwner::Me)
+        GTEST_SKIP() << "only root can give a link to another user";
+    writeFile("victim", oldContent);
+    ASSERT_EQ(chmod("victim", 0600), 0);
+    ASSERT_EQ(mkdir("shared", 0700), 0);
+    std::filesystem::create_symlink(dir().pathOf("victim"), "shared/torvan.cfg");
+    const uid_t owner = c.owner == LinkOwner::Me            ? geteuid()
+                        : c.owner == LinkOwner::FolderOwner ? FOLDER_OWNER
+                                                            : STRANGER;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("shared", FOLDER_OWNER, gid_t(-1)), 0);
+    }
+    ASSERT_EQ(lchown("shared/torvan.cfg", owner, gid_t(-1)), 0);
+    ASSERT_EQ(chmod("shared", c.folderMode), 0);
+
+    const FileOutcome written = writeFileAtomically("shared/torvan.cfg", "new", 3);
+    std::string read;
+    const FileOutcome loaded = readRegularFile("shared/torvan.cfg", 100, read);
+    if (c.followed) {
+        EXPECT_TRUE(written.ok());
+        EXPECT_EQ(readFile("victim"), "new");
+        EXPECT_TRUE(loaded.ok());
+    } else {
+        EXPECT_EQ(written.problem, FileProblem::ForeignLink);
+        EXPECT_EQ(readFile("victim"), oldContent);
+        EXPECT_EQ(loaded.problem, FileProblem::ForeignLink);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink("shared/torvan.cfg"));
+    EXPECT_EQ(entriesOf("shared"), std::vector<std::string>{"torvan.cfg"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkInASharedFolder,
+    ::testing::Values(SharedLinkCase{"WorldWritableStrangers", 0777, LinkOwner::Stranger, false},
+                      SharedLinkCase{"StickyStrangers", 01777, LinkOwner::Stranger, false},
+                      SharedLinkCase{"GroupWritableStrangers", 0770, LinkOwner::Stranger, false},
+                      SharedLinkCase{"WorldWritableOwn", 0777, LinkOwner::Me, true},
+                      SharedLinkCase{"StickyOwn", 01777, LinkOwner::Me, true},
+                      SharedLinkCase{"StickyFolderOwners", 01777, LinkOwner::FolderOwner, true},
+                      SharedLinkCase{"OwnerOnlyStrangers", 0755, LinkOwner::Stranger, true}),
+    [](const ::testing::TestParamInfo<SharedLinkCase>& info) { return info.param.name; });
+
+// A link on the way is judged in its own folder: one hop through a private folder does not
+// make a stranger's link in a shared one trusted.
+TEST_F(AtomicWrite, EachLinkOnTheWayIsJudgedInItsOwnFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    writeFile("victim", oldContent);
+    ASSERT_EQ(mkdir("shared", 0700), 0);
+    std::filesystem::create_symlink(dir().pathOf("victim"), "shared/hop");
+    std::filesystem::create_symlink("shared/hop", "target");
+    ASSERT_EQ(lchown("shared/hop", STRANGER, gid_t(-1)), 0);
+    ASSERT_EQ(chown("shared", FOLDER_OWNER, gid_t(-1)), 0);
+    ASSERT_EQ(chmod("shared", 01777), 0);
+    EXPECT_EQ(writeFileAtomically("target", "new", 3).problem, FileProblem::ForeignLink);
+    EXPECT_EQ(readFile("victim"), oldContent);
+}
+
+// ---- write protection --------------------------------------------------------------------
+
+TEST_F(AtomicWrite, AFileWithoutWritePermissionIsKeptAlsoForRoot) {
+    writeFile("elsewhere", oldContent);
+    ASSERT_EQ(chmod("elsewhere", 0444), 0);
+    std::filesystem::create_symlink("elsewhere", "link");
+    for (const char* name : {"elsewhere", "link"}) {
+        EXPECT_EQ(writeFileAtomically(name, "new", 3).problem, FileProblem::ReadOnlyFile) << name;
+        EXPECT_EQ(readFile("elsewhere"), oldContent) << name;
+    }
+    struct stat status {};
+    ASSERT_EQ(stat("elsewhere", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"elsewhere", "link"}));
+}
+
+TEST_F(AtomicWrite, AFileThatOnlyOthersMayWriteIsKept) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write every file that has a write permission";
+    writeFile("target", oldContent);
+    ASSERT_EQ(chmod("target", 0464), 0);  // the group may write it, its owner may not
+    EXPECT_EQ(writeFileAtomically("target", "new", 3).problem, FileProblem::ReadOnlyFile);
+    EXPECT_EQ(readFile("target"), oldContent);
 }
 
 // ---- temporary files ---------------------------------------------------------------------

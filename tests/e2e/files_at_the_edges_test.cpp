@@ -76,6 +76,53 @@ TEST_F(FilesAtTheEdges, AFieldThatIsNoNumberOfItsKindIsNamedAndNothingLoads) {
     quits();  // nothing was loaded, so nothing is offered for saving
 }
 
+// A name in torvan.cfg that carries a title, a clear-screen and a clipboard sequence: the
+// message and the editors' titles show it, none of its controls reaches the terminal.
+TEST_F(FilesAtTheEdges, ControlsInTheRememberedNamesAreShownAndNeverSent) {
+    const std::string name = "\x1b]0;PWN\x07\x1b[2J\x1b]52;c;eA==\x07.dat";
+    const std::string shown = "␛]0;PWN␇␛[2J␛]52;c;eA==␇.dat";
+    workDir.write("torvan.cfg", "Serialport:COM1 " + name + " new2.dat");
+    loadLastEdited();
+    ASSERT_TRUE(console->waitForText("Load error !"));
+    EXPECT_TRUE(console->screen().contains(shown + ": there is no such file"))
+        << console->screen().dump();
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Load error !"));
+    ASSERT_TRUE(console->clickText("Config"));
+    ASSERT_TRUE(console->waitForText("Programmable positions settings"));
+    ASSERT_TRUE(console->clickText("Programmable positions settings"));
+    ASSERT_TRUE(console->waitForText("Pos.X"));
+    EXPECT_TRUE(console->screen().contains(shown)) << "the title\n" << console->screen().dump();
+    for (const std::string& raw : {name, std::string("\x1b]0;PWN"), std::string("\x1b]52;c;eA==")})
+        EXPECT_EQ(console->output().find(raw), std::string::npos);
+}
+
+// The save dialog proposes the remembered name in the folder it names, both shown, and
+// saves under that name.
+TEST_F(FilesAtTheEdges, TheSaveDialogShowsTheControlsOfTheProposedNameAndFolder) {
+    const std::string folder = "in\x1b]0;DIR\x07";
+    const std::string name = "\x1b]0;PWN\x07.dat";
+    std::filesystem::create_directory(workDir.pathOf(folder));
+    workDir.write("torvan.cfg", "Serialport:COM1 " + workDir.pathOf(folder + "/" + name) + " x");
+    loadLastEdited();
+    ASSERT_TRUE(console->waitForText("Load error !"));
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Load error !"));
+    ASSERT_TRUE(console->clickText("File"));
+    ASSERT_TRUE(console->waitForText("Save settings data to file"));
+    ASSERT_TRUE(console->clickText("Save settings data to file"));
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    EXPECT_TRUE(console->screen().contains("Name:  \u241b]0;PWN\u2407.dat"))
+        << console->screen().dump();
+    EXPECT_TRUE(console->screen().contains("in\u241b]0;DIR\u2407")) << console->screen().dump();
+    for (const char* raw : {"\x1b]0;PWN", "\x1b]0;DIR"})
+        EXPECT_EQ(console->output().find(raw), std::string::npos) << raw + 1;
+    console->press(Key::Enter);  // the name shown stands for the name itself
+    EXPECT_TRUE(console->waitUntil("the save under the remembered name", [&](const Screen&) {
+        return workDir.exists(folder + "/" + name);
+    }));
+}
+
 TEST_F(FilesAtTheEdges, TheConfigurationIsWrittenThroughItsLinkAndALeftTemporaryFileGoes) {
     std::filesystem::create_directory(workDir.pathOf("shared"));
     workDir.write("shared/torvan.cfg", "Serialport:COM1 a.dat b.dat");

@@ -1,5 +1,6 @@
 // The File menu's project commands on the real console: the file dialogs, the files they
 // write and read, and torvan.cfg.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -248,6 +249,92 @@ TEST_F(ProjectFiles, AFileThatCannotBeReadIsNamedAsPermissionDenied) {
     chooseFileItem("Load data from last edited file");
     dismissError("new1.dat: permission denied");
 }
+
+// The operator's write protection outlasts a confirmed replace, also for root.
+TEST_F(ProjectFiles, AReadOnlyFileIsNotReplaced) {
+    workDir.write("locked.dat", kDifferentTimeProject);
+    ASSERT_EQ(chmod(workDir.pathOf("locked.dat").c_str(), 0444), 0);
+    startAtTopLevel();
+    chooseFileItem("Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    enterName("locked.dat");
+    ASSERT_TRUE(console->waitForText("Replace it?"));
+    console->press('y', Mod::Alt);
+    ASSERT_TRUE(console->waitForText("Save error !"));
+    EXPECT_TRUE(screen().contains("locked.dat: the file is read-only")) << screen().dump();
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Save error !"));
+    EXPECT_EQ(workDir.read("locked.dat"), kDifferentTimeProject);
+    struct stat status {};
+    ASSERT_EQ(stat(workDir.pathOf("locked.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
+}
+
+constexpr uid_t FOLDER_OWNER = 4711;
+constexpr uid_t STRANGER = 4712;
+const std::string kSecret = "root's own, 0600";
+
+struct SharedFolder {
+    const char* name;
+    mode_t mode;
+};
+
+void PrintTo(const SharedFolder& folder, std::ostream* out) { *out << folder.name; }
+
+class PlantedLinks : public ProjectFiles, public testing::WithParamInterface<SharedFolder> {
+protected:
+    void link(const std::string& name, const std::string& target, uid_t owner) const {
+        ASSERT_EQ(symlink(target.c_str(), workDir.pathOf(name).c_str()), 0);
+        ASSERT_EQ(lchown(workDir.pathOf(name).c_str(), owner, gid_t(-1)), 0);
+    }
+};
+
+// The console works in another user's folder that everyone may write, where a stranger has
+// planted torvan.cfg and job.dat as links to a private file; mine.dat is the operator's.
+TEST_P(PlantedLinks, AreNotFollowedWhileTheOperatorsOwnIs) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    std::filesystem::create_directory(workDir.pathOf("private"));
+    workDir.write("private/secret", kSecret);
+    ASSERT_EQ(chmod(workDir.pathOf("private/secret").c_str(), 0600), 0);
+    link("torvan.cfg", workDir.pathOf("private/secret"), STRANGER);
+    link("job.dat", workDir.pathOf("private/secret"), STRANGER);
+    link("mine.dat", workDir.pathOf("private/own.dat"), geteuid());
+    ASSERT_EQ(chown(workDir.path().c_str(), FOLDER_OWNER, gid_t(-1)), 0);
+    ASSERT_EQ(chmod(workDir.path().c_str(), GetParam().mode), 0);
+
+    startAtTopLevel();
+    chooseFileItem("Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    enterName("job.dat");
+    ASSERT_TRUE(console->waitForText("Replace it?"));
+    console->press('y', Mod::Alt);
+    ASSERT_TRUE(console->waitForText("Save error !"));
+    EXPECT_TRUE(screen().contains("job.dat:")) << screen().dump();
+    EXPECT_TRUE(screen().contains("followed")) << screen().dump();
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone("Save error !"));
+
+    chooseFileItem("Save settings data to file");
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    enterName("mine.dat");
+    EXPECT_TRUE(fileHolds(*console, workDir, "private/own.dat", kStartUpProject));
+    EXPECT_TRUE(std::filesystem::is_symlink(workDir.pathOf("mine.dat")));
+
+    ASSERT_TRUE(console->clickText("Config"));
+    ASSERT_TRUE(console->waitForText("Select serial port"));
+    ASSERT_TRUE(console->clickText("Select serial port"));  // one port: rewritten at once
+    console->settle();
+    EXPECT_EQ(workDir.read("private/secret"), kSecret);
+    EXPECT_TRUE(std::filesystem::is_symlink(workDir.pathOf("torvan.cfg")));
+    EXPECT_TRUE(std::filesystem::is_symlink(workDir.pathOf("job.dat")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectFiles, PlantedLinks,
+                         testing::Values(SharedFolder{"WorldWritable", 0777},
+                                         SharedFolder{"Sticky", 01777}),
+                         [](const testing::TestParamInfo<SharedFolder>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -63,6 +63,32 @@ TEST_P(OtherTerminals, DrawTheHelpWindowWithoutStrayCharacters) {
     EXPECT_TRUE(noStrayCharacter(console->screen()));
 }
 
+// A remembered name with a title sequence in it: its controls shown as the terminal can.
+TEST_P(OtherTerminals, ShowTheControlsOfANameWithoutSendingThem) {
+    const std::string name = "\x1b]0;PWN\x07.dat";
+    workDir.write("torvan.cfg", "Serialport:COM1 " + name + " new2.dat");
+    startConsole({{"TERM", GetParam().term}, {"LANG", GetParam().lang}});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    ASSERT_TRUE(console->waitForText("Load data from last edited file"));
+    console->press(Key::Enter);  // the File menu opens on it
+    ASSERT_TRUE(console->waitForText("]0;PWN"));
+    EXPECT_TRUE(noStrayCharacter(console->screen()));
+    EXPECT_EQ(console->output().find("\x1b]0;PWN"), std::string::npos);
+}
+
+// A file whose name holds a title sequence, listed by the load dialog.
+TEST_P(OtherTerminals, ListANameWithControlsWithoutSendingThem) {
+    workDir.write("\x1b]0;LIST\x07.dat", "");
+    startConsole({{"TERM", GetParam().term}, {"LANG", GetParam().lang}});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    ASSERT_TRUE(console->waitForText("Load settings data from file"));
+    console->press(Key::Down);
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForText("]0;LIST"));
+    EXPECT_TRUE(noStrayCharacter(console->screen()));
+    EXPECT_EQ(console->output().find("\x1b]0;LIST"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, OtherTerminals,
                          testing::Values(Terminal{"XtermWithoutUtf8", "xterm-256color", "C"},
                                          Terminal{"LinuxConsoleWithoutUtf8", "linux", "C"},

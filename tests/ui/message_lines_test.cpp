@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "abcdefghij\nklmnopqrst\nuvwxyz"},
                     Wrap{"EachLineOnItsOwn", "a b c d e f\nshort\ng h i j k l", 6,
                          "a b c\nd e f\nshort\ng h i\nj k l"},
-                    Wrap{"EmptyLinesKept", "top\n\nbottom", 10, "top\n\nbottom"}),
+                    Wrap{"EmptyLinesKept", "top\n\nbottom", 10, "top\n\nbottom"},
+                    Wrap{"NotInsideAUtf8Character", "abcdefgh\u00fc\u00fc", 9,
+                         "abcdefgh\n\u00fc\u00fc"}),
     [](const testing::TestParamInfo<Wrap>& info) { return info.param.name; });
 
 TEST(MessageLines, TheDefaultWidthKeepsABoxInsideEightyColumns) {

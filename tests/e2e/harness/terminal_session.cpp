@@ -69,9 +69,7 @@ bool TerminalSession::readAvailable() {
         if (got > 0) {
             const std::string_view bytes(buffer, static_cast<std::size_t>(got));
             terminal_.feed(bytes);
-            recentOutput_.append(bytes);
-            if (recentOutput_.size() > 2 * KEPT_OUTPUT)
-                recentOutput_.erase(0, recentOutput_.size() - KEPT_OUTPUT);
+            output_.append(bytes);
             arrived = true;
             continue;
         }
@@ -250,8 +248,8 @@ std::string TerminalSession::report() {
 
 std::string TerminalSession::outputTail() const {
     std::string visible;
-    const std::size_t start = recentOutput_.size() - std::min(recentOutput_.size(), KEPT_OUTPUT);
-    for (unsigned char c : recentOutput_.substr(start)) {
+    const std::size_t start = output_.size() - std::min(output_.size(), KEPT_OUTPUT);
+    for (unsigned char c : output_.substr(start)) {
         if (c == '\n' || c >= 0x20) {
             visible += static_cast<char>(c);
         } else if (c == 0x1B) {

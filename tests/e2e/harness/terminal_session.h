@@ -36,6 +36,8 @@ public:
     explicit TerminalSession(const LaunchOptions& options);
 
     const Screen& screen() const { return terminal_.screen(); }
+    // Every byte the program has written to its terminal so far.
+    const std::string& output() const { return output_; }
     pid_t pid() const { return child_.pid(); }
 
     [[nodiscard]] testing::AssertionResult waitUntil(const std::string& what,
@@ -101,7 +103,7 @@ private:
     VirtualTerminal terminal_;
     PtyChild child_;
     std::string toProgram_;
-    std::string recentOutput_;
+    std::string output_;
     bool outputClosed_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "app/terminal_glyph.h"
+#include "ui/terminal_glyph.h"
 
 #include <final/final.h>
 

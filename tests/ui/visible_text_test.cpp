@@ -1,0 +1,43 @@
+// Text from outside as the screen shows it: no control gets through, readable text stays.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "ui/visible_text.h"
+
+namespace {
+
+struct Shown {
+    const char* name;
+    std::string bytes;
+    std::wstring characters;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) { *out << shown.name; }
+
+class VisibleText : public testing::TestWithParam<Shown> {};
+
+TEST_P(VisibleText, ShowsEveryControlAsACharacterOfItsOwn) {
+    EXPECT_EQ(visibleCharacters(GetParam().bytes), GetParam().characters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, VisibleText,
+    testing::Values(
+        Shown{"PlainTextStays", "new1.dat", L"new1.dat"},
+        Shown{"Utf8Stays", "Gr\xC3\xBC\xC3\x9F\x65 \xE2\x96\x92 \xF0\x9F\x98\x80",
+              L"Gr\u00FC\u00DFe \u2592 \U0001F600"},
+        Shown{"EscapeAndBellOfATitleSequence", "\x1b]0;owned\x07", L"\u241B]0;owned\u2407"},
+        Shown{"EveryC0", std::string("\0\t\n\r\x1f", 5), L"\u2400\u2409\u240A\u240D\u241F"},
+        Shown{"Delete", "a\x7f", L"a\u2421"},
+        Shown{"C1AsUtf8", "\xC2\x9B\x32J \xC2\x85 \xC2\xA0", L"\uFFFD2J \uFFFD \u00A0"},
+        Shown{"LoneC1Byte", "\x9b\x32J", L"\uFFFD2J"},
+        Shown{"EachByteOfNoUtf8", "\xFF\xFE\xC0\xAF", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        Shown{"SurrogateAndBeyondUnicode", "\xED\xA0\x80\xF4\x90\x80\x80",
+              L"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        Shown{"SequenceCutShort", "a\xE2\x96", L"a\uFFFD\uFFFD"},
+        Shown{"SequenceCutByAControl", "\xE2\x1b[2J", L"\uFFFD\u241B[2J"}),
+    [](const testing::TestParamInfo<Shown>& info) { return info.param.name; });
+
+}  // namespace
