@@ -161,6 +161,9 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
     ASSERT_EQ(linkProblem(), "");
 
     peer.close();
+    // An unplugged adapter's node goes away. The link is pointed at nothing, since a freed
+    // pseudo-terminal number is soon another test's.
+    ASSERT_EQ(sim::pointLink(link, dir.pathOf("unplugged")), "");
     const auto start = MonotonicClock::now();
     EXPECT_EQ(recvByte(), RECV_TIMEOUT);
     EXPECT_LT(msSince(start), 2000) << "an unplugged device must not cost the full time-out";
