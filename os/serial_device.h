@@ -28,6 +28,7 @@
 
 #include <termios.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +67,13 @@ public:
     // (latency timer 16 -> 1 ms)" or "no low-latency setting".
     std::string lowLatency() const { return lowLatency_.summary(); }
 
-    IoResult readByte(uint8_t& byte, int timeoutMs);
+    // Another descriptor readByte watches while it waits: when that has input, onInput
+    // takes it and the wait goes on; onInput returns false to have it watched no more.
+    struct Watch {
+        int descriptor;
+        std::function<bool()> onInput;
+    };
+    IoResult readByte(uint8_t& byte, int timeoutMs, const Watch* watch = nullptr);
     IoResult writeByte(uint8_t byte, int timeoutMs);
     // Takes what has already arrived without waiting for more.
     IoResult discardInput(std::vector<uint8_t>& discarded);

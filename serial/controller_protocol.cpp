@@ -4,6 +4,7 @@
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
+#include "serial/stop_watch.h"
 
 namespace {
 
@@ -58,17 +59,30 @@ void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY) {
     sendByte(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE)));
     sendWord(distX);
     sendWord(distY);
+    const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
     recvByte();
 }
 
 void startStored(uint8_t command, uint16_t index) {
     flushInput();
     sendByte(command);
-    if (recvByte() == RECV_TIMEOUT) {
+    uint16_t reply;
+    {
+        // A stop byte now would be read as the index.
+        const StopPlaceScope stopAfterIndex(StopPlace::Owed);
+        reply = recvByte();
+    }
+    if (reply == RECV_TIMEOUT) {
+        sendOwedStops();
         reportCommunicationError(msgCommunicationError);
         return;
     }
     os::delayMs(INDEX_PAUSE_MS);
     for (int i = 0; i < INDEX_REPEATS; ++i) sendByte(index);
-    if (recvByte() == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
+    sendOwedStops();
+    {
+        const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
+        reply = recvByte();
+    }
+    if (reply == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
 }
