@@ -108,7 +108,8 @@ class StopDuringAStart : public StopTest, public testing::WithParamInterface<Sto
 
 // A stop byte in the wait for the command's reply would be read as the index: it follows them.
 TEST_P(StopDuringAStart, GoesOutAtTheFirstPlaceForACommand) {
-    misbehave(false, 2000);
+    // Under the two seconds after which the virtual controller gives up a started exchange.
+    misbehave(false, 1500);
     startAtTopLevel();
     console->press(Key::F5);
     ASSERT_TRUE(console->waitForText("Macro:"));
