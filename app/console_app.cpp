@@ -35,6 +35,7 @@
 #include "serial/exchange_reporter.h"
 #include "serial/port_table.h"
 #include "serial/serial_port.h"
+#include "serial/stop_watch.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
 
@@ -78,6 +79,14 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     layOut();
     desktop_->show();
     setExchangeReporter(&reporter);
+    stopWatcher_ = std::make_unique<TerminalStopWatcher>(
+        [this](int column, int row) { return menus_->statusCommandAt(column, row) == cmStop; },
+        [this] {
+            // The filter's byte has gone ahead; the main loop sends its own, as for the key.
+            stopTurn();
+            if (!modalDialogOpen()) posted_.push_back(cmStop);
+        });
+    setStopWatcher(stopWatcher_.get());
     setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
 
     // 2. The COM ports this machine has.
@@ -108,6 +117,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
 
 TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
+    setStopWatcher(nullptr);
     setPortLabelSink(nullptr);
     closeUart();
     os::closeJoystick();
@@ -149,7 +159,7 @@ void TConsoleApp::processExternalUserEvent() {
     }
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
-    bool acted = passOnKeysAfterEscape();
+    bool acted = passOnHeldInput();
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();

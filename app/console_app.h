@@ -11,6 +11,7 @@
 
 class Desktop;
 class FixedLabel;
+class TerminalStopWatcher;
 
 class TConsoleApp final : public finalcut::FApplication {
 public:
@@ -42,4 +43,5 @@ private:
     FixedLabel* portLabel_ = nullptr;
     std::unique_ptr<ConsoleMenus> menus_;  // gone before the library deletes the desktop
     std::deque<int> posted_;               // commands waiting for the main loop
+    std::unique_ptr<TerminalStopWatcher> stopWatcher_;
 };

@@ -26,13 +26,15 @@ std::size_t unknownSequenceLength(std::string_view rest) {
     return 0;
 }
 
-// The length of the key at the start of `rest`, or 0 when it is not complete yet.
-std::size_t keyLength(std::string_view rest, const std::vector<std::string>& known) {
+}  // namespace
+
+std::size_t inputLength(std::string_view rest, const std::vector<std::string>& known) {
     if (rest[0] != ESC) {
         const std::size_t length = utf8Length(static_cast<unsigned char>(rest[0]));
         return rest.size() >= length ? length : 0;
     }
     if (rest.size() == 1 || rest[1] == ESC) return 1;
+    if (startsWith(rest, "\x1b[M")) return rest.size() >= 6 ? 6 : 0;  // three raw bytes follow
     std::size_t longest = 0;
     bool couldGrow = false;
     for (const std::string& sequence : known) {
@@ -47,14 +49,12 @@ std::size_t keyLength(std::string_view rest, const std::vector<std::string>& kno
     return 1;  // ESC before a character that starts no known key: Esc, then the character
 }
 
-}  // namespace
-
 std::optional<std::vector<std::string>> splitAfterLoneEscape(
     std::string_view pending, const std::vector<std::string>& known) {
     if (!startsWith(pending, "\x1b\x1b")) return std::nullopt;
     std::vector<std::string> keys{std::string(1, ESC)};
     for (std::string_view rest = pending.substr(1); !rest.empty();) {
-        const std::size_t length = keyLength(rest, known);
+        const std::size_t length = inputLength(rest, known);
         if (length == 0) return std::nullopt;
         keys.emplace_back(rest.substr(0, length));
         rest.remove_prefix(length);

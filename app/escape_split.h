@@ -12,5 +12,9 @@
 // `pending` when it starts with two ESC bytes: each key's bytes, in order, the first being
 // the lone ESC. Nothing when `pending` does not start so, or when its last key is not
 // complete yet. `known` holds the sequences the terminal's keys send.
+// The length of the key or mouse report at the start of `rest` (not empty), or 0 when it
+// is not complete yet.
+std::size_t inputLength(std::string_view rest, const std::vector<std::string>& known);
+
 std::optional<std::vector<std::string>> splitAfterLoneEscape(std::string_view pending,
                                                              const std::vector<std::string>& known);

@@ -2,22 +2,44 @@
 
 #include <final/final.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/escape_split.h"
 #include "app/key_code_fallbacks.h"
+#include "app/menus.h"
+#include "app/mouse_button_filter.h"
+#include "app/mouse_filter.h"
+#include "manual/jog_moves.h"
+#include "ui/commands.h"
 
 namespace {
 
 using finalcut::FKey;
 
+// A whole key or mouse report in the terminal's bytes, or the turn of a Stop already sent.
+struct HeldInput {
+    std::string bytes;
+    bool stopTurn = false;
+};
+
+// Bounds what is held while one exchange waits; the rest stays with the terminal.
+constexpr std::size_t HOLD_LIMIT = 4096;
+
 std::vector<KeyCode> knownCodes;  // the terminal's, in the order the library looks them up
 std::vector<std::string> knownSequences;
-std::deque<FKey> waitingKeys;  // taken from the library, not yet handed on
+std::deque<HeldInput> heldInput;  // taken from the terminal or the library, not yet handed on
+std::string heldTail;             // the start of a key still on its way
+std::optional<std::size_t> stopPressAt;  // a left press on the Stop, in heldInput
+std::function<bool(int, int)> stopShownAt;
+std::function<void()> stopTurnAction;
 
 // The codes of the terminal's own keys, as the library has them after set-up.
 std::vector<KeyCode> terminalKeyCodes() {
@@ -152,19 +174,129 @@ void installKeyboardInput() {
     collectKnownSequences();
 }
 
-bool passOnKeysAfterEscape() {
-    if (waitingKeys.empty()) {
+namespace {
+
+bool isStop(const std::string& bytes) { return statusKeyCommand(keyOf(bytes)) == cmStop; }
+
+// Whether this report ends a left click on the Stop: pressed on it and let go on it. The
+// press is then at pressAt in heldInput.
+bool endsStopClick(const std::string& bytes, std::size_t& pressAt) {
+    const auto encoding = mouseEncodingOf(bytes);
+    if (!encoding) return false;
+    const MouseReport report = parseMouseReport(*encoding, bytes);
+    const bool onStop = stopShownAt && stopShownAt(report.x, report.y);
+    if (isLeftPress(report)) {
+        stopPressAt.reset();
+        if (onStop) stopPressAt = heldInput.size();
+        return false;
+    }
+    if (!isRelease(*encoding, report)) return false;
+    const bool clicked = stopPressAt && onStop;
+    if (clicked) pressAt = *stopPressAt;
+    stopPressAt.reset();
+    return clicked;
+}
+
+// Splits the held bytes into whole inputs; the Stops among them, taken or only counted.
+int splitHeld(bool takeStops) {
+    int stops = 0;
+    std::size_t length = 0;
+    while (!heldTail.empty() && (length = inputLength(heldTail, knownSequences)) > 0) {
+        HeldInput input{heldTail.substr(0, length)};
+        heldTail.erase(0, length);
+        std::size_t pressAt = heldInput.size();
+        const bool clicked = endsStopClick(input.bytes, pressAt);
+        if (clicked || isStop(input.bytes)) {
+            ++stops;
+            if (takeStops) {
+                // The click's press would leave the status line waiting for its release.
+                if (clicked) heldInput.erase(heldInput.begin() + long(pressAt));
+                input = {"", true};
+            }
+        }
+        heldInput.push_back(std::move(input));
+    }
+    return stops;
+}
+
+// What the terminal has sent by now, without waiting; false when it has closed.
+bool readTerminal() {
+    const int terminal = finalcut::FTermios::getStdIn();
+    pollfd p{terminal, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) return true;
+    char bytes[256];
+    const std::size_t room = HOLD_LIMIT - std::min(HOLD_LIMIT, heldTail.size());
+    const ssize_t n = ::read(terminal, bytes, std::min(room, sizeof bytes));
+    if (n <= 0) return false;
+    heldTail.append(bytes, std::size_t(n));
+    return true;
+}
+
+// Takes what the library read but has not made a key of yet, so it keeps its place.
+void takeLibraryBuffer() {
+    auto& keyboard = finalcut::FKeyboard::getInstance();
+    auto& buffer = keyboard.getKeyBuffer();
+    const std::size_t length = strnlen(buffer, sizeof buffer);
+    if (length == 0) return;
+    heldTail.insert(0, buffer, length);
+    keyboard.clearKeyBuffer();
+}
+
+void passOn(const HeldInput& input) {
+    if (input.stopTurn) {
+        if (stopTurnAction) stopTurnAction();
+    } else if (mouseEncodingOf(input.bytes)) {
+        passOnMouseReport(input.bytes);
+    } else {
+        deliver(keyOf(input.bytes));
+    }
+}
+
+}  // namespace
+
+bool passOnHeldInput() {
+    if (!heldInput.empty() || !heldTail.empty()) {
+        // What comes meanwhile waits behind what is held.
+        readTerminal();
+        splitHeld(false);
+        if (heldInput.empty()) {  // a key cut short when the exchange ended
+            heldInput.push_back({heldTail});
+            heldTail.clear();
+        }
+    } else {
         auto& keyboard = finalcut::FKeyboard::getInstance();
         auto& buffer = keyboard.getKeyBuffer();
         const auto keys = splitAfterLoneEscape(
             std::string_view(buffer, strnlen(buffer, sizeof buffer)), knownSequences);
         if (!keys) return false;
         keyboard.clearKeyBuffer();
-        for (const std::string& bytes : *keys) waitingKeys.push_back(keyOf(bytes));
+        for (const std::string& bytes : *keys) heldInput.push_back({bytes});
     }
-    // One key a pass: an Esc that closes a dialog ends its loop before the next key comes.
-    const FKey key = waitingKeys.front();
-    waitingKeys.pop_front();
-    deliver(key);
+    stopPressAt.reset();
+    // One a pass: an Esc that closes a dialog ends its loop before the next key comes.
+    const HeldInput next = heldInput.front();
+    heldInput.pop_front();
+    passOn(next);
     return true;
 }
+
+TerminalStopWatcher::TerminalStopWatcher(std::function<bool(int, int)> stopAt,
+                                         std::function<void()> turn) {
+    stopShownAt = std::move(stopAt);
+    stopTurnAction = std::move(turn);
+}
+
+TerminalStopWatcher::~TerminalStopWatcher() {
+    stopShownAt = nullptr;
+    stopTurnAction = nullptr;
+}
+
+int TerminalStopWatcher::descriptor() const { return finalcut::FTermios::getStdIn(); }
+
+int TerminalStopWatcher::takeInput(bool takeStops) {
+    takeLibraryBuffer();
+    if (heldTail.size() >= HOLD_LIMIT || !readTerminal()) return -1;
+    return splitHeld(takeStops);
+}
+
+void TerminalStopWatcher::sendStop() { stopAhead(); }

@@ -88,13 +88,30 @@ ConsoleMenus::ConsoleMenus(finalcut::FWidget* parent, const CommandSink& command
             entry->addCallback("clicked", [command, cm] { command(cm); });
         }
     }
-    auto* statusLine = new finalcut::FStatusBar(parent);
+    statusLine_ = new finalcut::FStatusBar(parent);
+    // The library keeps mouse events from windows behind a modal dialog, menus excepted; the
+    // status line is live in every state, so its clicks act in dialogs as its keys do.
+    statusLine_->setFlags().menu_widget = true;
     for (const auto& status : statusKeys) {
         auto* key =
-            new finalcut::FStatusKey(status.key, finalcut::FString{status.text}, statusLine);
+            new finalcut::FStatusKey(status.key, finalcut::FString{status.text}, statusLine_);
         const int cm = status.command;
         key->addCallback("activate", [command, cm] { command(cm); });
     }
+}
+
+int ConsoleMenus::statusCommandAt(int column, int row) const {
+    if (row != statusLine_->getTermY()) return 0;
+    // Laid out as the status line draws its keys: " F1-Help" and a separator.
+    int x = 1;
+    for (const auto& status : statusKeys) {
+        const auto name = finalcut::FVTerm::getFOutput()->getKeyName(status.key);
+        const int end = x + int(finalcut::getColumnWidth(name)) +
+                        int(finalcut::getColumnWidth(finalcut::FString{status.text})) + 1;
+        if (column >= x && column <= end) return status.command;
+        x = end + 2;
+    }
+    return 0;
 }
 
 int statusKeyCommand(finalcut::FKey key) {

@@ -18,8 +18,13 @@ public:
 
     finalcut::FMenu* fileMenu() const { return file_; }  // it greets the operator
 
+    // The command of the status-line key drawn at the terminal's cell (column, row), from 1;
+    // 0 for any other cell.
+    int statusCommandAt(int column, int row) const;
+
 private:
     finalcut::FMenuBar bar_;
+    finalcut::FStatusBar* statusLine_ = nullptr;
     std::deque<finalcut::FMenu> menus_;
     finalcut::FMenu* file_ = nullptr;
 };

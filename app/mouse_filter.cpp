@@ -24,39 +24,52 @@ void dropReport(MouseButtonFilter::Encoding encoding, char* buffer, std::size_t 
     std::memset(buffer + size - length, 0, length);
 }
 
+// What the library does with the report at the start of buffer, through its public
+// interface, once the filter has let it pass.
+void takeMouseReport(MouseButtonFilter::Encoding encoding, finalcut::FKeyboard::keybuffer& buffer,
+                     const TimeValue& time) {
+    using finalcut::FMouse;
+    static MouseButtonFilter filter;
+    if (!filter.pass(encoding, std::string_view(buffer, strnlen(buffer, sizeof buffer)))) {
+        dropReport(encoding, buffer, sizeof buffer);
+        return;
+    }
+    const FMouse::MouseType type =
+        encoding == MouseButtonFilter::Encoding::X11   ? FMouse::MouseType::X11
+        : encoding == MouseButtonFilter::Encoding::Sgr ? FMouse::MouseType::Sgr
+                                                       : FMouse::MouseType::Urxvt;
+    auto& mouse = finalcut::FMouseControl::getInstance();
+    mouse.setRawData(type, buffer);
+    if (!mouse.hasData()) return;
+    mouse.processEvent(time);
+    mouse.clearEvent();
+}
+
 }  // namespace
 
 void installMouseFilter() {
     using finalcut::FKey;
-    using finalcut::FMouse;
-    static MouseButtonFilter filter;
     finalcut::FKeyboard::getInstance().setMouseTrackingCommand(finalcut::FKeyboardCommand([] {
         auto& keyboard = finalcut::FKeyboard::getInstance();
-        auto& mouse = finalcut::FMouseControl::getInstance();
-        auto& buffer = keyboard.getKeyBuffer();
         const FKey key = keyboard.getKey();
-        FMouse::MouseType type;
         MouseButtonFilter::Encoding encoding;
         if (key == FKey::X11mouse) {
-            type = FMouse::MouseType::X11;
             encoding = MouseButtonFilter::Encoding::X11;
         } else if (key == FKey::Extended_mouse) {
-            type = FMouse::MouseType::Sgr;
             encoding = MouseButtonFilter::Encoding::Sgr;
         } else if (key == FKey::Urxvt_mouse) {
-            type = FMouse::MouseType::Urxvt;
             encoding = MouseButtonFilter::Encoding::Urxvt;
         } else {
             return;
         }
-        if (!filter.pass(encoding, std::string_view(buffer, strnlen(buffer, sizeof buffer)))) {
-            dropReport(encoding, buffer, sizeof buffer);
-            return;
-        }
-        // What the library does with a report, through its public interface.
-        mouse.setRawData(type, buffer);
-        if (!mouse.hasData()) return;
-        mouse.processEvent(keyboard.getKeyPressedTime());
-        mouse.clearEvent();
+        takeMouseReport(encoding, keyboard.getKeyBuffer(), keyboard.getKeyPressedTime());
     }));
+}
+
+void passOnMouseReport(const std::string& report) {
+    const auto encoding = mouseEncodingOf(report);
+    if (!encoding) return;
+    finalcut::FKeyboard::keybuffer buffer{};
+    report.copy(buffer, sizeof buffer - 1);
+    takeMouseReport(*encoding, buffer, finalcut::FObject::getCurrentTime());
 }

@@ -16,6 +16,7 @@ constexpr int16_t STICK_LOW = 60;
 constexpr int16_t STICK_HIGH = 140;
 
 uint32_t stopsSent = 0;
+int stopsAhead = 0;  // sent, their turn among the keys still to come
 
 bool contains(const std::vector<JogAction>& actions, JogAction action) {
     return std::find(actions.begin(), actions.end(), action) != actions.end();
@@ -62,6 +63,16 @@ void stopMoves() {
     ++stopsSent;
 }
 
+void stopAhead() {
+    stopMoves();
+    ++stopsAhead;
+}
+
+void stopTurn() {
+    if (stopsAhead > 0) --stopsAhead;
+    ++stopsSent;
+}
+
 StopNotice::StopNotice() : seen_(stopsSent) {}
 
 bool StopNotice::stoppedSinceLastLook() {
@@ -72,6 +83,7 @@ bool StopNotice::stoppedSinceLastLook() {
 
 void JogQueue::request(JogAction action) {
     dropIfStopped();
+    if (stopsAhead > 0) return;  // asked for before a Stop that has gone out
     if (moveMultiplier == 1) {
         performJog(action);
         return;

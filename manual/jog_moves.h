@@ -21,6 +21,13 @@ void performJog(JogAction action);
 // been let go or turned another way.
 void stopMoves();
 
+// A Stop asked for while an exchange waits goes out at once, ahead of the keys typed before
+// it, which are handled only after the exchange: stopAhead sends the byte and holds back
+// every move asked for until stopTurn, called where the Stop stands among the keys, which
+// drops what they queued, as stopMoves would, without a second byte.
+void stopAhead();
+void stopTurn();
+
 // Whether a Stop went out since the last look; the first look sees none.
 class StopNotice {
 public:

@@ -192,12 +192,13 @@ IoResult SerialDevice::vanished(int error) {
     return IoResult::Vanished;
 }
 
-IoResult SerialDevice::readByte(uint8_t& byte, int timeoutMs) {
+IoResult SerialDevice::readByte(uint8_t& byte, int timeoutMs, const Watch* watch) {
     if (fd_ < 0) return vanished(EBADF);
     const auto deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
+    bool watching = watch && watch->descriptor >= 0;
     for (;;) {
-        pollfd p{fd_, POLLIN, 0};
-        const int ready = poll(&p, 1, msUntil(deadline));
+        pollfd p[2] = {{fd_, POLLIN, 0}, {watching ? watch->descriptor : -1, POLLIN, 0}};
+        const int ready = poll(p, watching ? 2 : 1, msUntil(deadline));
         if (ready < 0) {
             if (errno == EINTR) continue;
             return vanished(errno);
@@ -206,13 +207,14 @@ IoResult SerialDevice::readByte(uint8_t& byte, int timeoutMs) {
             if (msUntil(deadline) == 0) return IoResult::TimedOut;
             continue;
         }
-        if (p.revents & POLLIN) {
+        if (watching && p[1].revents) watching = watch->onInput();
+        if (p[0].revents & POLLIN) {
             const ssize_t n = ::read(fd_, &byte, 1);
             if (n == 1) return IoResult::Done;
             if (n < 0 && errno != EAGAIN && errno != EINTR) return vanished(errno);
         }
         // With VMIN 0 an empty read returns 0, so only poll can tell a hang-up.
-        if (hungUp(p.revents)) return vanished(0);
+        if (hungUp(p[0].revents)) return vanished(0);
     }
 }
 

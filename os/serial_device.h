@@ -31,6 +31,7 @@
 #include <termios.h>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,7 +70,13 @@ public:
     // (latency timer 16 -> 1 ms)" or "no low-latency setting".
     std::string lowLatency() const { return lowLatency_.summary(); }
 
-    IoResult readByte(uint8_t& byte, int timeoutMs);
+    // Another descriptor readByte watches while it waits: when that has input, onInput
+    // takes it and the wait goes on; onInput returns false to have it watched no more.
+    struct Watch {
+        int descriptor;
+        std::function<bool()> onInput;
+    };
+    IoResult readByte(uint8_t& byte, int timeoutMs, const Watch* watch = nullptr);
     // Hands the bytes to the device in order, in one write(2) where it takes them all, so
     // a USB adapter can carry them in one transfer. It times out when the device takes
     // nothing for timeoutMs; written says how many went out, whatever the result.

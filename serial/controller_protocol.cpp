@@ -4,6 +4,7 @@
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
+#include "serial/stop_watch.h"
 
 namespace {
 
@@ -54,13 +55,21 @@ void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY) {
     const uint8_t frame[] = {low8(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE))),
                              low8(distX >> 8), low8(distX), low8(distY >> 8), low8(distY)};
     sendBytes(frame, sizeof frame);
+    const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
     recvByte();
 }
 
 void startStored(uint8_t command, uint16_t index) {
     flushInput();
     sendByte(command);
-    if (recvByte() == RECV_TIMEOUT) {
+    uint16_t reply;
+    {
+        // A stop byte now would be read as the index.
+        const StopPlaceScope stopAfterIndex(StopPlace::Owed);
+        reply = recvByte();
+    }
+    if (reply == RECV_TIMEOUT) {
+        sendOwedStops();
         reportCommunicationError(msgCommunicationError);
         return;
     }
@@ -68,5 +77,10 @@ void startStored(uint8_t command, uint16_t index) {
     std::array<uint8_t, INDEX_REPEATS> frame;
     frame.fill(low8(index));
     sendBytes(frame.data(), frame.size());
-    if (recvByte() == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
+    sendOwedStops();
+    {
+        const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
+        reply = recvByte();
+    }
+    if (reply == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
 }

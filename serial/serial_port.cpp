@@ -4,6 +4,7 @@
 #include "os/serial_device.h"
 #include "serial/exchange_reporter.h"
 #include "serial/port_table.h"
+#include "serial/stop_watch.h"
 #include "serial/trace.h"
 
 #include <cstdio>
@@ -138,11 +139,12 @@ uint16_t recvByte() {
     }
     uint8_t byte = 0;
     const auto deadline = os::MonotonicClock::now() + std::chrono::milliseconds(RECEIVE_TIMEOUT_MS);
-    os::IoResult result = device.readByte(byte, QUIET_REPLY_MS);
+    const os::SerialDevice::Watch operatorWatch{stopWatchDescriptor(), takeStopWatchInput};
+    os::IoResult result = device.readByte(byte, QUIET_REPLY_MS, &operatorWatch);
     if (result == os::IoResult::TimedOut) {
         // The notice costs the wait nothing: it ends at the same deadline.
         const ReplyWaitNotice notice;
-        result = device.readByte(byte, os::msUntil(deadline));
+        result = device.readByte(byte, os::msUntil(deadline), &operatorWatch);
     }
     switch (result) {
     case os::IoResult::Done:

@@ -7,6 +7,7 @@
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
+#include "serial/stop_watch.h"
 #include "serial/table_image.h"
 
 namespace {
@@ -51,6 +52,8 @@ bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
 }  // namespace
 
 void sendStepTable(const StepTable& table, MotionMode mode, WaitIndicator& wait) {
+    // A stop byte amid the blocks would be taken for table data.
+    const StopPlaceScope stopKept(StopPlace::Kept, [&wait] { wait.stopFollows(); });
     if (!openAcknowledgedTransfer(DEV_DOWNLOAD)) return;
     os::delayMs(ACKNOWLEDGE_PAUSE_MS);
     wait.show();

@@ -13,6 +13,8 @@ struct WaitIndicator {
     virtual ~WaitIndicator() = default;
     virtual void show() = 0;
     virtual void progress(const DownloadProgress&) {}
+    // The operator asked for a Stop, which can only go out once the table is over.
+    virtual void stopFollows() {}
     virtual void remove() = 0;
 };
 

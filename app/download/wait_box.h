@@ -4,6 +4,7 @@
 // as the controller acknowledges them.
 
 #include <memory>
+#include <string>
 
 #include "serial/table_download.h"
 
@@ -18,9 +19,14 @@ public:
 
     void show() override;
     void progress(const DownloadProgress& progress) override;
+    void stopFollows() override;
     void remove() override;
 
 private:
+    void showText();
+
+    std::string progressLine_;
+    bool stopFollows_ = false;
     std::unique_ptr<ConsoleDialog> box_;
     finalcut::FLabel* text_ = nullptr;  // belongs to box_
 };

@@ -47,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TheRestOfF6StillOnItsWay", "\x1b\x1b[1", std::nullopt},
         Case{"HalfACharacter", "\x1b\x1b\xc3", std::nullopt},
         Case{"AnUnknownSequenceUnfinished", "\x1b\x1b[99", std::nullopt},
+        // A mouse report is one input; X11's three raw bytes may look like anything.
+        Case{"EscThenSgrPress", "\x1b\x1b[<0;47;25M", Keys{"\x1b", "\x1b[<0;47;25M"}},
+        Case{"EscThenX11Press", "\x1b\x1b[M OMa", Keys{"\x1b", "\x1b[M OM", "a"}},
+        Case{"AnX11ReportUnfinished", "\x1b\x1b[M O", std::nullopt},
         Case{"NoSecondEsc", "\x1b[17~", std::nullopt}, Case{"ALoneEsc", "\x1b", std::nullopt}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 

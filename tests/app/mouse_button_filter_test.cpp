@@ -65,4 +65,51 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"NotUnderstoodIsLeftAlone", Encoding::Sgr, {Report{"\033[<", true}}}),
     [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
 
+// Where a click lands and whether it is a left press or a release, in each encoding, and
+// what is no whole report at all (F5 opens like an urxvt report).
+struct Located {
+    const char* name;
+    std::string raw;
+    bool isReport;
+    int x;
+    int y;
+    bool leftPress;
+    bool release;
+};
+
+void PrintTo(const Located& l, std::ostream* out) { *out << l.name; }
+
+class ReportPlaces : public testing::TestWithParam<Located> {};
+
+TEST_P(ReportPlaces, GiveTheCellAndTheButton) {
+    const Located& c = GetParam();
+    const auto encoding = mouseEncodingOf(c.raw);
+    ASSERT_EQ(encoding.has_value(), c.isReport);
+    if (!encoding) return;
+    const MouseReport report = parseMouseReport(*encoding, c.raw);
+    EXPECT_EQ(report.x, c.x);
+    EXPECT_EQ(report.y, c.y);
+    EXPECT_EQ(isLeftPress(report), c.leftPress);
+    EXPECT_EQ(isRelease(*encoding, report), c.release);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filter, ReportPlaces,
+    testing::Values(Located{"SgrPress", "\033[<0;47;25M", true, 47, 25, true, false},
+                    Located{"SgrRelease", "\033[<0;47;25m", true, 47, 25, false, true},
+                    Located{"SgrRightPress", "\033[<2;47;25M", true, 47, 25, false, false},
+                    Located{"SgrLeftDrag", "\033[<32;47;25M", true, 47, 25, false, false},
+                    Located{"X11Press",
+                            std::string("\033[M") + char(32) + char(32 + 47) + char(32 + 25), true,
+                            47, 25, true, false},
+                    Located{"X11Release",
+                            std::string("\033[M") + char(35) + char(32 + 47) + char(32 + 25), true,
+                            47, 25, false, true},
+                    Located{"UrxvtPress", "\033[32;47;25M", true, 47, 25, true, false},
+                    Located{"UrxvtRelease", "\033[35;47;25M", true, 47, 25, false, true},
+                    Located{"F5IsAKey", "\033[15~", false, 0, 0, false, false},
+                    Located{"ShiftF5IsAKey", "\033[15;2~", false, 0, 0, false, false},
+                    Located{"F6IsAKey", "\033[17~", false, 0, 0, false, false}),
+    [](const testing::TestParamInfo<Located>& info) { return info.param.name; });
+
 }  // namespace
