@@ -33,7 +33,6 @@
 #include "os/termination_signals.h"
 #include "serial/device_commands.h"
 #include "serial/exchange_reporter.h"
-#include "serial/port_table.h"
 #include "serial/serial_port.h"
 #include "serial/stop_watch.h"
 #include "ui/commands.h"
@@ -59,7 +58,8 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 
 }  // namespace
 
-TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, argv) {
+TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
+    : finalcut::FApplication(argc, argv), link_(link), moves_(link) {
     // 1. The screen: widgets take their colours when they are built, so the theme comes first.
     {
         // The library's start installs handlers that abort, or that deadlock on a resize;
@@ -80,20 +80,21 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     desktop_->show();
     setExchangeReporter(&reporter);
     stopWatcher_ = std::make_unique<TerminalStopWatcher>(
+        moves_,
         [this](int column, int row) { return menus_->statusCommandAt(column, row) == cmStop; },
         [this] {
             // The filter's byte has gone ahead; the main loop sends its own, as for the key.
-            stopTurn();
+            moves_.stopTurn();
             if (!modalDialogOpen()) posted_.push_back(cmStop);
         });
     setStopWatcher(stopWatcher_.get());
-    setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
+    link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
 
     // 2. The COM ports this machine has.
-    installDiscoveredPorts();
+    link_.installDiscoveredPorts();
     // 3. The title.
-    setTitleText();
-    titleLabel_->setText(titleText);
+    setTitleText(titleText_);
+    titleLabel_->setText(titleText_);
     titleLabel_->show();
     portLabel_->show();
     // 4.-6. Program data, the settings, the current project from the motion mode.
@@ -101,15 +102,15 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     readSettingsFile();
     std::strcpy(projectPath, lastEditedFile[motorSettings.motionMode == DifferentTime ? 1 : 0]);
     // 7. The configuration, or the operator's choice of port when there is none.
-    const ConfigReading config = readConfigFile(portCount);
-    portIndex = config.portIndex;
+    const ConfigReading config = readConfigFile(link_.portCount);
+    link_.portIndex = config.portIndex;
     if (config.found)
-        setPort();
+        link_.setPort();
     else
-        selectPort();
+        selectPort(link_);
     // 8. The line; nothing is sent to the controller.
-    initUart();
-    reportPortProblem();
+    link_.initUart();
+    reportPortProblem(link_);
     // 9. The greeting: the File menu, on screen before the loop first waits for input.
     greet();
     updateScreen();
@@ -118,9 +119,9 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
 TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
     setStopWatcher(nullptr);
-    setPortLabelSink(nullptr);
-    closeUart();
-    os::closeJoystick();
+    link_.setPortLabelSink(nullptr);
+    link_.closeUart();
+    joystick_.closeJoystick();
 }
 
 bool TConsoleApp::modalDialogOpen() const { return getModalDialogCounter() > 0; }
@@ -129,8 +130,8 @@ void TConsoleApp::updateScreen() { forceTerminalUpdate(); }
 
 void TConsoleApp::command(int cm) {
     // The filter: what acts at once, whichever view is running.
-    if (cm == cmStop) stopMoves();
-    if (cm == cmHelp && openHelp()) return;
+    if (cm == cmStop) moves_.stopMoves();
+    if (cm == cmHelp && openHelp(helpOpen_)) return;
     // The dispatcher only serves the main loop; a modal dialog ignores its commands.
     if (modalDialogOpen()) return;
     posted_.push_back(cm);
@@ -188,49 +189,49 @@ void TConsoleApp::handleCommand(int cm) {
         quitApp();
         break;
     case cmSelectPort:
-        selectPort();
-        reportPortProblem();
+        selectPort(link_);
+        reportPortProblem(link_);
         break;
     case cmAbout:
-        showAbout();
+        showAbout(titleText_);
         break;
     case cmLoadProject:
         loadProjectDialog();
-        writeConfigFile(portIndex);  // whatever the outcome, cancelled included
+        writeConfigFile(link_.portIndex);  // whatever the outcome, cancelled included
         break;
     case cmSaveProject:
         saveProjectDialog();
-        writeConfigFile(portIndex);
+        writeConfigFile(link_.portIndex);
         break;
     case cmLoadLast:
         loadLastProject();
         break;
     case cmDownload:
-        downloadTable();
+        downloadTable(link_);
         break;
     case cmEditMacros:
-        editMacros();
+        editMacros(editorPosition_);
         break;
     case cmEditPositions:
-        editPositions();
+        editPositions(editorPosition_);
         break;
     case cmMotorSetup:
-        motorSetup();
+        motorSetup(link_);
         break;
     case cmRunMacro:
-        runStored("Macro:", DEV_RUN_MACRO);
+        runStored(moves_, "Macro:", DEV_RUN_MACRO);
         break;
     case cmRunPosition:
-        runStored("Position:", DEV_RUN_POSITION);
+        runStored(moves_, "Position:", DEV_RUN_POSITION);
         break;
     case cmDirectMove:
-        directMove();
+        directMove(moves_, joystick_);
         break;
     case cmGoZero:
-        sendByte(DEV_GO_ZERO);
+        link_.sendByte(DEV_GO_ZERO);
         break;
     case cmStop:
-        stopMoves();
+        moves_.stopMoves();
         break;
     default:
         break;
@@ -244,7 +245,7 @@ void TConsoleApp::quitApp() {
         const uint16_t answer = execDialog(checkSaveDialog());
         if (answer == cmCancel || (answer == cmYes && !saveProjectDialog())) return;
     }
-    dropDtr();
+    link_.dropDtr();
     posted_.push_back(cmQuit);
 }
 
@@ -253,7 +254,7 @@ void TConsoleApp::endOnSignal(int signal) {
     // destructors give the device and the terminal back.
     if (isQuit()) return;
     posted_.clear();
-    dropDtr();
+    link_.dropDtr();
     exit(128 + signal);
 }
 

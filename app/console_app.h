@@ -8,14 +8,19 @@
 #include <memory>
 
 #include "app/menus.h"
+#include "app/title_text.h"
+#include "editors/editor_state.h"
+#include "manual/jog_moves.h"
+#include "os/joystick.h"
 
+class ControllerLink;
 class Desktop;
 class FixedLabel;
 class TerminalStopWatcher;
 
 class TConsoleApp final : public finalcut::FApplication {
 public:
-    TConsoleApp(int argc, char* argv[]);
+    TConsoleApp(int argc, char* argv[], ControllerLink& link);
     ~TConsoleApp() override;
 
     // Every menu item, status-line key and function key arrives here. The filter acts on
@@ -38,6 +43,12 @@ private:
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
 
+    ControllerLink& link_;  // main's, which outlives the console
+    JogMoves moves_;
+    os::Joystick joystick_;
+    char titleText_[TITLE_TEXT_SIZE] = {};
+    int16_t helpOpen_ = 0;
+    EditorPosition editorPosition_;
     Desktop* desktop_ = nullptr;
     FixedLabel* titleLabel_ = nullptr;
     FixedLabel* portLabel_ = nullptr;

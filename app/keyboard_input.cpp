@@ -280,8 +280,9 @@ bool passOnHeldInput() {
     return true;
 }
 
-TerminalStopWatcher::TerminalStopWatcher(std::function<bool(int, int)> stopAt,
-                                         std::function<void()> turn) {
+TerminalStopWatcher::TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,
+                                         std::function<void()> turn)
+    : moves_(moves) {
     stopShownAt = std::move(stopAt);
     stopTurnAction = std::move(turn);
 }
@@ -299,4 +300,4 @@ int TerminalStopWatcher::takeInput(bool takeStops) {
     return splitHeld(takeStops);
 }
 
-void TerminalStopWatcher::sendStop() { stopAhead(); }
+void TerminalStopWatcher::sendStop() { moves_.stopAhead(); }

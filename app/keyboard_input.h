@@ -5,6 +5,8 @@
 
 #include "serial/stop_watch.h"
 
+class JogMoves;
+
 // Makes the loop's wait for input end with the key that arrives, and lets Esc be followed
 // at once by another key. Call after the terminal is set up.
 void installKeyboardInput();
@@ -22,10 +24,14 @@ class TerminalStopWatcher final : public StopWatcher {
 public:
     // stopAt: whether the terminal's cell (column, row), from 1, shows the status line's Stop.
     // turn: what the Stop does in its place among the keys, its byte gone ahead.
-    TerminalStopWatcher(std::function<bool(int, int)> stopAt, std::function<void()> turn);
+    TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,
+                        std::function<void()> turn);
     ~TerminalStopWatcher() override;
 
     int descriptor() const override;
     int takeInput(bool takeStops) override;
     void sendStop() override;
+
+private:
+    JogMoves& moves_;  // what sends the Stop
 };

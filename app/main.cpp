@@ -21,7 +21,7 @@
 #include "os/resize_signal.h"
 #include "os/terminal_settings.h"
 #include "os/termination_signals.h"
-#include "serial/trace.h"
+#include "serial/serial_port.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ void catchSignals() {
 #endif
 }
 
-int runConsole(char* program) {
+int runConsole(ControllerLink& link, char* program) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s; the console needs one.\n", problem.c_str());
         return EXIT_NO_TERMINAL;
@@ -152,7 +152,7 @@ int runConsole(char* program) {
         "--no-terminal-data-request";  // do not wait for answers no terminal gives
     char* screenArgs[] = {program, noQueries, nullptr};
     try {
-        TConsoleApp app(2, screenArgs);
+        TConsoleApp app(2, screenArgs, link);
         return app.exec();  // 0 after Quit, 128 + the signal after a request to end
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "torvan: the terminal cannot be used: %s\n", failure.what());
@@ -164,6 +164,9 @@ int runConsole(char* program) {
 
 int main(int argc, char* argv[]) {
     const std::vector<std::string> words = splitArguments(argc, argv);
+    // The one link of the run; its trace tells a write error as main returns, after the
+    // screen is given back.
+    ControllerLink link;
     const char* downloadFile = nullptr;
     const char* checkFile = nullptr;
     const char* printFile = nullptr;
@@ -205,7 +208,7 @@ int main(int argc, char* argv[]) {
             if (!port)
                 return usageError(std::string("--port takes COM1 to COM4 or a device path, not ") +
                                   value);
-        } else if (const std::string problem = startTrace(value); !problem.empty()) {
+        } else if (const std::string problem = link.trace.start(value); !problem.empty()) {
             std::fprintf(stderr, "torvan: %s\n", problem.c_str());
             return EXIT_USAGE;
         }
@@ -218,11 +221,11 @@ int main(int argc, char* argv[]) {
         return usageError("--port belongs to --download or --send-settings");
     if (checkFile) return scriptedCheck(checkFile);
     if (printFile) return scriptedPrint(printFile);
-    if (const std::string problem = startTraceFromEnvironment(); !problem.empty()) {
+    if (const std::string problem = link.trace.startFromEnvironment(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s\n", problem.c_str());
         return EXIT_USAGE;
     }
-    if (downloadFile) return scriptedDownload(downloadFile, port.value_or(PortChoice{}));
-    if (sendSettingsOnly) return scriptedSendSettings(port.value_or(PortChoice{}));
-    return runConsole(argv[0]);
+    if (downloadFile) return scriptedDownload(link, downloadFile, port.value_or(PortChoice{}));
+    if (sendSettingsOnly) return scriptedSendSettings(link, port.value_or(PortChoice{}));
+    return runConsole(link, argv[0]);
 }

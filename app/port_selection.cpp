@@ -29,20 +29,20 @@ std::unique_ptr<ConsoleDialog> serialPortDialog(int count) {
     });
 }
 
-void selectPort() {
-    if (portCount <= 1) {
-        portIndex = 0;
+void selectPort(ControllerLink& link) {
+    if (link.portCount <= 1) {
+        link.portIndex = 0;
     } else {
-        PortSelection.index = uint16_t(portIndex);
-        if (execDialog(serialPortDialog(portCount), &PortSelection) == cmOK)
-            portIndex = int16_t(PortSelection.index & 3);
+        PortSelection.index = uint16_t(link.portIndex);
+        if (execDialog(serialPortDialog(link.portCount), &PortSelection) == cmOK)
+            link.portIndex = int16_t(PortSelection.index & 3);
     }
-    setPort();
-    writeConfigFile(portIndex);
-    initUart();
+    link.setPort();
+    writeConfigFile(link.portIndex);
+    link.initUart();
 }
 
-void reportPortProblem() {
-    const std::string problem = linkProblem();
+void reportPortProblem(const ControllerLink& link) {
+    const std::string problem = link.linkProblem();
     if (!problem.empty()) showError("Serial port error !\n" + problem);
 }

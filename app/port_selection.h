@@ -5,9 +5,11 @@
 
 #include "ui/console_dialog.h"
 
-void selectPort();
+class ControllerLink;
+
+void selectPort(ControllerLink& link);
 std::unique_ptr<ConsoleDialog> serialPortDialog(int count);
 
 // Tells the operator when the port just set up cannot be used, and why; the exchanges
 // would otherwise only fail later.
-void reportPortProblem();
+void reportPortProblem(const ControllerLink& link);

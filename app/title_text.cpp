@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-char titleText[TITLE_TEXT_SIZE];
-
-void setTitleText() {
+void setTitleText(char (&titleText)[TITLE_TEXT_SIZE]) {
     constexpr char title[] = "Stepper Console";
     static_assert(sizeof title == TITLE_TEXT_SIZE);
     std::memcpy(titleText, title, sizeof title);

@@ -2,6 +2,6 @@
 // The product title: bottom left of the screen and first line of the About box.
 
 constexpr int TITLE_TEXT_SIZE = 16;  // a 15-character line and its zero byte
-extern char titleText[TITLE_TEXT_SIZE];
 
-void setTitleText();
+// The application keeps the text; the About box is handed it.
+void setTitleText(char (&titleText)[TITLE_TEXT_SIZE]);

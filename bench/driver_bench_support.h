@@ -6,12 +6,11 @@
 #include <cstdio>
 
 #include "os/port_discovery.h"
-#include "serial/port_table.h"
 #include "serial/serial_port.h"
 #include "sim/virtual_controller.h"
 
 // Starts the controller and opens COM1 on it; false, after saying why, when either fails.
-inline bool driverOnController(sim::VirtualController& controller) {
+inline bool driverOnController(ControllerLink& link, sim::VirtualController& controller) {
     if (!controller.start()) {
         std::fprintf(stderr, "cannot start the virtual controller: %s\n",
                      controller.failure().c_str());
@@ -20,12 +19,12 @@ inline bool driverOnController(sim::VirtualController& controller) {
     os::PortTable table;
     table.source = "benchmark";
     table.devices[0] = controller.slavePath();
-    installPortTable(table);
-    portIndex = 0;
-    setPort();
-    initUart();
-    if (!linkProblem().empty()) {
-        std::fprintf(stderr, "%s\n", linkProblem().c_str());
+    link.installPortTable(table);
+    link.portIndex = 0;
+    link.setPort();
+    link.initUart();
+    if (!link.linkProblem().empty()) {
+        std::fprintf(stderr, "%s\n", link.linkProblem().c_str());
         return false;
     }
     return true;

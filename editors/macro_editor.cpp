@@ -31,11 +31,13 @@ GotoRecord GotoData;
 
 namespace {
 
-using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)();
+using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)(const EditorPosition&);
 
-void addStepHeader(ConsoleDialog& dialog, int macroX, int stepX) {
-    dialog.addStaticText(numberedText("Macro %d /", currentMacro + 1), {macroX, 2, macroX + 11, 3});
-    dialog.addStaticText(numberedText("Position %d", currentStep + 1), {stepX, 2, stepX + 20, 3});
+void addStepHeader(ConsoleDialog& dialog, const EditorPosition& position, int macroX, int stepX) {
+    dialog.addStaticText(numberedText("Macro %d /", position.currentMacro + 1),
+                         {macroX, 2, macroX + 11, 3});
+    dialog.addStaticText(numberedText("Position %d", position.currentStep + 1),
+                         {stepX, 2, stepX + 20, 3});
 }
 
 finalcut::FLineEdit* addSpeed(ConsoleDialog& dialog, const char* label, int row) {
@@ -59,23 +61,25 @@ void addStepTail(ConsoleDialog& dialog, int buttonX) {
 
 // F7: the macro being edited, with what is typed in the step dialog, which stays open.
 template <typename Record>
-void addPathKey(ConsoleDialog& dialog) {
-    dialog.addKeyAction(finalcut::FKey::F7, [&dialog] {
+void addPathKey(ConsoleDialog& dialog, const EditorPosition& position) {
+    dialog.addKeyAction(finalcut::FKey::F7, [&dialog, &position] {
         Record typed{};
         dialog.getData(&typed);
-        showPathView(editedMacroPath(readStep(typed)));
+        showPathView(editedMacroPath(position, readStep(typed)));
     });
 }
 
-int currentEntry() { return macroStepEntry(currentMacro, currentStep); }
+int currentEntry(const EditorPosition& position) {
+    return macroStepEntry(position.currentMacro, position.currentStep);
+}
 
 // A refused number reopens an empty GOTO; Esc keeps the step that was open.
-void runGoto() {
+void runGoto(EditorPosition& position) {
     for (;;) {
         GotoData = GotoRecord{};
         if (execDialog(gotoDialog(), &GotoData) != cmOK) return;
         if (const auto step = gotoTarget(GotoData)) {
-            currentStep = int16_t(*step);
+            position.currentStep = int16_t(*step);
             return;
         }
         showError("Step value 1-50 !");
@@ -87,15 +91,15 @@ enum class StepOutcome { Stored, Jumped, Left };
 // One step until it is stored, a GOTO is answered or the operator leaves. A refused step
 // comes back with what was typed, and a pending End waits for the step that passes.
 template <typename Record>
-StepOutcome runStep(Record& record, StepDialogBuilder stepDialog) {
+StepOutcome runStep(EditorPosition& position, Record& record, StepDialogBuilder stepDialog) {
     for (;;) {
-        const uint16_t result = execDialog(stepDialog(), &record);
+        const uint16_t result = execDialog(stepDialog(position), &record);
         if (result == cmYes) {
-            runGoto();
+            runGoto(position);
             return StepOutcome::Jumped;
         }
         if (result == cmNo)
-            endPending = 1;
+            position.endPending = 1;
         else if (result != cmOK)
             return StepOutcome::Left;
         const StepValues step = readStep(record);
@@ -103,34 +107,34 @@ StepOutcome runStep(Record& record, StepDialogBuilder stepDialog) {
             showError(refusal);
             continue;
         }
-        storeStep(currentEntry(), step);
+        storeStep(currentEntry(position), step);
         return StepOutcome::Stored;
     }
 }
 
 // Whether the macro was ended with End; false when the operator left the editor.
 template <typename Record>
-bool editSteps(Record& record, StepDialogBuilder stepDialog) {
+bool editSteps(EditorPosition& position, Record& record, StepDialogBuilder stepDialog) {
     for (;;) {
-        loadStep(record, currentEntry());
-        const StepOutcome outcome = runStep(record, stepDialog);
+        loadStep(record, currentEntry(position));
+        const StepOutcome outcome = runStep(position, record, stepDialog);
         if (outcome == StepOutcome::Left) return false;
-        if (outcome == StepOutcome::Stored && completeStoredStep()) return true;
+        if (outcome == StepOutcome::Stored && completeStoredStep(position)) return true;
     }
 }
 
 template <typename Record>
-void editMacrosWith(Record& record, StepDialogBuilder stepDialog) {
+void editMacrosWith(EditorPosition& position, Record& record, StepDialogBuilder stepDialog) {
     ListSelection.index = 0;
     // An ended macro brings the list back on that macro.
     while (execDialog(macroListDialog(), &ListSelection) == cmOK) {
-        currentMacro = int16_t(ListSelection.index);
-        currentStep = 0;
-        if (!editSteps(record, stepDialog)) break;
+        position.currentMacro = int16_t(ListSelection.index);
+        position.currentStep = 0;
+        if (!editSteps(position, record, stepDialog)) break;
     }
     // An End whose values were refused dies with the editor: a later run must not end a
     // macro where the operator did not press End.
-    endPending = 0;
+    position.endPending = 0;
 }
 
 }  // namespace
@@ -152,29 +156,29 @@ std::unique_ptr<ConsoleDialog> macroListDialog() {
     });
 }
 
-std::unique_ptr<ConsoleDialog> macroStepDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> macroStepDialog(const EditorPosition& position) {
+    return buildDialog([&position] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 50, 15});
-        addStepHeader(*d, 15, 26);
+        addStepHeader(*d, position, 15, 26);
         addPositionX(*d);
         addPositionY(*d);
         addStepTail(*d, 32);
-        addPathKey<MacroStepRecord>(*d);
+        addPathKey<MacroStepRecord>(*d, position);
         d->selectNext();
         return d;
     });
 }
 
-std::unique_ptr<ConsoleDialog> macroStepSpeedDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const EditorPosition& position) {
+    return buildDialog([&position] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 70, 15});
-        addStepHeader(*d, 24, 35);
+        addStepHeader(*d, position, 24, 35);
         addPositionX(*d);
         addSpeed(*d, "~S~peed X:", 4);
         addPositionY(*d);
         addSpeed(*d, "S~p~eed Y:", 6);
         addStepTail(*d, 52);
-        addPathKey<MacroStepSpeedRecord>(*d);
+        addPathKey<MacroStepSpeedRecord>(*d, position);
         d->selectNext();
         return d;
     });
@@ -191,9 +195,9 @@ std::unique_ptr<ConsoleDialog> gotoDialog() {
     });
 }
 
-void editMacros() {
+void editMacros(EditorPosition& position) {
     if (motorSettings.motionMode == DifferentTime)
-        editMacrosWith(MacroStepSpeedData, macroStepSpeedDialog);
+        editMacrosWith(position, MacroStepSpeedData, macroStepSpeedDialog);
     else
-        editMacrosWith(MacroStepData, macroStepDialog);
+        editMacrosWith(position, MacroStepData, macroStepDialog);
 }

@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "editors/editor_state.h"
 #include "ui/console_dialog.h"
 
-void editMacros();
+void editMacros(EditorPosition& position);
 
 std::unique_ptr<ConsoleDialog> macroListDialog();
-std::unique_ptr<ConsoleDialog> macroStepDialog();       // Same time
-std::unique_ptr<ConsoleDialog> macroStepSpeedDialog();  // Different time
+std::unique_ptr<ConsoleDialog> macroStepDialog(const EditorPosition& position);  // Same time
+std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(
+    const EditorPosition& position);  // Different time
 std::unique_ptr<ConsoleDialog> gotoDialog();

@@ -35,10 +35,11 @@ MacroPathSource listedMacroPath(int macro) {
     return macroPath(macro, stepTable.macroLength[macro]);
 }
 
-MacroPathSource editedMacroPath(const StepValues& typed) {
-    const int step = currentStep;
+MacroPathSource editedMacroPath(const EditorPosition& position, const StepValues& typed) {
+    const int step = position.currentStep;
+    const int macro = position.currentMacro;
     MacroPathSource source =
-        macroPath(currentMacro, std::max<int>(stepTable.macroLength[currentMacro], step + 1));
+        macroPath(macro, std::max<int>(stepTable.macroLength[macro], step + 1));
     source.summary.highlight = step;
     PathStep& shown = source.steps[std::size_t(step)];
     if (stepRefusal(typed)) return source;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/macro_path.h"
+#include "editors/editor_state.h"
 #include "editors/path_legend.h"
 #include "editors/step_values.h"
 
@@ -19,4 +20,4 @@ MacroPathSource listedMacroPath(int macro);
 // The macro being edited, up to its length or to the step being edited when that lies
 // beyond, with that step highlighted. What is typed stands in for the step's stored values
 // when it would be accepted; the summary says so when the two differ.
-MacroPathSource editedMacroPath(const StepValues& typed);
+MacroPathSource editedMacroPath(const EditorPosition& position, const StepValues& typed);

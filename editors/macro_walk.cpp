@@ -2,15 +2,15 @@
 
 #include "data/decimal.h"
 #include "data/step_table.h"
-#include "editors/editor_state.h"
 
-bool completeStoredStep() {
-    if (endPending == 1) {
-        endPending = 0;
-        stepTable.macroLength[currentMacro] = int16_t(currentStep + 1);
+bool completeStoredStep(EditorPosition& position) {
+    if (position.endPending == 1) {
+        position.endPending = 0;
+        stepTable.macroLength[position.currentMacro] = int16_t(position.currentStep + 1);
         return true;
     }
-    currentStep = int16_t((currentStep + 1) % MACRO_STEP_COUNT);  // the length stays as it was
+    position.currentStep =
+        int16_t((position.currentStep + 1) % MACRO_STEP_COUNT);  // the length stays as it was
     return false;
 }
 

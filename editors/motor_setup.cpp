@@ -98,7 +98,7 @@ std::unique_ptr<ConsoleDialog> setupDialog() {
     });
 }
 
-void motorSetup() {
+void motorSetup(ControllerLink& link) {
     fillRecord(MotorSetupData, motorSettings);
     for (;;) {
         if (execDialog(setupDialog(), &MotorSetupData) != cmOK) return;
@@ -107,6 +107,6 @@ void motorSetup() {
         showError(refusal);  // the dialog comes back with what the operator entered
     }
     storeRecord(MotorSetupData, motorSettings);
-    sendSettings();
+    sendSettings(link, motorSettings);
     writeSettingsFile();  // whatever the controller said: the operator's choice stands
 }

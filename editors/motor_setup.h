@@ -5,5 +5,7 @@
 
 #include "ui/console_dialog.h"
 
-void motorSetup();
+class ControllerLink;
+
+void motorSetup(ControllerLink& link);
 std::unique_ptr<ConsoleDialog> setupDialog();

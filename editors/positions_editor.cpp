@@ -22,16 +22,16 @@ namespace {
 
 // Until values that pass the checks are confirmed or the operator cancels; a refused value
 // brings the dialog back with what was typed.
-void editPosition() {
-    loadPosition(PositionData, currentStep);
+void editPosition(const EditorPosition& position) {
+    loadPosition(PositionData, position.currentStep);
     for (;;) {
-        if (execDialog(positionDialog(), &PositionData) != cmOK) return;
+        if (execDialog(positionDialog(position), &PositionData) != cmOK) return;
         const PositionValues values = readPosition(PositionData);
         if (const char* refusal = positionRefusal(values)) {
             showError(refusal);
             continue;
         }
-        storePositionValues(currentStep, values);
+        storePositionValues(position.currentStep, values);
         return;
     }
 }
@@ -60,10 +60,10 @@ std::unique_ptr<ConsoleDialog> positionListDialog() {
     });
 }
 
-std::unique_ptr<ConsoleDialog> positionDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> positionDialog(const EditorPosition& position) {
+    return buildDialog([&position] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 50, 12});
-        d->addStaticText(numberedText("Position %d", currentStep + 1), {20, 2, 46, 3});
+        d->addStaticText(numberedText("Position %d", position.currentStep + 1), {20, 2, 46, 3});
         addPositionX(*d);
         addPositionY(*d);
         d->addButton("O~K~", {32, 4, 46, 6}, cmOK, true);
@@ -73,11 +73,11 @@ std::unique_ptr<ConsoleDialog> positionDialog() {
     });
 }
 
-void editPositions() {
+void editPositions(EditorPosition& position) {
     ListSelection.index = 0;
     // Whatever the position dialog ended with, the list comes back on the same row.
     while (execDialog(positionListDialog(), &ListSelection) == cmOK) {
-        currentStep = int16_t(ListSelection.index);
-        editPosition();
+        position.currentStep = int16_t(ListSelection.index);
+        editPosition(position);
     }
 }

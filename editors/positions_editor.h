@@ -3,9 +3,10 @@
 
 #include <memory>
 
+#include "editors/editor_state.h"
 #include "ui/console_dialog.h"
 
-void editPositions();
+void editPositions(EditorPosition& position);
 
 std::unique_ptr<ConsoleDialog> positionListDialog();
-std::unique_ptr<ConsoleDialog> positionDialog();
+std::unique_ptr<ConsoleDialog> positionDialog(const EditorPosition& position);

@@ -6,24 +6,20 @@
 #include "serial/device_commands.h"
 #include "serial/serial_port.h"
 
-int16_t moveMultiplier = 1;
-int32_t moveCountX = 0;
-int32_t moveCountY = 0;
-
 namespace {
 
 constexpr int16_t STICK_LOW = 60;
 constexpr int16_t STICK_HIGH = 140;
 
-uint32_t stopsSent = 0;
-int stopsAhead = 0;  // sent, their turn among the keys still to come
+// A held joystick button repeats its byte at most twice a second.
+constexpr auto BUTTON_REPEAT = std::chrono::milliseconds(500);
 
 bool contains(const std::vector<JogAction>& actions, JogAction action) {
     return std::find(actions.begin(), actions.end(), action) != actions.end();
 }
 
 struct JogRoute {
-    int32_t* counter;
+    int32_t JogMoves::*counter;
     int sign;
     uint8_t stepByte;  // at multiplier 1
     uint8_t dirBits;   // of the relative move
@@ -33,59 +29,68 @@ struct JogRoute {
 JogRoute routeOf(JogAction action) {
     switch (action) {
     case JogAction::XMinus:
-        return {&moveCountX, -1, DEV_JOG_X_MINUS, 0, true};
+        return {&JogMoves::moveCountX, -1, DEV_JOG_X_MINUS, 0, true};
     case JogAction::XPlus:
-        return {&moveCountX, 1, DEV_JOG_X_PLUS, DEV_X_POSITIVE, true};
+        return {&JogMoves::moveCountX, 1, DEV_JOG_X_PLUS, DEV_X_POSITIVE, true};
     case JogAction::YPlus:
-        return {&moveCountY, 1, DEV_JOG_Y_PLUS, DEV_Y_POSITIVE, false};
+        return {&JogMoves::moveCountY, 1, DEV_JOG_Y_PLUS, DEV_Y_POSITIVE, false};
     case JogAction::YMinus:
         break;
     }
-    return {&moveCountY, -1, DEV_JOG_Y_MINUS, 0, false};
+    return {&JogMoves::moveCountY, -1, DEV_JOG_Y_MINUS, 0, false};
 }
 
 }  // namespace
 
-void performJog(JogAction action) {
+void JogMoves::performJog(JogAction action) {
     const JogRoute route = routeOf(action);
     const int m = moveMultiplier;
-    *route.counter += route.sign * m;
+    this->*route.counter += route.sign * m;
     if (m == 1) {
-        sendByte(route.stepByte);
+        link_.sendByte(route.stepByte);
         return;
     }
     const uint16_t distance = uint16_t(m);
-    moveRelative(route.dirBits, route.xAxis ? distance : 0, route.xAxis ? 0 : distance);
+    moveRelative(link_, route.dirBits, route.xAxis ? distance : 0, route.xAxis ? 0 : distance);
 }
 
-void stopMoves() {
-    sendByte(DEV_STOP);
-    ++stopsSent;
+void JogMoves::stopMoves() {
+    link_.sendByte(DEV_STOP);
+    ++stopsSent_;
 }
 
-void stopAhead() {
+void JogMoves::stopAhead() {
     stopMoves();
-    ++stopsAhead;
+    ++stopsAhead_;
 }
 
-void stopTurn() {
-    if (stopsAhead > 0) --stopsAhead;
-    ++stopsSent;
+void JogMoves::stopTurn() {
+    if (stopsAhead_ > 0) --stopsAhead_;
+    ++stopsSent_;
 }
 
-StopNotice::StopNotice() : seen_(stopsSent) {}
+void JogMoves::sendButton(int button, bool held, uint8_t byte) {
+    if (!held) return;
+    const auto now = os::MonotonicClock::now();
+    auto& sentAt = buttonSentAt_[static_cast<std::size_t>(button)];
+    if (sentAt != os::MonotonicClock::time_point{} && now - sentAt < BUTTON_REPEAT) return;
+    sentAt = now;
+    link_.sendByte(byte);
+}
+
+StopNotice::StopNotice(const JogMoves& moves) : moves_(moves), seen_(moves.stopsSent()) {}
 
 bool StopNotice::stoppedSinceLastLook() {
-    const bool stopped = seen_ != stopsSent;
-    seen_ = stopsSent;
+    const bool stopped = seen_ != moves_.stopsSent();
+    seen_ = moves_.stopsSent();
     return stopped;
 }
 
 void JogQueue::request(JogAction action) {
     dropIfStopped();
-    if (stopsAhead > 0) return;  // asked for before a Stop that has gone out
-    if (moveMultiplier == 1) {
-        performJog(action);
+    if (moves_.stopAheadOfKeys()) return;  // asked for before a Stop that has gone out
+    if (moves_.moveMultiplier == 1) {
+        moves_.performJog(action);
         return;
     }
     if (!contains(pending_, action)) pending_.push_back(action);
@@ -100,7 +105,7 @@ void JogQueue::sendPending() {
     if (pending_.empty()) return;
     const JogAction next = pending_.front();
     pending_.erase(pending_.begin());
-    performJog(next);
+    moves_.performJog(next);
 }
 
 std::vector<JogAction> joystickActions(int16_t x, int16_t y) {

@@ -3,38 +3,67 @@
 // multiplier, the queue that keeps a held key from piling up moves behind a slow
 // controller, and the Stop that nothing asked for before it outlives.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "os/clock.h"
+
+class ControllerLink;
+
 enum class JogAction { XMinus, XPlus, YPlus, YMinus };
 
-extern int16_t moveMultiplier;  // 1, 10 or 100
-extern int32_t moveCountX;      // what the console has sent, summed up
-extern int32_t moveCountY;
+// What the jogging keeps for the whole run, whichever opening of the console it is: the
+// counters, the multiplier and the Stops sent. The application holds the one of the run.
+class JogMoves {
+public:
+    explicit JogMoves(ControllerLink& link) : link_(link) {}
+    JogMoves(const JogMoves&) = delete;
+    JogMoves& operator=(const JogMoves&) = delete;
 
-// Changes the counter first, then sends: one step byte at multiplier 1, a relative move
-// that waits for the controller's reply at 10 and 100.
-void performJog(JogAction action);
+    ControllerLink& link() const { return link_; }
 
-// Sends the stop byte. Whatever was asked for before it never goes out: a move waiting in
-// a queue is dropped, and a stick still held off centre moves again only once it has
-// been let go or turned another way.
-void stopMoves();
+    int16_t moveMultiplier = 1;  // 1, 10 or 100
+    int32_t moveCountX = 0;      // what the console has sent, summed up
+    int32_t moveCountY = 0;
 
-// A Stop asked for while an exchange waits goes out at once, ahead of the keys typed before
-// it, which are handled only after the exchange: stopAhead sends the byte and holds back
-// every move asked for until stopTurn, called where the Stop stands among the keys, which
-// drops what they queued, as stopMoves would, without a second byte.
-void stopAhead();
-void stopTurn();
+    // Changes the counter first, then sends: one step byte at multiplier 1, a relative
+    // move that waits for the controller's reply at 10 and 100.
+    void performJog(JogAction action);
+
+    // Sends the stop byte. Whatever was asked for before it never goes out: a move waiting
+    // in a queue is dropped, and a stick still held off centre moves again only once it
+    // has been let go or turned another way.
+    void stopMoves();
+
+    // A Stop asked for while an exchange waits goes out at once, ahead of the keys typed
+    // before it, which are handled only after the exchange: stopAhead sends the byte and
+    // holds back every move asked for until stopTurn, called where the Stop stands among
+    // the keys, which drops what they queued, as stopMoves would, without a second byte.
+    void stopAhead();
+    void stopTurn();
+
+    uint32_t stopsSent() const { return stopsSent_; }
+    bool stopAheadOfKeys() const { return stopsAhead_ > 0; }
+
+    // A joystick button held down sends its byte, at most twice a second.
+    void sendButton(int button, bool held, uint8_t byte);
+
+private:
+    ControllerLink& link_;
+    uint32_t stopsSent_ = 0;
+    int stopsAhead_ = 0;  // sent, their turn among the keys still to come
+    std::array<os::MonotonicClock::time_point, 2> buttonSentAt_{};  // when each last sent
+};
 
 // Whether a Stop went out since the last look; the first look sees none.
 class StopNotice {
 public:
-    StopNotice();
+    explicit StopNotice(const JogMoves& moves);
     bool stoppedSinceLastLook();
 
 private:
+    const JogMoves& moves_;
     uint32_t seen_;
 };
 
@@ -44,6 +73,7 @@ private:
 // one more move goes out.
 class JogQueue {
 public:
+    explicit JogQueue(JogMoves& moves) : moves_(moves), stops_(moves) {}
     void request(JogAction action);
     void sendPending();  // the console's poll: at most one waiting move
     bool waiting() const { return !pending_.empty(); }
@@ -51,6 +81,7 @@ public:
 private:
     void dropIfStopped();
 
+    JogMoves& moves_;
     std::vector<JogAction> pending_;
     StopNotice stops_;
 };
@@ -62,6 +93,7 @@ std::vector<JogAction> joystickActions(int16_t x, int16_t y);
 // The stick's moves of one poll with those held back that a Stop came in front of.
 class StickAfterStop {
 public:
+    explicit StickAfterStop(const JogMoves& moves) : stops_(moves) {}
     std::vector<JogAction> pass(const std::vector<JogAction>& asked);
 
 private:

@@ -19,8 +19,6 @@ constexpr int POLL_MS = 40;
 // Otherwise only a stick plugged in is looked for, and the device layer looks at most
 // once a second: ticking twice as often finds it within about a second.
 constexpr int LOOK_MS = 500;
-// A held joystick button repeats its byte at most twice a second.
-constexpr auto BUTTON_REPEAT = std::chrono::milliseconds(500);
 
 struct Multiplier {
     int16_t value;
@@ -55,22 +53,14 @@ const Multiplier& multiplierOf(int16_t value) {
     return MULTIPLIERS[0];
 }
 
-// When each joystick button last sent its byte; they outlive one opening of the console.
-os::MonotonicClock::time_point buttonSentAt[2];
-
-void sendButton(int button, bool held, uint8_t byte) {
-    if (!held) return;
-    const auto now = os::MonotonicClock::now();
-    if (buttonSentAt[button] != os::MonotonicClock::time_point{} &&
-        now - buttonSentAt[button] < BUTTON_REPEAT)
-        return;
-    buttonSentAt[button] = now;
-    sendByte(byte);
-}
-
 }  // namespace
 
-TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
+TMoveDialog::TMoveDialog(JogMoves& moves, os::Joystick& joystick)
+    : ConsoleDialog("Move", TRect{0, 2, 40, 20}),
+      moves_(moves),
+      joystick_(joystick),
+      queue_(moves),
+      stick_(moves) {
     keepArrowKeys();
     addButton("~U~p", {15, 2, 25, 4}, cmMoveUp);
     addButton("~L~eft", {5, 4, 15, 6}, cmMoveLeft);
@@ -89,11 +79,11 @@ TMoveDialog::TMoveDialog() : ConsoleDialog("Move", TRect{0, 2, 40, 20}) {
     addStaticText("Step Y:", {6, 10, 14, 11});
     addStaticText("Step multiplier:", {6, 12, 24, 13});
     // The counters stand where the poll puts them from its first pass on.
-    countXText_ = addStaticText(countText(moveCountX), {16, 9, 22, 10});
-    countYText_ = addStaticText(countText(moveCountY), {16, 10, 22, 11});
-    multiplierText_ = addStaticText(multiplierOf(moveMultiplier).name, {24, 12, 30, 13});
+    countXText_ = addStaticText(countText(moves_.moveCountX), {16, 9, 22, 10});
+    countYText_ = addStaticText(countText(moves_.moveCountY), {16, 10, 22, 11});
+    multiplierText_ = addStaticText(multiplierOf(moves_.moveMultiplier).name, {24, 12, 30, 13});
     // Enter or Space on a freshly opened console keeps the multiplier instead of moving.
-    multiplierButtons[&multiplierOf(moveMultiplier) - MULTIPLIERS]->setFocus();
+    multiplierButtons[&multiplierOf(moves_.moveMultiplier) - MULTIPLIERS]->setFocus();
     for (const auto& [key, action] : JOG_KEYS)
         addKeyAction(key, [this, action = action] { jog(action); });
     idleWaitBefore_ = finalcut::FKeyboard::getReadBlockingTime();
@@ -123,8 +113,8 @@ void TMoveDialog::handleCommand(int command) {
         jog(JogAction::YMinus);
         break;
     case cmMoveNull:
-        moveCountX = 0;
-        moveCountY = 0;
+        moves_.moveCountX = 0;
+        moves_.moveCountY = 0;
         countersStale_ = true;
         pace();
         break;
@@ -160,7 +150,7 @@ void TMoveDialog::jog(JogAction action) {
 void TMoveDialog::leave() {
     if (closed_) return;
     closed_ = true;  // no move may follow the controller leaving manual mode
-    sendByte(DEV_LEAVE_MANUAL);
+    moves_.link().sendByte(DEV_LEAVE_MANUAL);
     endModal(cmCancel);
 }
 
@@ -168,18 +158,18 @@ void TMoveDialog::poll() {
     queue_.sendPending();
     int16_t x = 0;
     int16_t y = 0;
-    os::readJoystick(x, y);
-    for (const JogAction action : stick_.pass(joystickActions(x, y))) performJog(action);
+    joystick_.readJoystick(x, y);
+    for (const JogAction action : stick_.pass(joystickActions(x, y))) moves_.performJog(action);
     showCounters();
     bool first = false;
     bool second = false;
-    os::readJoystickButtons(first, second);
-    sendButton(0, first, DEV_BUTTON_1);
-    sendButton(1, second, DEV_BUTTON_2);
+    joystick_.readJoystickButtons(first, second);
+    moves_.sendButton(0, first, DEV_BUTTON_1);
+    moves_.sendButton(1, second, DEV_BUTTON_2);
 }
 
 void TMoveDialog::pace() {
-    const bool busy = os::joystickOpen() || queue_.waiting() || countersStale_;
+    const bool busy = joystick_.joystickOpen() || queue_.waiting() || countersStale_;
     const int interval = busy ? POLL_MS : LOOK_MS;
     if (interval == interval_) return;
     if (timer_) delTimer(timer_);
@@ -192,7 +182,7 @@ void TMoveDialog::pace() {
 void TMoveDialog::showCounters() {
     countersStale_ = false;
     for (auto [label, count] :
-         {std::pair{countXText_, moveCountX}, std::pair{countYText_, moveCountY}}) {
+         {std::pair{countXText_, moves_.moveCountX}, std::pair{countYText_, moves_.moveCountY}}) {
         const finalcut::FString text{countText(count)};
         if (label->getText() != text) {
             label->setText(text);
@@ -202,15 +192,15 @@ void TMoveDialog::showCounters() {
 }
 
 void TMoveDialog::setMultiplier(int16_t multiplier) {
-    moveMultiplier = multiplier;
+    moves_.moveMultiplier = multiplier;
     multiplierText_->setText(multiplierOf(multiplier).name);
     multiplierText_->redraw();
 }
 
-void directMove() {
+void directMove(JogMoves& moves, os::Joystick& joystick) {
     std::unique_ptr<TMoveDialog> console;
     try {
-        console = std::make_unique<TMoveDialog>();
+        console = std::make_unique<TMoveDialog>(moves, joystick);
     } catch (const std::bad_alloc&) {
         return;
     }

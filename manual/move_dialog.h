@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "manual/jog_moves.h"
+#include "os/joystick.h"
 #include "ui/console_dialog.h"
 
 class TMoveDialog final : public ConsoleDialog {
 public:
-    TMoveDialog();
+    TMoveDialog(JogMoves& moves, os::Joystick& joystick);
     ~TMoveDialog() override;
 
 private:
@@ -25,6 +26,8 @@ private:
     void showCounters();
     void setMultiplier(int16_t multiplier);
 
+    JogMoves& moves_;
+    os::Joystick& joystick_;
     finalcut::FLabel* countXText_ = nullptr;
     finalcut::FLabel* countYText_ = nullptr;
     finalcut::FLabel* multiplierText_ = nullptr;
@@ -37,4 +40,4 @@ private:
     bool closed_ = false;
 };
 
-void directMove();
+void directMove(JogMoves& moves, os::Joystick& joystick);

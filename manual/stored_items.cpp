@@ -22,15 +22,16 @@ std::unique_ptr<ConsoleDialog> selectDialog(const char* label) {
     });
 }
 
-void runStored(const char* label, uint8_t command) {
+void runStored(JogMoves& moves, const char* label, uint8_t command) {
     ListSelection.index = 0;
     for (;;) {
         const uint16_t result = execDialog(selectDialog(label), &ListSelection);
         if (result == cmNo) {
-            stopMoves();
+            moves.stopMoves();
             continue;
         }
         if (result != cmOK) return;
-        startStored(command, ListSelection.index);  // reports a silent controller itself
+        startStored(moves.link(), command,
+                    ListSelection.index);  // reports a silent controller itself
     }
 }

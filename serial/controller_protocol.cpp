@@ -27,60 +27,60 @@ std::array<uint8_t, 6> settingsFrame(const MotorSettings& s) {
             low8(s.pwmLow)};
 }
 
-bool openAcknowledgedTransfer(uint8_t command) {
-    flushInput();
-    sendByte(command);
-    if (recvByte() == DEV_ACK) return true;
-    reportCommunicationError(msgCommunicationError);
+bool openAcknowledgedTransfer(ControllerLink& link, uint8_t command) {
+    link.flushInput();
+    link.sendByte(command);
+    if (link.recvByte() == DEV_ACK) return true;
+    reportCommunicationError(link, msgCommunicationError);
     return false;
 }
 
-void sendSettings() {
-    if (!openAcknowledgedTransfer(DEV_SETTINGS)) return;
+void sendSettings(ControllerLink& link, const MotorSettings& settings) {
+    if (!openAcknowledgedTransfer(link, DEV_SETTINGS)) return;
     os::delayMs(SETTINGS_PAUSE_MS);
-    const std::array<uint8_t, 6> frame = settingsFrame(motorSettings);
-    sendBytes(frame.data(), frame.size());
-    const uint16_t result = recvByte();
+    const std::array<uint8_t, 6> frame = settingsFrame(settings);
+    link.sendBytes(frame.data(), frame.size());
+    const uint16_t result = link.recvByte();
     if (result == DEV_ACK) {
         reportConfirmation(msgDownloadOk);
     } else if (result == DEV_NAK) {
         reportError(msgEepromWriteError);
     } else if (result == RECV_TIMEOUT) {
-        reportCommunicationError(msgCommunicationError);
+        reportCommunicationError(link, msgCommunicationError);
     }
 }
 
-void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY) {
-    flushInput();
+void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_t distY) {
+    link.flushInput();
     const uint8_t frame[] = {low8(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE))),
                              low8(distX >> 8), low8(distX), low8(distY >> 8), low8(distY)};
-    sendBytes(frame, sizeof frame);
+    link.sendBytes(frame, sizeof frame);
     const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
-    recvByte();
+    link.recvByte();
 }
 
-void startStored(uint8_t command, uint16_t index) {
-    flushInput();
-    sendByte(command);
+void startStored(ControllerLink& link, uint8_t command, uint16_t index) {
+    link.flushInput();
+    link.sendByte(command);
     uint16_t reply;
     {
         // A stop byte now would be read as the index.
         const StopPlaceScope stopAfterIndex(StopPlace::Owed);
-        reply = recvByte();
+        reply = link.recvByte();
     }
     if (reply == RECV_TIMEOUT) {
         sendOwedStops();
-        reportCommunicationError(msgCommunicationError);
+        reportCommunicationError(link, msgCommunicationError);
         return;
     }
     os::delayMs(INDEX_PAUSE_MS);
     std::array<uint8_t, INDEX_REPEATS> frame;
     frame.fill(low8(index));
-    sendBytes(frame.data(), frame.size());
+    link.sendBytes(frame.data(), frame.size());
     sendOwedStops();
     {
         const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
-        reply = recvByte();
+        reply = link.recvByte();
     }
-    if (reply == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
+    if (reply == RECV_TIMEOUT) reportCommunicationError(link, msgCommunicationError);
 }

@@ -10,19 +10,21 @@
 #include <array>
 #include <cstdint>
 
+class ControllerLink;
+
 // The opening of the transfers that need the controller's DEV_ACK before their data:
 // stale input flushed, the command sent, the acknowledgement read. Reports the
 // communication error itself when it does not come.
-bool openAcknowledgedTransfer(uint8_t command);
+bool openAcknowledgedTransfer(ControllerLink& link, uint8_t command);
 
 // The six bytes that follow DEV_SETTINGS.
 std::array<uint8_t, 6> settingsFrame(const MotorSettings& settings);
 
-// Sends motorSettings; at most one message tells how it went.
-void sendSettings();
+// Sends settings; at most one message tells how it went.
+void sendSettings(ControllerLink& link, const MotorSettings& settings);
 
 // dirBits: DEV_X_POSITIVE and DEV_Y_POSITIVE. The reply is awaited and ignored.
-void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY);
+void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_t distY);
 
 // command: DEV_RUN_MACRO or DEV_RUN_POSITION; index 0..9. Only silence is an error.
-void startStored(uint8_t command, uint16_t index);
+void startStored(ControllerLink& link, uint8_t command, uint16_t index);

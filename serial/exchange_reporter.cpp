@@ -8,8 +8,8 @@ ExchangeReporter* current = nullptr;
 
 void setExchangeReporter(ExchangeReporter* reporter) { current = reporter; }
 
-void reportCommunicationError(const std::string& lines) {
-    const std::string problem = linkProblem();
+void reportCommunicationError(const ControllerLink& link, const std::string& lines) {
+    const std::string problem = link.linkProblem();
     reportError(problem.empty() ? lines : lines + "\n" + problem);
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class ControllerLink;
+
 struct ExchangeReporter {
     virtual ~ExchangeReporter() = default;
     virtual void error(const std::string& lines) = 0;
@@ -17,7 +19,7 @@ struct ExchangeReporter {
 void setExchangeReporter(ExchangeReporter* reporter);
 
 // A failure of the conversation itself: when the link has a problem, its line is added.
-void reportCommunicationError(const std::string& lines);
+void reportCommunicationError(const ControllerLink& link, const std::string& lines);
 // An answer from the controller that means failure.
 void reportError(const std::string& lines);
 void reportConfirmation(const std::string& lines);

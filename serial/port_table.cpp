@@ -1,16 +1,9 @@
-#include "serial/port_table.h"
-
+// The devices behind COM1..COM4 for this run, installed at start-up or by a test.
 #include "serial/serial_port.h"
 
-namespace {
-os::PortTable table;
+void ControllerLink::installPortTable(const os::PortTable& table) {
+    table_ = table;
+    portCount = static_cast<int16_t>(os::countPresentPorts(table_));
 }
 
-void installPortTable(const os::PortTable& newTable) {
-    table = newTable;
-    portCount = static_cast<int16_t>(os::countPresentPorts(table));
-}
-
-void installDiscoveredPorts() { installPortTable(os::discoverPorts()); }
-
-const os::PortTable& installedPortTable() { return table; }
+void ControllerLink::installDiscoveredPorts() { installPortTable(os::discoverPorts()); }

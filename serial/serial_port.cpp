@@ -1,16 +1,9 @@
 #include "serial/serial_port.h"
 
-#include "os/clock.h"
-#include "os/serial_device.h"
 #include "serial/exchange_reporter.h"
-#include "serial/port_table.h"
 #include "serial/stop_watch.h"
-#include "serial/trace.h"
 
-#include <cstdio>
-
-int16_t portIndex = 0;
-int16_t portCount = 0;
+#include <vector>
 
 namespace {
 
@@ -22,136 +15,118 @@ constexpr int SEND_TIMEOUT_MS = 50;
 // Reopening a missing device on every joystick poll would burn a core.
 constexpr auto REOPEN_INTERVAL = std::chrono::milliseconds(250);
 
-os::SerialDevice device;
-int16_t chosenIndex = 0;
-std::string chosenDevice;
-std::string openName;  // "COM1 /dev/ttyS0" of the device open now; the choice may have moved on
-std::string problem;
-std::function<void(const std::string&)> labelSink;
-bool openAttempted = false;
-os::MonotonicClock::time_point lastOpenAttempt;
+}  // namespace
 
-std::string portName() { return "COM" + std::to_string(chosenIndex + 1); }
-std::string deviceName() { return portName() + " " + chosenDevice; }
+std::string ControllerLink::portName() const { return "COM" + std::to_string(chosenIndex_ + 1); }
+std::string ControllerLink::deviceName() const { return portName() + " " + chosenDevice_; }
 
-std::string hex(uint8_t byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", byte);
-    return text;
-}
-
-bool openChosen() {
-    openAttempted = true;
-    lastOpenAttempt = os::MonotonicClock::now();
+bool ControllerLink::openChosen() {
+    openAttempted_ = true;
+    lastOpenAttempt_ = os::MonotonicClock::now();
     // Open already, the device only has its line set again: it is the same open.
-    const bool alreadyOpen = device.isOpen() && device.path() == chosenDevice;
-    if (chosenDevice.empty()) {
-        problem = portName() + ": no serial device for this port";
-    } else if (!device.open(chosenDevice)) {
-        problem = deviceName() + ": " + device.failure();
+    const bool alreadyOpen = device_.isOpen() && device_.path() == chosenDevice_;
+    if (chosenDevice_.empty()) {
+        problem_ = portName() + ": no serial device for this port";
+    } else if (!device_.open(chosenDevice_)) {
+        problem_ = deviceName() + ": " + device_.failure();
     } else {
-        problem.clear();
-        openName = deviceName();
+        problem_.clear();
+        openName_ = deviceName();
         if (!alreadyOpen) {
-            traceEvent("open " + openName + ": 9600 8N1, " +
-                       (device.hasModemLines() ? "DTR on, RTS off" : "no modem lines") + ", " +
-                       device.lowLatency());
+            trace.event("open " + openName_ + ": 9600 8N1, " +
+                        (device_.hasModemLines() ? "DTR on, RTS off" : "no modem lines") + ", " +
+                        device_.lowLatency());
         }
         return true;
     }
-    traceEvent("open failed: " + problem);
+    trace.event("open failed: " + problem_);
     return false;
 }
 
-bool ensureOpen() {
-    if (device.isOpen()) return true;
-    if (openAttempted && os::MonotonicClock::now() - lastOpenAttempt < REOPEN_INTERVAL)
+bool ControllerLink::ensureOpen() {
+    if (device_.isOpen()) return true;
+    if (openAttempted_ && os::MonotonicClock::now() - lastOpenAttempt_ < REOPEN_INTERVAL)
         return false;
     return openChosen();
 }
 
-void lost() {
-    problem = openName + ": " + device.failure();
-    traceEvent(problem);
+void ControllerLink::lost() {
+    problem_ = openName_ + ": " + device_.failure();
+    trace.event(problem_);
     closeUart();
-    openAttempted = false;  // the next exchange looks for it again at once
+    openAttempted_ = false;  // the next exchange looks for it again at once
 }
 
-void dropped(const uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i) traceEvent("TX " + hex(bytes[i]) + " dropped: " + problem);
+void ControllerLink::setPortLabelSink(std::function<void(const std::string&)> sink) {
+    labelSink_ = std::move(sink);
 }
 
-}  // namespace
-
-void setPortLabelSink(std::function<void(const std::string&)> sink) { labelSink = std::move(sink); }
-
-void setPort() {
-    chosenIndex = portIndex;
-    const os::PortTable& table = installedPortTable();
-    const bool known = portIndex >= 0 && portIndex < static_cast<int16_t>(table.devices.size());
-    chosenDevice = known ? table.devices[portIndex] : std::string();
-    if (labelSink) labelSink("COM" + std::to_string(portIndex + 1));
+void ControllerLink::setPort() {
+    chosenIndex_ = portIndex;
+    const bool known = portIndex >= 0 && portIndex < static_cast<int16_t>(table_.devices.size());
+    chosenDevice_ = known ? table_.devices[portIndex] : std::string();
+    if (labelSink_) labelSink_("COM" + std::to_string(portIndex + 1));
 }
 
-void initUart() {
-    if (device.isOpen() && device.path() != chosenDevice) closeUart();
+void ControllerLink::initUart() {
+    if (device_.isOpen() && device_.path() != chosenDevice_) closeUart();
     openChosen();
 }
 
-void closeUart() {
-    if (!device.isOpen()) return;
-    traceEvent("close " + openName);
-    device.close();
+void ControllerLink::closeUart() {
+    if (!device_.isOpen()) return;
+    trace.event("close " + openName_);
+    device_.close();
 }
 
-void sendByte(uint16_t value) {
+void ControllerLink::sendByte(uint16_t value) {
     const auto byte = static_cast<uint8_t>(value & 0xFF);
     sendBytes(&byte, 1);
 }
 
-void sendBytes(const uint8_t* bytes, size_t count) {
+void ControllerLink::sendBytes(const uint8_t* bytes, size_t count) {
     if (!ensureOpen()) {
-        dropped(bytes, count);
+        trace.dropped(bytes, count, problem_);
         return;
     }
     size_t written = 0;
-    const os::IoResult result = device.write(bytes, count, written, SEND_TIMEOUT_MS);
-    traceSent(bytes, written);
+    const os::IoResult result = device_.write(bytes, count, written, SEND_TIMEOUT_MS);
+    trace.sent(bytes, written);
     switch (result) {
     case os::IoResult::Done:
-        problem.clear();
+        problem_.clear();
         break;
     case os::IoResult::TimedOut:
-        problem = openName + ": the device does not take what is sent";
-        dropped(bytes + written, count - written);
+        problem_ = openName_ + ": the device does not take what is sent";
+        trace.dropped(bytes + written, count - written, problem_);
         break;
     case os::IoResult::Vanished:
         lost();
-        dropped(bytes + written, count - written);
+        trace.dropped(bytes + written, count - written, problem_);
         break;
     }
 }
 
-uint16_t recvByte() {
-    if (!device.isOpen()) {
-        traceEvent("RX timeout at once: no device open");
+uint16_t ControllerLink::recvByte() {
+    if (!device_.isOpen()) {
+        trace.event("RX timeout at once: no device open");
         return RECV_TIMEOUT;
     }
     uint8_t byte = 0;
     const auto deadline = os::MonotonicClock::now() + std::chrono::milliseconds(RECEIVE_TIMEOUT_MS);
     const os::SerialDevice::Watch operatorWatch{stopWatchDescriptor(), takeStopWatchInput};
-    os::IoResult result = device.readByte(byte, QUIET_REPLY_MS, &operatorWatch);
+    os::IoResult result = device_.readByte(byte, QUIET_REPLY_MS, &operatorWatch);
     if (result == os::IoResult::TimedOut) {
         // The notice costs the wait nothing: it ends at the same deadline.
         const ReplyWaitNotice notice;
-        result = device.readByte(byte, os::msUntil(deadline), &operatorWatch);
+        result = device_.readByte(byte, os::msUntil(deadline), &operatorWatch);
     }
     switch (result) {
     case os::IoResult::Done:
-        traceReceived(byte);
+        trace.received(byte);
         return byte;
     case os::IoResult::TimedOut:
-        traceEvent("RX timeout");
+        trace.event("RX timeout");
         break;
     case os::IoResult::Vanished:
         lost();
@@ -160,23 +135,19 @@ uint16_t recvByte() {
     return RECV_TIMEOUT;
 }
 
-void flushInput() {
+void ControllerLink::flushInput() {
     if (!ensureOpen()) return;
     std::vector<uint8_t> discarded;
-    const os::IoResult result = device.discardInput(discarded);
-    for (uint8_t byte : discarded) traceEvent("RX " + hex(byte) + " discarded");
+    const os::IoResult result = device_.discardInput(discarded);
+    trace.discarded(discarded);
     if (result == os::IoResult::Vanished) lost();
 }
 
-void dropDtr() {
-    if (!device.isOpen()) return;
-    if (device.setModemLines(false, false) == os::IoResult::Vanished) {
+void ControllerLink::dropDtr() {
+    if (!device_.isOpen()) return;
+    if (device_.setModemLines(false, false) == os::IoResult::Vanished) {
         lost();
         return;
     }
-    traceEvent(device.hasModemLines() ? "DTR off, RTS off" : "DTR off, RTS off (no modem lines)");
+    trace.event(device_.hasModemLines() ? "DTR off, RTS off" : "DTR off, RTS off (no modem lines)");
 }
-
-std::string linkProblem() { return problem; }
-
-uint64_t deviceWrites() { return device.writeCalls(); }

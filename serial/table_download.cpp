@@ -18,18 +18,18 @@ constexpr int BLOCK_PAUSE_MS = 2;  // the controller writes each block to its me
 constexpr const char* msgBlockUnanswered = "Communication error !";
 constexpr const char* msgChecksumError = "Checksum error !";
 
-void sendBlock(const TableImage& image, int block) {
-    sendBytes(image.data() + block * TABLE_BLOCK_SIZE, TABLE_BLOCK_SIZE);
+void sendBlock(ControllerLink& link, const TableImage& image, int block) {
+    link.sendBytes(image.data() + block * TABLE_BLOCK_SIZE, TABLE_BLOCK_SIZE);
 }
 
 // Whether the controller took every block; on failure the WAIT box is down and the
 // failure reported.
-bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
+bool sendBlocks(ControllerLink& link, const TableImage& image, WaitIndicator& wait) {
     const auto start = os::MonotonicClock::now();
     wait.progress(downloadProgress(0, TABLE_BLOCK_COUNT, {}));
     for (int block = 0; block < TABLE_BLOCK_COUNT; ++block) {
-        sendBlock(image, block);
-        const uint16_t reply = recvByte();
+        sendBlock(link, image, block);
+        const uint16_t reply = link.recvByte();
         if (reply == DEV_NAK) {
             wait.remove();
             reportError(msgEepromWriteError);
@@ -37,7 +37,7 @@ bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
         }
         if (reply == RECV_TIMEOUT) {
             wait.remove();
-            reportCommunicationError(msgBlockUnanswered);
+            reportCommunicationError(link, msgBlockUnanswered);
             return false;
         }
         // Any other byte is an acceptance. The progress is shown inside the pause, so
@@ -51,22 +51,23 @@ bool sendBlocks(const TableImage& image, WaitIndicator& wait) {
 
 }  // namespace
 
-void sendStepTable(const StepTable& table, MotionMode mode, WaitIndicator& wait) {
+void sendStepTable(ControllerLink& link, const StepTable& table, MotionMode mode,
+                   WaitIndicator& wait) {
     // A stop byte amid the blocks would be taken for table data.
     const StopPlaceScope stopKept(StopPlace::Kept, [&wait] { wait.stopFollows(); });
-    if (!openAcknowledgedTransfer(DEV_DOWNLOAD)) return;
+    if (!openAcknowledgedTransfer(link, DEV_DOWNLOAD)) return;
     os::delayMs(ACKNOWLEDGE_PAUSE_MS);
     wait.show();
     const TableImage image = tableImage(table, mode);
     const uint8_t checksum = tableChecksum(image);
-    if (!sendBlocks(image, wait)) return;
+    if (!sendBlocks(link, image, wait)) return;
 
-    const uint16_t answer = recvByte();
+    const uint16_t answer = link.recvByte();
     wait.remove();
     if (answer == checksum) {
         reportConfirmation(msgDownloadOk);
     } else if (answer == RECV_TIMEOUT) {
-        reportCommunicationError(msgChecksumError);  // a vanished link is named under it
+        reportCommunicationError(link, msgChecksumError);  // a vanished link is named under it
     } else {
         reportError(msgChecksumError);
     }

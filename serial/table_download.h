@@ -6,6 +6,8 @@
 #include "data/step_table.h"
 #include "serial/download_progress.h"
 
+class ControllerLink;
+
 // The console's WAIT box: up while the blocks go over the line, down before the
 // outcome is reported. Progress comes once as it goes up and after every acknowledged
 // block, inside the pause the controller is given, so it must take well under 2 ms.
@@ -20,4 +22,5 @@ struct WaitIndicator {
 
 // Sends the image of table in the layout of mode; one message tells how it went.
 // The table is only read.
-void sendStepTable(const StepTable& table, MotionMode mode, WaitIndicator& wait);
+void sendStepTable(ControllerLink& link, const StepTable& table, MotionMode mode,
+                   WaitIndicator& wait);

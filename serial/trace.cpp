@@ -1,117 +1,114 @@
 #include "serial/trace.h"
 
-#include "os/clock.h"
 #include "serial/trace_target.h"
 
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
-namespace {
-
-// A bare FILE* on purpose: it stays usable while static objects are destroyed at exit.
-FILE* traceFile = nullptr;
-std::string tracePath;
-std::string writeFailure;  // how a write error ended the trace; told at exit
-os::MonotonicClock::time_point traceStart;
-
-void endOnError(int error) {
-    if (writeFailure.empty())
-        writeFailure = "the trace file " + tracePath +
-                       " could not be written: " + std::strerror(error) + "; the trace ends there";
-    std::fclose(traceFile);
-    traceFile = nullptr;
-}
-
-// What was buffered goes out first, so a failure of that last write is not lost either.
-void closeTrace() {
-    if (!traceFile) return;
-    if (std::fflush(traceFile) != 0) {
-        endOnError(errno);
-        return;
-    }
-    std::fclose(traceFile);
-    traceFile = nullptr;
-}
-
-void writeLine(const char* text) {
-    if (!traceFile) return;
-    const double seconds =
-        std::chrono::duration<double>(os::MonotonicClock::now() - traceStart).count();
-    if (std::fprintf(traceFile, "%11.6f  %s\n", seconds, text) < 0) endOnError(errno);
-}
-
-void flush() {
-    if (traceFile && std::fflush(traceFile) != 0) endOnError(errno);
-}
-
-void writeByte(const char* direction, uint8_t byte) {
-    if (!traceFile) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%s 0x%02X", direction, byte);
-    writeLine(text);
-}
-
-// The write error that ended a trace is told after the screen is given back.
-void tellAtExit() {
-    if (const std::string failure = stopTrace(); !failure.empty())
+// The write error that ended a trace is told once the screen is given back: the trace
+// outlives the console.
+Trace::~Trace() {
+    if (const std::string failure = stop(); !failure.empty())
         std::fprintf(stderr, "torvan: %s\n", failure.c_str());
 }
 
-}  // namespace
+void Trace::endOnError(int error) {
+    if (writeFailure_.empty())
+        writeFailure_ = "the trace file " + path_ +
+                        " could not be written: " + std::strerror(error) + "; the trace ends there";
+    std::fclose(file_);
+    file_ = nullptr;
+}
 
-std::string startTrace(const std::string& path) {
-    static const bool toldAtExit = std::atexit(tellAtExit) == 0;
-    (void)toldAtExit;
-    closeTrace();
+// What was buffered goes out first, so a failure of that last write is not lost either.
+void Trace::close() {
+    if (!file_) return;
+    if (std::fflush(file_) != 0) {
+        endOnError(errno);
+        return;
+    }
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+void Trace::writeLine(const char* text) {
+    if (!file_) return;
+    const double seconds =
+        std::chrono::duration<double>(os::MonotonicClock::now() - start_).count();
+    if (std::fprintf(file_, "%11.6f  %s\n", seconds, text) < 0) endOnError(errno);
+}
+
+void Trace::flush() {
+    if (file_ && std::fflush(file_) != 0) endOnError(errno);
+}
+
+void Trace::writeByte(const char* direction, uint8_t byte, const std::string& after) {
+    if (!file_) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%s 0x%02X", direction, byte);
+    writeLine(after.empty() ? text : (text + after).c_str());
+}
+
+std::string Trace::start(const std::string& path) {
+    close();
     const TraceTarget target = openTraceTarget(path);
     if (target.fd < 0) return "cannot write the trace file " + path + ": " + target.reason;
-    traceFile = fdopen(target.fd, "a");
-    if (!traceFile) {
+    file_ = fdopen(target.fd, "a");
+    if (!file_) {
         const int error = errno;
-        close(target.fd);
+        ::close(target.fd);
         return "cannot write the trace file " + path + ": " + std::strerror(error);
     }
-    tracePath = path;
-    traceStart = os::MonotonicClock::now();
+    path_ = path;
+    start_ = os::MonotonicClock::now();
     const std::time_t now = std::time(nullptr);
     char started[32];
     std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    std::fprintf(traceFile, "# serial trace started %s; times in seconds since then\n", started);
+    std::fprintf(file_, "# serial trace started %s; times in seconds since then\n", started);
     flush();
     return {};
 }
 
-std::string startTraceFromEnvironment() {
+std::string Trace::startFromEnvironment() {
     // A trace asked for on the command line is the operator's word for this run.
-    if (traceFile) return {};
+    if (file_) return {};
     const char* path = std::getenv("TORVAN_TRACE");
     if (!path || !*path) return {};
-    return startTrace(path);
+    return start(path);
 }
 
-std::string stopTrace() {
-    closeTrace();
+std::string Trace::stop() {
+    close();
     std::string failure;
-    failure.swap(writeFailure);
+    failure.swap(writeFailure_);
     return failure;
 }
 
-void traceSent(const uint8_t* bytes, size_t count) {
+void Trace::sent(const uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) writeByte("TX", bytes[i]);
     flush();
 }
 
-void traceReceived(uint8_t byte) {
+void Trace::received(uint8_t byte) {
     writeByte("RX", byte);
     flush();
 }
 
-void traceEvent(const std::string& text) {
+void Trace::dropped(const uint8_t* bytes, size_t count, const std::string& reason) {
+    for (size_t i = 0; i < count; ++i) writeByte("TX", bytes[i], " dropped: " + reason);
+    flush();
+}
+
+void Trace::discarded(const std::vector<uint8_t>& bytes) {
+    for (uint8_t byte : bytes) writeByte("RX", byte, " discarded");
+    flush();
+}
+
+void Trace::event(const std::string& text) {
     writeLine(text.c_str());
     flush();
 }

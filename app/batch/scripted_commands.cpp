@@ -13,7 +13,6 @@
 #include "data/settings_file.h"
 #include "data/step_table.h"
 #include "serial/controller_protocol.h"
-#include "serial/port_table.h"
 #include "serial/serial_port.h"
 #include "serial/table_download.h"
 
@@ -22,19 +21,19 @@ namespace {
 void failed(const std::string& lines) { std::fprintf(stderr, "%s\n", lines.c_str()); }
 
 // The program data as the console starts with it, and the line open on the port.
-void startUp(const PortChoice& port) {
+void startUp(ControllerLink& link, const PortChoice& port) {
     if (port.device.empty()) {
-        installDiscoveredPorts();
+        link.installDiscoveredPorts();
     } else {
         os::PortTable table;
         table.devices[0] = port.device;
         table.source = "--port";
-        installPortTable(table);
+        link.installPortTable(table);
     }
     fillProgramDefaults();
-    portIndex = port.index;
-    setPort();
-    initUart();
+    link.portIndex = port.index;
+    link.setPort();
+    link.initUart();
 }
 
 // The project into the step table in torvan.stp's motion mode; the reason on failure.
@@ -67,30 +66,30 @@ int outcome(const StderrReport& report) {
 
 }  // namespace
 
-int scriptedDownload(const std::string& projectFile, const PortChoice& port) {
-    startUp(port);
+int scriptedDownload(ControllerLink& link, const std::string& projectFile, const PortChoice& port) {
+    startUp(link, port);
     readSettingsFile();
     const auto mode = static_cast<MotionMode>(motorSettings.motionMode);
     std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), motionModeName(mode),
                  port.index + 1);
     if (!loadProject(projectFile, mode)) {
-        closeUart();
+        link.closeUart();
         return EXIT_FAILED;
     }
     StderrReport report;
     setExchangeReporter(&report);
-    sendStepTable(stepTable, mode, report);
+    sendStepTable(link, stepTable, mode, report);
     setExchangeReporter(nullptr);
-    closeUart();
+    link.closeUart();
     return outcome(report);
 }
 
-int scriptedSendSettings(const PortChoice& port) {
-    startUp(port);
+int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
+    startUp(link, port);
     if (!readSettingsFile().ok()) {
         // The defaults are the console's start, not what a production line meant to send.
         failed(std::string("Can't read ") + SETTINGS_FILE_NAME + " !");
-        closeUart();
+        link.closeUart();
         return EXIT_FAILED;
     }
     if (const FileOutcome timings = timingOutOfRange(motorSettings); !timings.ok()) {
@@ -98,14 +97,14 @@ int scriptedSendSettings(const PortChoice& port) {
         const auto mode = static_cast<MotionMode>(motorSettings.motionMode);
         failed(std::string(msgIncorrectFile) + "\n" +
                problemLine(SETTINGS_FILE_NAME, timings, mode, false));
-        closeUart();
+        link.closeUart();
         return EXIT_FAILED;
     }
     StderrReport report;
     setExchangeReporter(&report);
-    sendSettings();
+    sendSettings(link, motorSettings);
     setExchangeReporter(nullptr);
-    closeUart();
+    link.closeUart();
     return outcome(report);
 }
 

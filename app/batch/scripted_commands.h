@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class ControllerLink;
+
 // The port of a scripted command: a COM port of this run, or a device named for COM1.
 struct PortChoice {
     int16_t index = 0;   // 0..3 for COM1..COM4
@@ -13,9 +15,9 @@ struct PortChoice {
 
 // The project file into the step table, checked against torvan.stp's motion mode, and
 // the table into the controller on the port.
-int scriptedDownload(const std::string& projectFile, const PortChoice& port);
+int scriptedDownload(ControllerLink& link, const std::string& projectFile, const PortChoice& port);
 // torvan.stp's settings into the controller on the port.
-int scriptedSendSettings(const PortChoice& port);
+int scriptedSendSettings(ControllerLink& link, const PortChoice& port);
 
 // The project file loaded as the console would load it here, nothing sent: whether it
 // loads, with the reason when not.

@@ -17,8 +17,8 @@ std::unique_ptr<ConsoleDialog> downloadConfirmDialog() {
     });
 }
 
-void downloadTable() {
+void downloadTable(ControllerLink& link) {
     if (execDialog(downloadConfirmDialog()) != cmOK) return;
     WaitBox wait;
-    sendStepTable(stepTable, static_cast<MotionMode>(motorSettings.motionMode), wait);
+    sendStepTable(link, stepTable, static_cast<MotionMode>(motorSettings.motionMode), wait);
 }

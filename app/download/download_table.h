@@ -6,5 +6,7 @@
 
 #include "ui/console_dialog.h"
 
-void downloadTable();  // the command cmDownload
+class ControllerLink;
+
+void downloadTable(ControllerLink& link);  // the command cmDownload
 std::unique_ptr<ConsoleDialog> downloadConfirmDialog();

@@ -1,6 +1,5 @@
 #include "app/help/about_box.h"
 
-#include "app/title_text.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
 
@@ -21,8 +20,8 @@ const AboutLine ABOUT_LINES[] = {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDialog> aboutDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> aboutDialog(const char* titleText) {
+    return buildDialog([titleText] {
         auto dialog = std::make_unique<ConsoleDialog>("About", TRect{0, 0, 39, 18});
         dialog->addStaticText(titleText, {11, 2, 30, 3});
         for (const AboutLine& line : ABOUT_LINES) dialog->addStaticText(line.text, line.bounds);
@@ -32,4 +31,4 @@ std::unique_ptr<ConsoleDialog> aboutDialog() {
     });
 }
 
-void showAbout() { execDialog(aboutDialog()); }
+void showAbout(const char* titleText) { execDialog(aboutDialog(titleText)); }

@@ -5,5 +5,5 @@
 
 #include "ui/console_dialog.h"
 
-void showAbout();
-std::unique_ptr<ConsoleDialog> aboutDialog();
+void showAbout(const char* titleText);
+std::unique_ptr<ConsoleDialog> aboutDialog(const char* titleText);

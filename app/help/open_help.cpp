@@ -7,8 +7,6 @@
 #include "app/help/help_window.h"
 #include "ui/message_box.h"
 
-int16_t helpOpen = 0;
-
 namespace {
 
 // The context the application reports for help: no view of this program sets one.
@@ -30,7 +28,7 @@ bool runHelpWindow() {
 
 }  // namespace
 
-bool openHelp() {
+bool openHelp(int16_t& helpOpen) {
     if (helpOpen) return false;
     helpOpen = 1;
     bool consumed = true;

@@ -73,24 +73,25 @@ struct Figures {
 // Full downloads of the start-up table, alternating the two modes; false when one failed.
 bool measure(const sim::ControllerOptions& options, Figures& figures) {
     sim::VirtualController controller(options);
-    if (!driverOnController(controller)) return false;
+    ControllerLink link;
+    if (!driverOnController(link, controller)) return false;
     Outcome outcome;
     setExchangeReporter(&outcome);
     bool allOk = true;
     for (int run = 0; run < RUNS && allOk; ++run) {
         outcome.message.clear();
         const double cpuBefore = threadCpuMs();
-        const uint64_t writesBefore = deviceWrites();
+        const uint64_t writesBefore = link.deviceWrites();
         const auto start = MonotonicClock::now();
-        sendStepTable(stepTable, MotionMode(run & 1), outcome);
+        sendStepTable(link, stepTable, MotionMode(run & 1), outcome);
         figures.wallMs.push_back(msSince(start));
         figures.cpuMs.push_back(threadCpuMs() - cpuBefore);
-        figures.writesPerRun = std::max(figures.writesPerRun, deviceWrites() - writesBefore);
+        figures.writesPerRun = std::max(figures.writesPerRun, link.deviceWrites() - writesBefore);
         allOk = outcome.message == "Download OK.";
         if (!allOk) std::fprintf(stderr, "download %d: %s\n", run, outcome.message.c_str());
     }
     setExchangeReporter(nullptr);
-    closeUart();
+    link.closeUart();
     std::sort(figures.wallMs.begin(), figures.wallMs.end());
     return allOk;
 }

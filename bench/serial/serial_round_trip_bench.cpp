@@ -38,13 +38,14 @@ int main() {
     options.pacing = false;
     options.misbehaviour.commandAnswers[DEV_STOP] = DEV_ACK;
     sim::VirtualController controller(options);
-    if (!driverOnController(controller)) return 1;
+    ControllerLink link;
+    if (!driverOnController(link, controller)) return 1;
 
     std::vector<double> roundTrips;
     for (int i = 0; i < 5000; ++i) {
         const auto start = MonotonicClock::now();
-        sendByte(DEV_STOP);
-        if (recvByte() != DEV_ACK) {
+        link.sendByte(DEV_STOP);
+        if (link.recvByte() != DEV_ACK) {
             std::fprintf(stderr, "round trip %d got no reply\n", i);
             return 1;
         }
@@ -54,10 +55,10 @@ int main() {
 
     std::vector<double> waiting;
     for (int i = 0; i < 500; ++i) {
-        sendByte(DEV_STOP);
+        link.sendByte(DEV_STOP);
         os::delayMs(2);  // the reply is on the line by now
         const auto start = MonotonicClock::now();
-        if (recvByte() != DEV_ACK) {
+        if (link.recvByte() != DEV_ACK) {
             std::fprintf(stderr, "waiting byte %d missing\n", i);
             return 1;
         }
@@ -70,10 +71,10 @@ int main() {
     controller.setMisbehaviour(silent);
     std::vector<double> wallMs, cpuMs;
     for (int i = 0; i < TIME_OUT_RUNS; ++i) {
-        sendByte(DEV_STOP);
+        link.sendByte(DEV_STOP);
         const double cpuBefore = threadCpuMs();
         const auto start = MonotonicClock::now();
-        if (recvByte() != RECV_TIMEOUT) {
+        if (link.recvByte() != RECV_TIMEOUT) {
             std::fprintf(stderr, "a byte came from the silent controller\n");
             return 1;
         }
@@ -82,6 +83,6 @@ int main() {
     }
     printFigures("recvByte time-out, wall", wallMs, "ms", 0);
     printFigures("recvByte time-out, CPU (user+sys)", cpuMs, "ms", 3);
-    closeUart();
+    link.closeUart();
     return 0;
 }

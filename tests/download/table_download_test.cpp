@@ -128,32 +128,30 @@ sim::ControllerOptions unpaced(const sim::Misbehaviour& misbehaviour) {
     return options;
 }
 
-void useAsCom1(const sim::VirtualController& controller) {
-    useTable({controller.slavePath()});
-    selectPort(0);
+void useAsCom1(ControllerLink& link, const sim::VirtualController& controller) {
+    useTable(link, {controller.slavePath()});
+    selectPort(link, 0);
 }
 
 class TableDownload : public ::testing::TestWithParam<DownloadCase> {
 protected:
     void SetUp() override { setExchangeReporter(&view); }
-    void TearDown() override {
-        setExchangeReporter(nullptr);
-        closeUart();
-    }
+    void TearDown() override { setExchangeReporter(nullptr); }
     OperatorView view;
+    ControllerLink link;
 };
 
 TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
     const DownloadCase& c = GetParam();
     sim::VirtualController controller(unpaced(c.misbehaviour));
     ASSERT_TRUE(controller.start()) << controller.failure();
-    useAsCom1(controller);
-    ASSERT_EQ(linkProblem(), "");
+    useAsCom1(link, controller);
+    ASSERT_EQ(link.linkProblem(), "");
 
     const auto table = sampleTable();
     const TableImage image = tableImage(*table, c.mode);
     const auto start = os::MonotonicClock::now();
-    sendStepTable(*table, c.mode, view);
+    sendStepTable(link, *table, c.mode, view);
     const auto took = os::MonotonicClock::now() - start;
 
     EXPECT_EQ(view.events, c.events);
@@ -208,12 +206,13 @@ TEST(DownloadCount, GoesFromNoneToEachAcknowledgedBlockInsideTheWaitBox) {
     for (const auto& c : cases) {
         sim::VirtualController controller(unpaced(c.misbehaviour));
         ASSERT_TRUE(controller.start()) << controller.failure();
-        useAsCom1(controller);
+        ControllerLink link;
+        useAsCom1(link, controller);
         CountingView view;
         setExchangeReporter(&view);
-        sendStepTable(*sampleTable(), SameTime, view);
+        sendStepTable(link, *sampleTable(), SameTime, view);
         setExchangeReporter(nullptr);
-        closeUart();
+        link.closeUart();
 
         EXPECT_EQ(view.counts, countsUpTo(c.lastCount)) << c.outcome;
         Events expected{"WAIT shown"};
@@ -232,11 +231,11 @@ TEST_F(TableDownload, PausesTenMsAfterTheAcknowledgementAndTwoAfterEachBlock) {
     options.pacing = false;
     sim::VirtualController controller(options);
     ASSERT_TRUE(controller.start()) << controller.failure();
-    useTable({controller.slavePath()});
-    selectPort(0);
+    useTable(link, {controller.slavePath()});
+    selectPort(link, 0);
 
     const auto table = sampleTable();
-    sendStepTable(*table, SameTime, view);
+    sendStepTable(link, *table, SameTime, view);
     ASSERT_EQ(view.events, downloadOk);
     const std::vector<sim::ReceivedByte> received = controller.receivedBytes();
     ASSERT_EQ(received.size(), 1u + TABLE_IMAGE_SIZE);
@@ -255,12 +254,12 @@ TEST_F(TableDownload, PausesTenMsAfterTheAcknowledgementAndTwoAfterEachBlock) {
 TEST_F(TableDownload, EachBlockGoesToTheDeviceInOneWrite) {
     sim::VirtualController controller(unpaced({}));
     ASSERT_TRUE(controller.start()) << controller.failure();
-    useAsCom1(controller);
+    useAsCom1(link, controller);
 
     const auto table = sampleTable();
-    const uint64_t before = deviceWrites();
-    sendStepTable(*table, DifferentTime, view);
-    EXPECT_EQ(deviceWrites() - before, 1u + TABLE_BLOCK_COUNT);
+    const uint64_t before = link.deviceWrites();
+    sendStepTable(link, *table, DifferentTime, view);
+    EXPECT_EQ(link.deviceWrites() - before, 1u + TABLE_BLOCK_COUNT);
     EXPECT_EQ(view.events, downloadOk);
     EXPECT_EQ(valuesOf(controller.receivedBytes()),
               sentFor(tableImage(*table, DifferentTime), TABLE_BLOCK_COUNT));
@@ -269,12 +268,12 @@ TEST_F(TableDownload, EachBlockGoesToTheDeviceInOneWrite) {
 // A stale acknowledgement on the line must not pass for the controller's answer.
 TEST_F(TableDownload, FlushesTheReceiverBeforeTheCommand) {
     ScriptedPeer peer(std::vector<ScriptStep>{{1, {DEV_NAK}}});
-    useTable({peer.path()});
-    selectPort(0);
+    useTable(link, {peer.path()});
+    selectPort(link, 0);
     peer.putOnLine({DEV_ACK});
 
     const auto table = sampleTable();
-    sendStepTable(*table, SameTime, view);
+    sendStepTable(link, *table, SameTime, view);
     peer.finish();
 
     EXPECT_EQ(peer.received(), Bytes{DEV_DOWNLOAD});
@@ -282,11 +281,11 @@ TEST_F(TableDownload, FlushesTheReceiverBeforeTheCommand) {
 }
 
 TEST_F(TableDownload, WithoutADeviceTheErrorNamesThePortAndNoWaitBoxShows) {
-    useTable({});
-    selectPort(0);
+    useTable(link, {});
+    selectPort(link, 0);
     const auto table = sampleTable();
     const auto start = os::MonotonicClock::now();
-    sendStepTable(*table, SameTime, view);
+    sendStepTable(link, *table, SameTime, view);
     EXPECT_LT(os::MonotonicClock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(view.events, Events{twoLineError + "\nCOM1: no serial device for this port"});
 }
@@ -297,8 +296,8 @@ TEST_F(TableDownload, AnUnpluggedControllerEndsTheTransferWithTheLinkNamed) {
     options.misbehaviour.blockAnswers[20] = sim::ANSWER_NONE;
     sim::VirtualController controller(options);
     ASSERT_TRUE(controller.start()) << controller.failure();
-    useTable({controller.slavePath()});
-    selectPort(0);
+    useTable(link, {controller.slavePath()});
+    selectPort(link, 0);
 
     std::thread unplug([&] {
         // Block 20 goes unanswered; the line vanishes while the exchange waits for it.
@@ -306,7 +305,7 @@ TEST_F(TableDownload, AnUnpluggedControllerEndsTheTransferWithTheLinkNamed) {
     });
     const auto table = sampleTable();
     const auto start = os::MonotonicClock::now();
-    sendStepTable(*table, SameTime, view);
+    sendStepTable(link, *table, SameTime, view);
     const auto took = os::MonotonicClock::now() - start;
     unplug.join();
 

@@ -12,8 +12,6 @@ protected:
     void SetUp() override {
         fillProgramDefaults();
         fileEdited = 0;
-        currentMacro = 0;
-        currentStep = 0;
-        endPending = 0;
     }
+    EditorPosition position;  // where an editor stands, fresh for each test
 };

@@ -40,10 +40,10 @@ TEST_F(PathSource, TheListedMacroRunsToItsLength) {
 }
 
 TEST_F(PathSource, TheEditedStepShowsWhatIsTypedAndTheTableKeepsItsValues) {
-    currentMacro = 4;
-    currentStep = 1;
+    position.currentMacro = 4;
+    position.currentStep = 1;
     const StepEntry before = stepTable.entry[macroStepEntry(4, 1)];
-    const MacroPathSource source = editedMacroPath(typed(-7, 8));
+    const MacroPathSource source = editedMacroPath(position, typed(-7, 8));
     ASSERT_EQ(source.steps.size(), 3u);
     EXPECT_EQ(source.steps[1].x, -7);
     EXPECT_EQ(source.steps[1].y, 8);
@@ -54,23 +54,23 @@ TEST_F(PathSource, TheEditedStepShowsWhatIsTypedAndTheTableKeepsItsValues) {
 }
 
 TEST_F(PathSource, ATypedStepThatWouldBeRefusedLeavesTheStoredOne) {
-    currentMacro = 4;
-    currentStep = 0;
-    const MacroPathSource source = editedMacroPath(typed(70000, 0));
+    position.currentMacro = 4;
+    position.currentStep = 0;
+    const MacroPathSource source = editedMacroPath(position, typed(70000, 0));
     EXPECT_EQ(source.steps[0].x, 10);
     EXPECT_FALSE(source.summary.typed);
 }
 
 TEST_F(PathSource, TypedValuesThatAreTheStoredOnesAreNotCalledTyped) {
-    currentMacro = 4;
-    currentStep = 2;
-    EXPECT_FALSE(editedMacroPath(typed(30, -5)).summary.typed);
+    position.currentMacro = 4;
+    position.currentStep = 2;
+    EXPECT_FALSE(editedMacroPath(position, typed(30, -5)).summary.typed);
 }
 
 TEST_F(PathSource, AStepBeyondTheEndTakesThePathUpToIt) {
-    currentMacro = 4;
-    currentStep = 5;
-    const MacroPathSource source = editedMacroPath(typed(1, 1));
+    position.currentMacro = 4;
+    position.currentStep = 5;
+    const MacroPathSource source = editedMacroPath(position, typed(1, 1));
     EXPECT_EQ(source.steps.size(), 6u);
     EXPECT_EQ(source.summary.steps, 6);
     EXPECT_EQ(source.summary.macroLength, 3);
@@ -78,13 +78,13 @@ TEST_F(PathSource, AStepBeyondTheEndTakesThePathUpToIt) {
 
 TEST_F(PathSource, DifferentTimeTypedSpeedsAreThePeriods) {
     motorSettings.motionMode = DifferentTime;
-    currentMacro = 4;
-    currentStep = 2;
+    position.currentMacro = 4;
+    position.currentStep = 2;
     StepValues step = typed(3, 4);
     step.withSpeeds = true;
     step.speedX = 17;
     step.speedY = 250;
-    const MacroPathSource source = editedMacroPath(step);
+    const MacroPathSource source = editedMacroPath(position, step);
     EXPECT_EQ(source.steps[2].periodX, 17);
     EXPECT_EQ(source.steps[2].periodY, 250);
     EXPECT_EQ(source.summary.mode, DifferentTime);

@@ -11,21 +11,21 @@ namespace {
 class AfterAStoredStep : public FreshTable {};
 
 TEST_F(AfterAStoredStep, OkNextOpensTheNextStepAndLeavesTheLength) {
-    currentMacro = 4;
-    currentStep = 6;
+    position.currentMacro = 4;
+    position.currentStep = 6;
     stepTable.macroLength[4] = 12;
 
-    EXPECT_FALSE(completeStoredStep());
-    EXPECT_EQ(currentStep, 7);
+    EXPECT_FALSE(completeStoredStep(position));
+    EXPECT_EQ(position.currentStep, 7);
     EXPECT_EQ(stepTable.macroLength[4], 12);
 }
 
 TEST_F(AfterAStoredStep, OkNextOnStep50OpensStep1) {
-    currentMacro = 9;
-    currentStep = 49;
+    position.currentMacro = 9;
+    position.currentStep = 49;
 
-    EXPECT_FALSE(completeStoredStep());
-    EXPECT_EQ(currentStep, 0);
+    EXPECT_FALSE(completeStoredStep(position));
+    EXPECT_EQ(position.currentStep, 0);
     EXPECT_EQ(stepTable.macroLength[9], 1);
 }
 
@@ -38,15 +38,16 @@ struct EndCase {
 class AnEndedStep : public FreshTable, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(AnEndedStep, BecomesTheLastStepOfItsMacroAlone) {
-    currentMacro = 3;
-    currentStep = GetParam().step;
+    position.currentMacro = 3;
+    position.currentStep = GetParam().step;
     stepTable.macroLength[3] = GetParam().lengthBefore;
-    endPending = 1;
+    position.endPending = 1;
 
-    EXPECT_TRUE(completeStoredStep());
+    EXPECT_TRUE(completeStoredStep(position));
     EXPECT_EQ(stepTable.macroLength[3], GetParam().lengthAfter);
-    EXPECT_EQ(endPending, 0);
-    EXPECT_EQ(currentStep, GetParam().step) << "the list comes back; the step is not advanced";
+    EXPECT_EQ(position.endPending, 0);
+    EXPECT_EQ(position.currentStep, GetParam().step)
+        << "the list comes back; the step is not advanced";
     for (int macro = 0; macro < MACRO_COUNT; ++macro) {
         if (macro == 3) continue;
         EXPECT_EQ(stepTable.macroLength[macro], 1) << "macro " << macro;

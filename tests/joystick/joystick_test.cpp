@@ -46,10 +46,9 @@ protected:
         path_ = dir_.pathOf("js0");
         ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
         setenv("TORVAN_JOYSTICK", path_.c_str(), 1);
-        os::closeJoystick();
     }
     void TearDown() override {
-        os::closeJoystick();
+        stick_.closeJoystick();
         unplug();
         unsetenv("TORVAN_JOYSTICK");
     }
@@ -81,10 +80,10 @@ protected:
         int16_t x, y;
         bool first, second;
     };
-    static State read() {
+    State read() {
         State s;
-        os::readJoystick(s.x, s.y);
-        os::readJoystickButtons(s.first, s.second);
+        stick_.readJoystick(s.x, s.y);
+        stick_.readJoystickButtons(s.first, s.second);
         return s;
     }
     static void expectAbsent(const State& s) {
@@ -94,7 +93,7 @@ protected:
         EXPECT_FALSE(s.second);
     }
     // A generous bound: the device is looked for about once a second.
-    static State readUntilPresent() {
+    State readUntilPresent() {
         State s = read();
         for (auto end = Clock::now() + 10s; s.x == 0 && Clock::now() < end; s = read())
             std::this_thread::sleep_for(20ms);
@@ -102,6 +101,7 @@ protected:
     }
 
     TempDir dir_;
+    os::Joystick stick_;  // fresh for each test
     std::string path_;
     int writer_ = -1;
 };

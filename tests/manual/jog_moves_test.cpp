@@ -21,19 +21,13 @@ const Bytes STOP{DEV_STOP};
 // What the operator does to the queue, and what the line must carry, frame by frame.
 struct QueueCase {
     const char* name;
-    std::function<void(JogQueue&)> steps;
+    std::function<void(JogQueue&, JogMoves&)> steps;
     std::vector<Bytes> frames;
 };
 
 void PrintTo(const QueueCase& c, std::ostream* out) { *out << c.name; }
 
-class QueueAtTenX : public testing::TestWithParam<QueueCase> {
-protected:
-    void TearDown() override {
-        closeUart();
-        moveMultiplier = 1;
-    }
-};
+class QueueAtTenX : public testing::TestWithParam<QueueCase> {};
 
 TEST_P(QueueAtTenX, SendsWhatWasAskedForSinceTheLastStop) {
     // A move waits for the controller's reply, a stop for nothing.
@@ -44,20 +38,22 @@ TEST_P(QueueAtTenX, SendsWhatWasAskedForSinceTheLastStop) {
         expected.insert(expected.end(), frame.begin(), frame.end());
     }
     ScriptedPeer peer(script);
-    useTable({peer.path()});
-    selectPort(0);
-    ASSERT_EQ(linkProblem(), "");
-    moveMultiplier = 10;
+    ControllerLink link;
+    useTable(link, {peer.path()});
+    selectPort(link, 0);
+    ASSERT_EQ(link.linkProblem(), "");
+    JogMoves moves(link);
+    moves.moveMultiplier = 10;
 
-    JogQueue queue;
-    GetParam().steps(queue);
+    JogQueue queue(moves);
+    GetParam().steps(queue, moves);
     peer.finish();
     EXPECT_EQ(peer.received(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QueueAtTenX,
                          testing::Values(QueueCase{"RepeatsOfOneMoveCollapse",
-                                                   [](JogQueue& q) {
+                                                   [](JogQueue& q, JogMoves&) {
                                                        for (int i = 0; i < 3; ++i)
                                                            q.request(JogAction::XPlus);
                                                        q.sendPending();
@@ -65,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueueAtTenX,
                                                    },
                                                    {X_PLUS_10}},
                                          QueueCase{"DifferentMovesKeepTheirOrder",
-                                                   [](JogQueue& q) {
+                                                   [](JogQueue& q, JogMoves&) {
                                                        q.request(JogAction::XPlus);
                                                        q.request(JogAction::YPlus);
                                                        q.request(JogAction::XPlus);
@@ -73,27 +69,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueueAtTenX,
                                                    },
                                                    {X_PLUS_10, Y_PLUS_10}},
                                          QueueCase{"AStopDropsEveryWaitingMove",
-                                                   [](JogQueue& q) {
+                                                   [](JogQueue& q, JogMoves& moves) {
                                                        q.request(JogAction::XPlus);
                                                        q.request(JogAction::YPlus);
-                                                       stopMoves();
+                                                       moves.stopMoves();
                                                        q.sendPending();
                                                        q.sendPending();
                                                    },
                                                    {STOP}},
                                          QueueCase{"AMoveAskedForAfterTheStopGoesOut",
-                                                   [](JogQueue& q) {
+                                                   [](JogQueue& q, JogMoves& moves) {
                                                        q.request(JogAction::XPlus);
-                                                       stopMoves();
+                                                       moves.stopMoves();
                                                        q.request(JogAction::YPlus);
                                                        q.sendPending();
                                                        q.sendPending();
                                                    },
                                                    {STOP, Y_PLUS_10}},
                                          QueueCase{"AStopBeforeTheQueueWasMadeDropsNothing",
-                                                   [](JogQueue&) {
-                                                       stopMoves();
-                                                       JogQueue later;
+                                                   [](JogQueue&, JogMoves& moves) {
+                                                       moves.stopMoves();
+                                                       JogQueue later(moves);
                                                        later.request(JogAction::XPlus);
                                                        later.sendPending();
                                                    },
@@ -120,10 +116,11 @@ void PrintTo(const StickCase& c, std::ostream* out) { *out << c.name; }
 class StickThroughAStop : public DriverOnPty, public testing::WithParamInterface<StickCase> {};
 
 TEST_P(StickThroughAStop, MovesOnlyWhatWasNotHeldThroughIt) {
-    StickAfterStop stick;
+    JogMoves moves(link);
+    StickAfterStop stick(moves);
     for (std::size_t i = 0; i < GetParam().polls.size(); ++i) {
         const Poll& poll = GetParam().polls[i];
-        if (poll.stopBefore) stopMoves();
+        if (poll.stopBefore) moves.stopMoves();
         EXPECT_EQ(stick.pass(poll.asked), poll.passed) << "poll " << i;
     }
 }

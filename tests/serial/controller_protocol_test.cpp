@@ -38,7 +38,7 @@ using Bytes = std::vector<uint8_t>;
 
 struct ExchangeCase {
     const char* name;
-    std::function<void()> exchange;
+    std::function<void(ControllerLink&)> exchange;
     std::vector<ScriptStep> script;
     Bytes sent;
     std::vector<std::string> errors;
@@ -52,28 +52,25 @@ struct ExchangeCase {
 // Names the case in test output instead of dumping its bytes.
 void PrintTo(const ExchangeCase& c, std::ostream* out) { *out << c.name; }
 
-void sendWith(const MotorSettings& s) {
-    motorSettings = s;
-    sendSettings();
-}
+void sendWith(ControllerLink& link, const MotorSettings& s) { sendSettings(link, s); }
 
 const std::string communicationError = msgCommunicationError;
 
 const ExchangeCase exchangeCases[] = {
     {"SettingsNakToTheCommandSendsNoSettings",
-     [] { sendWith(defaults()); },
+     [](ControllerLink& link) { sendWith(link, defaults()); },
      {{1, {DEV_NAK}}},
      {DEV_SETTINGS},
      {communicationError},
      {}},
     {"SettingsSilenceToTheCommand",
-     [] { sendWith(defaults()); },
+     [](ControllerLink& link) { sendWith(link, defaults()); },
      {{1, {}}},
      {DEV_SETTINGS},
      {communicationError},
      {}},
     {"SettingsResultZeroShowsNothing",
-     [] { sendWith(defaults()); },
+     [](ControllerLink& link) { sendWith(link, defaults()); },
      {{1, {DEV_ACK}}, {6, {0x00}}},
      {DEV_SETTINGS, 0, 1, 0, 1, 1, 1},
      {},
@@ -82,32 +79,32 @@ const ExchangeCase exchangeCases[] = {
      0,
      100},
     {"SettingsModeByteAndStepsPerTurn",
-     [] { sendWith(modeByteExample()); },
+     [](ControllerLink& link) { sendWith(link, modeByteExample()); },
      {{1, {DEV_ACK}}, {6, {DEV_ACK}}},
      {DEV_SETTINGS, 0, 250, 0x35, 1, 7, 0},
      {},
      {msgDownloadOk}},
     {"SettingsEepromWriteError",
-     [] { sendWith(defaults()); },
+     [](ControllerLink& link) { sendWith(link, defaults()); },
      {{1, {DEV_ACK}}, {6, {DEV_NAK}}},
      {DEV_SETTINGS, 0, 1, 0, 1, 1, 1},
      {msgEepromWriteError},
      {}},
     {"SettingsSilenceToTheSettings",
-     [] { sendWith(defaults()); },
+     [](ControllerLink& link) { sendWith(link, defaults()); },
      {{1, {DEV_ACK}}, {6, {}}},
      {DEV_SETTINGS, 0, 1, 0, 1, 1, 1},
      {communicationError},
      {}},
     {"SettingsFlushesAStaleAcknowledgement",
-     [] { sendWith(defaults()); },
+     [](ControllerLink& link) { sendWith(link, defaults()); },
      {{1, {DEV_NAK}}},
      {DEV_SETTINGS},
      {communicationError},
      {},
      {DEV_ACK}},
     {"StartStoredGoesOnAfterANak",
-     [] { startStored(DEV_RUN_MACRO, 2); },
+     [](ControllerLink& link) { startStored(link, DEV_RUN_MACRO, 2); },
      {{1, {DEV_NAK}}, {5, {0x00}}},
      {DEV_RUN_MACRO, 2, 2, 2, 2, 2},
      {},
@@ -116,29 +113,29 @@ const ExchangeCase exchangeCases[] = {
      0,
      10},
     {"StartStoredStopsOnlyOnSilence",
-     [] { startStored(DEV_RUN_POSITION, 9); },
+     [](ControllerLink& link) { startStored(link, DEV_RUN_POSITION, 9); },
      {{1, {}}},
      {DEV_RUN_POSITION},
      {communicationError},
      {}},
     {"StartStoredSilenceAfterTheIndex",
-     [] { startStored(DEV_RUN_POSITION, 9); },
+     [](ControllerLink& link) { startStored(link, DEV_RUN_POSITION, 9); },
      {{1, {DEV_ACK}}, {5, {}}},
      {DEV_RUN_POSITION, 9, 9, 9, 9, 9},
      {communicationError},
      {}},
     {"StartStoredTakesNoLateReplyForItsOwn",
-     [] { startStored(DEV_RUN_MACRO, 2); },
+     [](ControllerLink& link) { startStored(link, DEV_RUN_MACRO, 2); },
      {{1, {}}},
      {DEV_RUN_MACRO},
      {communicationError},
      {},
      {DEV_ACK}},
     {"MoveTakesNoLateReplyForItsOwn",
-     [] {
-         moveRelative(DEV_X_POSITIVE, 10, 0);
-         sendByte(DEV_STOP);
-         EXPECT_EQ(recvByte(), 0x99) << "the move left its own reply on the line";
+     [](ControllerLink& link) {
+         moveRelative(link, DEV_X_POSITIVE, 10, 0);
+         link.sendByte(DEV_STOP);
+         EXPECT_EQ(link.recvByte(), 0x99) << "the move left its own reply on the line";
      },
      {{5, {DEV_ACK}}, {1, {0x99}}},
      {0x41, 0x00, 0x0A, 0x00, 0x00, DEV_STOP},
@@ -146,19 +143,21 @@ const ExchangeCase exchangeCases[] = {
      {},
      {DEV_NAK}},
     {"MoveHundredStepsNegativeY",
-     [] { moveRelative(0, 0, 100); },
+     [](ControllerLink& link) { moveRelative(link, 0, 0, 100); },
      {{5, {DEV_ACK}}},
      {0x40, 0x00, 0x00, 0x00, 0x64},
      {},
      {}},
     {"MoveDistancesGoHighByteFirst",
-     [] { moveRelative(DEV_X_POSITIVE | DEV_Y_POSITIVE, 0x1234, 0xABCD); },
+     [](ControllerLink& link) {
+         moveRelative(link, DEV_X_POSITIVE | DEV_Y_POSITIVE, 0x1234, 0xABCD);
+     },
      {{5, {DEV_ACK}}},
      {0x43, 0x12, 0x34, 0xAB, 0xCD},
      {},
      {}},
     {"MoveWithoutReplyReportsNothing",
-     [] { moveRelative(DEV_X_POSITIVE, 10, 0); },
+     [](ControllerLink& link) { moveRelative(link, DEV_X_POSITIVE, 10, 0); },
      {{5, {}}},
      {0x41, 0x00, 0x0A, 0x00, 0x00},
      {},
@@ -168,22 +167,20 @@ const ExchangeCase exchangeCases[] = {
 class Exchange : public ::testing::TestWithParam<ExchangeCase> {
 protected:
     void SetUp() override { setExchangeReporter(&reporter); }
-    void TearDown() override {
-        setExchangeReporter(nullptr);
-        closeUart();
-    }
+    void TearDown() override { setExchangeReporter(nullptr); }
     RecordingReporter reporter;
+    ControllerLink link;
 };
 
 TEST_P(Exchange, SendsTheFramingAndReportsTheOutcome) {
     const ExchangeCase& c = GetParam();
     ScriptedPeer peer(c.script);
-    useTable({peer.path()});
-    selectPort(0);
-    ASSERT_EQ(linkProblem(), "");
+    useTable(link, {peer.path()});
+    selectPort(link, 0);
+    ASSERT_EQ(link.linkProblem(), "");
     if (!c.stale.empty()) peer.putOnLine(c.stale);  // after the open, which clears the line
 
-    c.exchange();
+    c.exchange(link);
     peer.finish();
 
     EXPECT_EQ(peer.received(), c.sent);
@@ -202,23 +199,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, Exchange, ::testing::ValuesIn(exchangeCases),
 TEST(ExchangeFrames, GoToTheDeviceInOneWriteEach) {
     const struct {
         const char* name;
-        std::function<void()> exchange;
+        std::function<void(ControllerLink&)> exchange;
         std::vector<ScriptStep> script;
         Bytes sent;
         uint64_t writes;
     } cases[] = {
         {"settings: the command, then the six bytes",
-         [] { sendWith(modeByteExample()); },
+         [](ControllerLink& link) { sendWith(link, modeByteExample()); },
          {{1, {DEV_ACK}}, {6, {DEV_ACK}}},
          {DEV_SETTINGS, 0, 250, 0x35, 1, 7, 0},
          2},
         {"move: its five bytes",
-         [] { moveRelative(DEV_X_POSITIVE, 0x1234, 0xABCD); },
+         [](ControllerLink& link) { moveRelative(link, DEV_X_POSITIVE, 0x1234, 0xABCD); },
          {{5, {DEV_ACK}}},
          {0x41, 0x12, 0x34, 0xAB, 0xCD},
          1},
         {"stored item: the command, then the five index bytes",
-         [] { startStored(DEV_RUN_POSITION, 9); },
+         [](ControllerLink& link) { startStored(link, DEV_RUN_POSITION, 9); },
          {{1, {DEV_ACK}}, {5, {DEV_ACK}}},
          {DEV_RUN_POSITION, 9, 9, 9, 9, 9},
          2},
@@ -227,14 +224,15 @@ TEST(ExchangeFrames, GoToTheDeviceInOneWriteEach) {
     setExchangeReporter(&reporter);
     for (const auto& c : cases) {
         ScriptedPeer peer(c.script);
-        useTable({peer.path()});
-        selectPort(0);
-        const uint64_t before = deviceWrites();
-        c.exchange();
+        ControllerLink link;
+        useTable(link, {peer.path()});
+        selectPort(link, 0);
+        const uint64_t before = link.deviceWrites();
+        c.exchange(link);
         peer.finish();
         EXPECT_EQ(peer.received(), c.sent) << c.name;
-        EXPECT_EQ(deviceWrites() - before, c.writes) << c.name;
-        closeUart();
+        EXPECT_EQ(link.deviceWrites() - before, c.writes) << c.name;
+        link.closeUart();
     }
     EXPECT_EQ(reporter.errors, std::vector<std::string>{});
     setExchangeReporter(nullptr);
@@ -243,11 +241,12 @@ TEST(ExchangeFrames, GoToTheDeviceInOneWriteEach) {
 TEST(ExchangeWithoutLink, CommunicationErrorCarriesTheLinkProblem) {
     RecordingReporter reporter;
     setExchangeReporter(&reporter);
-    useTable({});
-    selectPort(0);
+    ControllerLink link;
+    useTable(link, {});
+    selectPort(link, 0);
     const auto start = os::MonotonicClock::now();
-    sendSettings();
-    startStored(DEV_RUN_MACRO, 0);
+    sendSettings(link, defaults());
+    startStored(link, DEV_RUN_MACRO, 0);
     EXPECT_LT(os::MonotonicClock::now() - start, std::chrono::seconds(1));
     const std::string expected = communicationError + "\nCOM1: no serial device for this port";
     EXPECT_EQ(reporter.errors, (std::vector<std::string>{expected, expected}));

@@ -1,4 +1,3 @@
-#include "serial/port_table.h"
 #include "os/port_discovery.h"
 #include "serial/serial_port.h"
 #include "tests/support/temp_dir.h"
@@ -74,9 +73,10 @@ TEST_P(PortTableFromEnvironment, DefinesThePortsAndTheCount) {
     EXPECT_EQ(table.devices, expected);
     EXPECT_EQ(table.source, "set by TORVAN_COM1..TORVAN_COM4");
 
-    installPortTable(table);
-    EXPECT_EQ(portCount, GetParam().count);
-    EXPECT_EQ(installedPortTable().devices, expected);
+    ControllerLink link;
+    link.installPortTable(table);
+    EXPECT_EQ(link.portCount, GetParam().count);
+    EXPECT_EQ(link.installedPortTable().devices, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortTableFromEnvironment, ::testing::ValuesIn(environmentCases),

@@ -37,37 +37,37 @@ TEST_F(DriverOnPty, ReceivesEveryByteValueAsItselfWithoutWaiting) {
     for (const uint8_t value : {uint8_t{0}, uint8_t{255}, uint8_t{55}, uint8_t{1}}) {
         peerSends({value});
         const auto start = MonotonicClock::now();
-        EXPECT_EQ(recvByte(), value);
+        EXPECT_EQ(link.recvByte(), value);
         EXPECT_LT(msSince(start), 1000) << "a waiting byte must not wait for the time-out";
     }
 }
 
 TEST_F(DriverOnPty, SilentLineTimesOutAfterAboutFourSeconds) {
     const auto start = MonotonicClock::now();
-    EXPECT_EQ(recvByte(), RECV_TIMEOUT);
+    EXPECT_EQ(link.recvByte(), RECV_TIMEOUT);
     const double waited = msSince(start);
     EXPECT_GE(waited, 3900);
     EXPECT_LT(waited, 10000);
-    EXPECT_EQ(linkProblem(), "") << "a silent controller is not a broken link";
+    EXPECT_EQ(link.linkProblem(), "") << "a silent controller is not a broken link";
 }
 
 TEST_F(DriverOnPty, FlushDiscardsWhatWaitsAndDoesNotWait) {
     peerSends({0x41, 0x42, 0x43});
-    ASSERT_EQ(recvByte(), 0x41);  // so the rest is waiting too
+    ASSERT_EQ(link.recvByte(), 0x41);  // so the rest is waiting too
     const auto start = MonotonicClock::now();
-    flushInput();
+    link.flushInput();
     EXPECT_LT(msSince(start), 500);
     peerSends({0x44});
-    EXPECT_EQ(recvByte(), 0x44);
+    EXPECT_EQ(link.recvByte(), 0x44);
 
     const auto emptyStart = MonotonicClock::now();
-    flushInput();
+    link.flushInput();
     EXPECT_LT(msSince(emptyStart), 500);
 }
 
 TEST_F(DriverOnPty, SendsTheLowEightBits) {
-    sendByte(0x0113);
-    sendByte(0x00FF);
+    link.sendByte(0x0113);
+    link.sendByte(0x00FF);
     EXPECT_EQ(peerReceives(peer, 2), (std::vector<uint8_t>{0x13, 0xFF}));
 }
 
@@ -87,14 +87,14 @@ TEST_F(DriverOnPty, LineIsRaw9600EightNOne) {
 }
 
 TEST_F(DriverOnPty, DropDtrKeepsTheLineSettingsAndTheLink) {
-    dropDtr();
+    link.dropDtr();
     termios t{};
     ASSERT_EQ(tcgetattr(peer.slave(), &t), 0);
     EXPECT_EQ(cfgetospeed(&t), B9600);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     peerSends({0x37});
-    EXPECT_EQ(recvByte(), 0x37);
-    EXPECT_EQ(linkProblem(), "");
+    EXPECT_EQ(link.recvByte(), 0x37);
+    EXPECT_EQ(link.linkProblem(), "");
 }
 
 TEST_F(DriverOnPty, SecondOpenIsRefusedAsBusyAndTheFirstKeepsWorking) {
@@ -102,85 +102,88 @@ TEST_F(DriverOnPty, SecondOpenIsRefusedAsBusyAndTheFirstKeepsWorking) {
     EXPECT_FALSE(second.open(peer.slavePath()));
     EXPECT_EQ(second.failure(), "busy (another program holds it)");
 
-    sendByte(0x05);
+    link.sendByte(0x05);
     EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x05});
     peerSends({0x37});
-    EXPECT_EQ(recvByte(), 0x37);
+    EXPECT_EQ(link.recvByte(), 0x37);
 }
 
 TEST_F(DriverOnPty, DeviceHeldElsewhereIsReportedAsBusy) {
-    closeUart();
+    link.closeUart();
     os::SerialDevice other;
     ASSERT_TRUE(other.open(peer.slavePath()));
-    initUart();
-    EXPECT_EQ(linkProblem(), "COM1 " + peer.slavePath() + ": busy (another program holds it)");
+    link.initUart();
+    EXPECT_EQ(link.linkProblem(), "COM1 " + peer.slavePath() + ": busy (another program holds it)");
     const auto start = MonotonicClock::now();
-    EXPECT_EQ(recvByte(), RECV_TIMEOUT);
+    EXPECT_EQ(link.recvByte(), RECV_TIMEOUT);
     EXPECT_LT(msSince(start), 500) << "nothing to wait for without a device";
 }
 
 TEST_F(DriverOnPty, SetPortRenamesTheLabelButOnlyInitUartSwitchesTheDevice) {
     sim::PseudoTerminal second;
     ASSERT_TRUE(second.open());
-    useTable({peer.slavePath(), second.slavePath()});
+    useTable(link, {peer.slavePath(), second.slavePath()});
     std::vector<std::string> labels;
-    setPortLabelSink([&](const std::string& label) { labels.push_back(label); });
+    link.setPortLabelSink([&](const std::string& label) { labels.push_back(label); });
 
-    portIndex = 1;
-    setPort();
+    link.portIndex = 1;
+    link.setPort();
     EXPECT_EQ(labels, std::vector<std::string>{"COM2"});
-    sendByte(0x0B);
+    link.sendByte(0x0B);
     EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x0B});
 
-    initUart();
-    sendByte(0x0C);
+    link.initUart();
+    link.sendByte(0x0C);
     EXPECT_EQ(peerReceives(second, 1), std::vector<uint8_t>{0x0C});
-    setPortLabelSink(nullptr);
+    link.setPortLabelSink(nullptr);
 }
 
 TEST(DriverWithoutDevice, AbsentPortFailsAtOnceWithItsName) {
-    useTable({"", "", ""});
-    selectPort(2);
-    EXPECT_EQ(linkProblem(), "COM3: no serial device for this port");
+    ControllerLink link;
+    useTable(link, {"", "", ""});
+    selectPort(link, 2);
+    EXPECT_EQ(link.linkProblem(), "COM3: no serial device for this port");
     const auto start = MonotonicClock::now();
-    sendByte(0x05);
-    flushInput();
-    EXPECT_EQ(recvByte(), RECV_TIMEOUT);
+    link.sendByte(0x05);
+    link.flushInput();
+    EXPECT_EQ(link.recvByte(), RECV_TIMEOUT);
     EXPECT_LT(msSince(start), 500);
 }
 
 TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
+    ControllerLink link;
     TempDir dir;
-    ASSERT_EQ(startTrace(dir.pathOf("trace")), "");
+    ASSERT_EQ(link.trace.start(dir.pathOf("trace")), "");
     sim::PseudoTerminal peer;
     ASSERT_TRUE(peer.open());
-    const std::string link = dir.pathOf("controller");
-    ASSERT_EQ(sim::pointLink(link, peer.slavePath()), "");
-    useTable({link});
-    selectPort(0);
-    ASSERT_EQ(linkProblem(), "");
+    const std::string node = dir.pathOf("controller");
+    ASSERT_EQ(sim::pointLink(node, peer.slavePath()), "");
+    useTable(link, {node});
+    selectPort(link, 0);
+    ASSERT_EQ(link.linkProblem(), "");
 
     peer.close();
     // An unplugged adapter's node goes away. The link is pointed at nothing, since a freed
     // pseudo-terminal number is soon another test's.
-    ASSERT_EQ(sim::pointLink(link, dir.pathOf("unplugged")), "");
+    ASSERT_EQ(sim::pointLink(node, dir.pathOf("unplugged")), "");
     const auto start = MonotonicClock::now();
-    EXPECT_EQ(recvByte(), RECV_TIMEOUT);
+    EXPECT_EQ(link.recvByte(), RECV_TIMEOUT);
     EXPECT_LT(msSince(start), 2000) << "an unplugged device must not cost the full time-out";
-    EXPECT_EQ(linkProblem().rfind("COM1 " + link + ": device vanished", 0), 0u) << linkProblem();
+    EXPECT_EQ(link.linkProblem().rfind("COM1 " + node + ": device vanished", 0), 0u)
+        << link.linkProblem();
 
     // While it is gone, a burst of exchanges tries the device once, not once each.
-    for (int i = 0; i < 20; ++i) flushInput();
-    EXPECT_EQ(linkProblem(), "COM1 " + link + ": no such device");
+    for (int i = 0; i < 20; ++i) link.flushInput();
+    EXPECT_EQ(link.linkProblem(), "COM1 " + node + ": no such device");
 
     ASSERT_TRUE(peer.open());
-    ASSERT_EQ(sim::pointLink(link, peer.slavePath()), "");
+    ASSERT_EQ(sim::pointLink(node, peer.slavePath()), "");
     os::delayMs(300);  // past the pause between attempts
-    sendByte(0x42);
-    EXPECT_EQ(linkProblem(), "");
+    link.sendByte(0x42);
+    EXPECT_EQ(link.linkProblem(), "");
     EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x42});
-    closeUart();
-    stopTrace();
+    link.closeUart();
+    link.trace.stop();
 
     const std::string trace = dir.read("trace").value_or("");
     size_t failedOpens = 0;
@@ -194,19 +197,20 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
 }
 
 TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
+    ControllerLink link;
     TempDir dir;
-    ASSERT_EQ(startTrace(dir.pathOf("trace")), "");
+    ASSERT_EQ(link.trace.start(dir.pathOf("trace")), "");
     ScriptedPeer peer(std::vector<ScriptStep>{{4, {0x37}}});
-    useTable({peer.path()});
-    selectPort(0);
-    selectPort(0);  // the line set again is no new open
-    sendByte(0x13);
+    useTable(link, {peer.path()});
+    selectPort(link, 0);
+    selectPort(link, 0);  // the line set again is no new open
+    link.sendByte(0x13);
     const uint8_t frame[] = {0x40, 0x00, 0x64};
-    sendBytes(frame, sizeof frame);
-    EXPECT_EQ(recvByte(), 0x37);
-    dropDtr();
-    closeUart();
-    stopTrace();
+    link.sendBytes(frame, sizeof frame);
+    EXPECT_EQ(link.recvByte(), 0x37);
+    link.dropDtr();
+    link.closeUart();
+    link.trace.stop();
     peer.finish();
 
     const std::string trace = dir.read("trace").value_or("");
@@ -226,16 +230,39 @@ TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
                                                                    << trace;
 }
 
-TEST(DriverTrace, WritesNothingUnlessAskedAndSaysWhyItCannot) {
+// The trace writes what the port hands it, one line per byte: what could not be sent with
+// the reason, what was thrown away unread.
+TEST_F(DriverOnPty, TraceNamesEveryByteDroppedOrDiscarded) {
     TempDir dir;
-    EXPECT_EQ(startTrace(dir.pathOf("missing/trace")).rfind("cannot write the trace file ", 0), 0u);
+    ASSERT_EQ(link.trace.start(dir.pathOf("trace")), "");
+    peerSends({0x40, 0x41, 0xA2});
+    ASSERT_EQ(link.recvByte(), 0x40);  // so the rest is waiting too
+    link.flushInput();
+    useTable(link, {peer.slavePath(), ""});
+    selectPort(link, 1);
+    const uint8_t frame[] = {0x05, 0xFF};
+    link.sendBytes(frame, sizeof frame);
+    link.trace.stop();
+
+    const std::string trace = dir.read("trace").value_or("");
+    for (const char* line : {"  RX 0x41 discarded\n", "  RX 0xA2 discarded\n",
+                             "  TX 0x05 dropped: COM2: no serial device for this port\n",
+                             "  TX 0xFF dropped: COM2: no serial device for this port\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "missing in\n" << trace;
+}
+
+TEST(DriverTrace, WritesNothingUnlessAskedAndSaysWhyItCannot) {
+    Trace trace;
+    TempDir dir;
+    EXPECT_EQ(trace.start(dir.pathOf("missing/trace")).rfind("cannot write the trace file ", 0),
+              0u);
     unsetenv("TORVAN_TRACE");
-    EXPECT_EQ(startTraceFromEnvironment(), "");
+    EXPECT_EQ(trace.startFromEnvironment(), "");
     setenv("TORVAN_TRACE", dir.pathOf("env-trace").c_str(), 1);
-    EXPECT_EQ(startTraceFromEnvironment(), "");
+    EXPECT_EQ(trace.startFromEnvironment(), "");
     unsetenv("TORVAN_TRACE");
-    traceEvent("marker");
-    stopTrace();
+    trace.event("marker");
+    trace.stop();
     EXPECT_NE(dir.read("env-trace").value_or("").find("marker"), std::string::npos);
 }
 
