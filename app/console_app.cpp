@@ -99,8 +99,8 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     portLabel_->show();
     // 4.-6. Program data, the settings, the current project from the motion mode.
     fillProgramDefaults();
-    readSettingsFile();
-    std::strcpy(projectPath, lastEditedFile[motorSettings.motionMode == DifferentTime ? 1 : 0]);
+    readSettingsFile(motorSettings_);
+    std::strcpy(projectPath, lastEditedFile[motorSettings_.motionMode]);
     // 7. The configuration, or the operator's choice of port when there is none.
     const ConfigReading config = readConfigFile(link_.portCount);
     link_.portIndex = config.portIndex;
@@ -196,27 +196,27 @@ void TConsoleApp::handleCommand(int cm) {
         showAbout(titleText_);
         break;
     case cmLoadProject:
-        loadProjectDialog();
+        loadProjectDialog(motorSettings_.motionMode);
         writeConfigFile(link_.portIndex);  // whatever the outcome, cancelled included
         break;
     case cmSaveProject:
-        saveProjectDialog();
+        saveProjectDialog(motorSettings_.motionMode);
         writeConfigFile(link_.portIndex);
         break;
     case cmLoadLast:
-        loadLastProject();
+        loadLastProject(motorSettings_.motionMode);
         break;
     case cmDownload:
-        downloadTable(link_);
+        downloadTable(link_, motorSettings_);
         break;
     case cmEditMacros:
-        editMacros(editorPosition_);
+        editMacros(editorPosition_, motorSettings_);
         break;
     case cmEditPositions:
         editPositions(editorPosition_);
         break;
     case cmMotorSetup:
-        motorSetup(link_);
+        motorSetup(link_, motorSettings_);
         break;
     case cmRunMacro:
         runStored(moves_, "Macro:", DEV_RUN_MACRO);
@@ -243,7 +243,9 @@ void TConsoleApp::quitApp() {
         // Only No leaves the edits behind; Esc, or a save that did not happen, stays.
         // The file saved here is not recorded in torvan.cfg: only the File menu writes it.
         const uint16_t answer = execDialog(checkSaveDialog());
-        if (answer == cmCancel || (answer == cmYes && !saveProjectDialog())) return;
+        if (answer == cmCancel ||
+            (answer == cmYes && !saveProjectDialog(motorSettings_.motionMode)))
+            return;
     }
     link_.dropDtr();
     posted_.push_back(cmQuit);

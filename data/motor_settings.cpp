@@ -1,7 +1,7 @@
 #include "data/motor_settings.h"
 
-MotorSettings motorSettings;
-
 const char* motionModeName(MotionMode mode) {
     return mode == DifferentTime ? "Different time" : "Same time";
 }
+
+MotionMode motionModeOf(int choice) { return choice > 0 ? DifferentTime : SameTime; }

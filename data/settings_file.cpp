@@ -40,7 +40,7 @@ void encodeSettings(const MotorSettings& s, uint8_t (&bytes)[SETTINGS_FILE_SIZE]
 MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE]) {
     MotorSettings s;
     s.stepMode = choice(bytes[0]);
-    s.motionMode = static_cast<MotionMode>(choice(bytes[1]));
+    s.motionMode = motionModeOf(bytes[1]);
     s.periodicity = choice(bytes[2]);
     s.motorType = choice(bytes[3]);
     s.endOfMacro = choice(bytes[4]);
@@ -54,15 +54,15 @@ MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE]) {
 
 }  // namespace
 
-FileOutcome readSettingsFile() {
-    motorSettings = MotorSettings{};
+FileOutcome readSettingsFile(MotorSettings& settings) {
+    settings = MotorSettings{};
     std::string text;
     const FileOutcome read = readRegularFile(SETTINGS_FILE_NAME, SETTINGS_FILE_SIZE, text);
     if (!read.ok()) return read;
     if (text.size() < SETTINGS_FILE_SIZE) return {FileProblem::CutShort, {}};
     uint8_t bytes[SETTINGS_FILE_SIZE];
     memcpy(bytes, text.data(), sizeof bytes);
-    motorSettings = decodeSettings(bytes);
+    settings = decodeSettings(bytes);
     return {};
 }
 
@@ -76,8 +76,8 @@ FileOutcome timingOutOfRange(const MotorSettings& settings) {
     return {};
 }
 
-FileOutcome writeSettingsFile() {
+FileOutcome writeSettingsFile(const MotorSettings& settings) {
     uint8_t bytes[SETTINGS_FILE_SIZE];
-    encodeSettings(motorSettings, bytes);
+    encodeSettings(settings, bytes);
     return writeFileAtomically(SETTINGS_FILE_NAME, bytes, sizeof bytes);
 }

@@ -31,7 +31,8 @@ GotoRecord GotoData;
 
 namespace {
 
-using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)(const EditorPosition&);
+using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)(const EditorPosition&,
+                                                             const MotorSettings&);
 
 void addStepHeader(ConsoleDialog& dialog, const EditorPosition& position, int macroX, int stepX) {
     dialog.addStaticText(numberedText("Macro %d /", position.currentMacro + 1),
@@ -61,11 +62,12 @@ void addStepTail(ConsoleDialog& dialog, int buttonX) {
 
 // F7: the macro being edited, with what is typed in the step dialog, which stays open.
 template <typename Record>
-void addPathKey(ConsoleDialog& dialog, const EditorPosition& position) {
-    dialog.addKeyAction(finalcut::FKey::F7, [&dialog, &position] {
+void addPathKey(ConsoleDialog& dialog, const EditorPosition& position,
+                const MotorSettings& settings) {
+    dialog.addKeyAction(finalcut::FKey::F7, [&dialog, &position, &settings] {
         Record typed{};
         dialog.getData(&typed);
-        showPathView(editedMacroPath(position, readStep(typed)));
+        showPathView(editedMacroPath(settings, position, readStep(typed)));
     });
 }
 
@@ -91,9 +93,10 @@ enum class StepOutcome { Stored, Jumped, Left };
 // One step until it is stored, a GOTO is answered or the operator leaves. A refused step
 // comes back with what was typed, and a pending End waits for the step that passes.
 template <typename Record>
-StepOutcome runStep(EditorPosition& position, Record& record, StepDialogBuilder stepDialog) {
+StepOutcome runStep(EditorPosition& position, const MotorSettings& settings, Record& record,
+                    StepDialogBuilder stepDialog) {
     for (;;) {
-        const uint16_t result = execDialog(stepDialog(position), &record);
+        const uint16_t result = execDialog(stepDialog(position, settings), &record);
         if (result == cmYes) {
             runGoto(position);
             return StepOutcome::Jumped;
@@ -114,23 +117,25 @@ StepOutcome runStep(EditorPosition& position, Record& record, StepDialogBuilder 
 
 // Whether the macro was ended with End; false when the operator left the editor.
 template <typename Record>
-bool editSteps(EditorPosition& position, Record& record, StepDialogBuilder stepDialog) {
+bool editSteps(EditorPosition& position, const MotorSettings& settings, Record& record,
+               StepDialogBuilder stepDialog) {
     for (;;) {
         loadStep(record, currentEntry(position));
-        const StepOutcome outcome = runStep(position, record, stepDialog);
+        const StepOutcome outcome = runStep(position, settings, record, stepDialog);
         if (outcome == StepOutcome::Left) return false;
         if (outcome == StepOutcome::Stored && completeStoredStep(position)) return true;
     }
 }
 
 template <typename Record>
-void editMacrosWith(EditorPosition& position, Record& record, StepDialogBuilder stepDialog) {
+void editMacrosWith(EditorPosition& position, const MotorSettings& settings, Record& record,
+                    StepDialogBuilder stepDialog) {
     ListSelection.index = 0;
     // An ended macro brings the list back on that macro.
-    while (execDialog(macroListDialog(), &ListSelection) == cmOK) {
+    while (execDialog(macroListDialog(settings), &ListSelection) == cmOK) {
         position.currentMacro = int16_t(ListSelection.index);
         position.currentStep = 0;
-        if (!editSteps(position, record, stepDialog)) break;
+        if (!editSteps(position, settings, record, stepDialog)) break;
     }
     // An End whose values were refused dies with the editor: a later run must not end a
     // macro where the operator did not press End.
@@ -139,8 +144,8 @@ void editMacrosWith(EditorPosition& position, Record& record, StepDialogBuilder 
 
 }  // namespace
 
-std::unique_ptr<ConsoleDialog> macroListDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> macroListDialog(const MotorSettings& settings) {
+    return buildDialog([&settings] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{2, 4, 48, 21});
         auto* rows = d->addRadioButtons({13, 3, 20, 13}, std::vector<std::string>(MACRO_COUNT, ""));
         d->addLabel("~S~elect:", {13, 2, 20, 3}, rows);
@@ -149,28 +154,31 @@ std::unique_ptr<ConsoleDialog> macroListDialog() {
         d->addButton("~E~dit", {12, 14, 23, 16}, cmOK, true);
         d->addButton("~C~ancel", {23, 14, 34, 16}, cmCancel);
         // F7: the chosen row's macro, while the list stays open.
-        d->addKeyAction(finalcut::FKey::F7,
-                        [rows] { showPathView(listedMacroPath(rows->value())); });
+        d->addKeyAction(finalcut::FKey::F7, [rows, &settings] {
+            showPathView(listedMacroPath(settings, rows->value()));
+        });
         d->selectNext();
         return d;
     });
 }
 
-std::unique_ptr<ConsoleDialog> macroStepDialog(const EditorPosition& position) {
-    return buildDialog([&position] {
+std::unique_ptr<ConsoleDialog> macroStepDialog(const EditorPosition& position,
+                                               const MotorSettings& settings) {
+    return buildDialog([&position, &settings] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 50, 15});
         addStepHeader(*d, position, 15, 26);
         addPositionX(*d);
         addPositionY(*d);
         addStepTail(*d, 32);
-        addPathKey<MacroStepRecord>(*d, position);
+        addPathKey<MacroStepRecord>(*d, position, settings);
         d->selectNext();
         return d;
     });
 }
 
-std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const EditorPosition& position) {
-    return buildDialog([&position] {
+std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const EditorPosition& position,
+                                                    const MotorSettings& settings) {
+    return buildDialog([&position, &settings] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 70, 15});
         addStepHeader(*d, position, 24, 35);
         addPositionX(*d);
@@ -178,7 +186,7 @@ std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const EditorPosition& positi
         addPositionY(*d);
         addSpeed(*d, "S~p~eed Y:", 6);
         addStepTail(*d, 52);
-        addPathKey<MacroStepSpeedRecord>(*d, position);
+        addPathKey<MacroStepSpeedRecord>(*d, position, settings);
         d->selectNext();
         return d;
     });
@@ -195,9 +203,9 @@ std::unique_ptr<ConsoleDialog> gotoDialog() {
     });
 }
 
-void editMacros(EditorPosition& position) {
-    if (motorSettings.motionMode == DifferentTime)
-        editMacrosWith(position, MacroStepSpeedData, macroStepSpeedDialog);
+void editMacros(EditorPosition& position, const MotorSettings& settings) {
+    if (settings.motionMode == DifferentTime)
+        editMacrosWith(position, settings, MacroStepSpeedData, macroStepSpeedDialog);
     else
-        editMacrosWith(position, MacroStepData, macroStepDialog);
+        editMacrosWith(position, settings, MacroStepData, macroStepDialog);
 }

@@ -4,13 +4,16 @@
 
 #include <memory>
 
+#include "data/motor_settings.h"
 #include "editors/editor_state.h"
 #include "ui/console_dialog.h"
 
-void editMacros(EditorPosition& position);
+void editMacros(EditorPosition& position, const MotorSettings& settings);
 
-std::unique_ptr<ConsoleDialog> macroListDialog();
-std::unique_ptr<ConsoleDialog> macroStepDialog(const EditorPosition& position);  // Same time
-std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(
-    const EditorPosition& position);  // Different time
+std::unique_ptr<ConsoleDialog> macroListDialog(const MotorSettings& settings);
+// Same time, and Different time.
+std::unique_ptr<ConsoleDialog> macroStepDialog(const EditorPosition& position,
+                                               const MotorSettings& settings);
+std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const EditorPosition& position,
+                                                    const MotorSettings& settings);
 std::unique_ptr<ConsoleDialog> gotoDialog();

@@ -8,17 +8,17 @@
 
 namespace {
 
-MacroPathSource macroPath(int macro, int count) {
+MacroPathSource macroPath(const MotorSettings& settings, int macro, int count) {
     MacroPathSource source;
-    source.steps = macroPathSteps(stepTable, motorSettings, macro, count);
+    source.steps = macroPathSteps(stepTable, settings, macro, count);
     source.summary.macro = macro;
     source.summary.steps = int(source.steps.size());
     source.summary.macroLength = stepTable.macroLength[macro];
-    source.summary.mode = MotionMode(motorSettings.motionMode);
+    source.summary.mode = settings.motionMode;
     return source;
 }
 
-PathStep typedStep(const StepValues& typed) {
+PathStep typedStep(const MotorSettings& settings, const StepValues& typed) {
     StepEntry entry{};
     entry.flags = startFlags(typed.x, typed.y);
     entry.posX = magnitude(typed.x);
@@ -26,24 +26,25 @@ PathStep typedStep(const StepValues& typed) {
     entry.speedX = typed.speedX;
     entry.speedY = typed.speedY;
     entry.delay = typed.delay;
-    return pathStepOf(entry, motorSettings);
+    return pathStepOf(entry, settings);
 }
 
 }  // namespace
 
-MacroPathSource listedMacroPath(int macro) {
-    return macroPath(macro, stepTable.macroLength[macro]);
+MacroPathSource listedMacroPath(const MotorSettings& settings, int macro) {
+    return macroPath(settings, macro, stepTable.macroLength[macro]);
 }
 
-MacroPathSource editedMacroPath(const EditorPosition& position, const StepValues& typed) {
+MacroPathSource editedMacroPath(const MotorSettings& settings, const EditorPosition& position,
+                                const StepValues& typed) {
     const int step = position.currentStep;
     const int macro = position.currentMacro;
     MacroPathSource source =
-        macroPath(macro, std::max<int>(stepTable.macroLength[macro], step + 1));
+        macroPath(settings, macro, std::max<int>(stepTable.macroLength[macro], step + 1));
     source.summary.highlight = step;
     PathStep& shown = source.steps[std::size_t(step)];
     if (stepRefusal(typed)) return source;
-    const PathStep asTyped = typedStep(typed);
+    const PathStep asTyped = typedStep(settings, typed);
     if (!(asTyped == shown)) {
         shown = asTyped;
         source.summary.typed = true;

@@ -53,7 +53,7 @@ void storeRecord(const MotorSetupRecord& record, MotorSettings& settings) {
     settings.pwmHigh = parseDecimal16(record.pwmHigh);
     settings.pwmLow = parseDecimal16(record.pwmLow);
     settings.stepMode = int16_t(record.stepMode);
-    settings.motionMode = uint8_t(record.motionMode & 0xFF);
+    settings.motionMode = motionModeOf(record.motionMode);
     settings.periodicity = int16_t(record.periodicity);
     settings.motorType = int16_t(record.motorType);
     settings.endOfMacro = int16_t(record.endOfMacro);
@@ -98,15 +98,15 @@ std::unique_ptr<ConsoleDialog> setupDialog() {
     });
 }
 
-void motorSetup(ControllerLink& link) {
-    fillRecord(MotorSetupData, motorSettings);
+void motorSetup(ControllerLink& link, MotorSettings& settings) {
+    fillRecord(MotorSetupData, settings);
     for (;;) {
         if (execDialog(setupDialog(), &MotorSetupData) != cmOK) return;
         const char* refusal = firstRefusal(MotorSetupData);
         if (!refusal) break;
         showError(refusal);  // the dialog comes back with what the operator entered
     }
-    storeRecord(MotorSetupData, motorSettings);
-    sendSettings(link, motorSettings);
-    writeSettingsFile();  // whatever the controller said: the operator's choice stands
+    storeRecord(MotorSetupData, settings);
+    sendSettings(link, settings);
+    writeSettingsFile(settings);  // whatever the controller said: the operator's choice stands
 }

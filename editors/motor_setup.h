@@ -3,9 +3,10 @@
 
 #include <memory>
 
+#include "data/motor_settings.h"
 #include "ui/console_dialog.h"
 
 class ControllerLink;
 
-void motorSetup(ControllerLink& link);
+void motorSetup(ControllerLink& link, MotorSettings& settings);
 std::unique_ptr<ConsoleDialog> setupDialog();

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterScratchDirectory();
     writeInput(SETTINGS_FILE_NAME, data, size);
-    const FileOutcome read = readSettingsFile();
-    const MotorSettings first = motorSettings;
+    MotorSettings first;
+    const FileOutcome read = readSettingsFile(first);
     if (size < SETTINGS_FILE_SIZE) {
         require(!read.ok() && sameSettings(first, MotorSettings{}), "a short file gives defaults");
         return 0;
@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "every choice is 0 or 1");
     require(byte(first.stepSpeed) && byte(first.pwmHigh) && byte(first.pwmLow),
             "every timing is one byte");
-    require(writeSettingsFile().ok(), "the file is written back");
-    require(readSettingsFile().ok() && sameSettings(first, motorSettings),
+    require(writeSettingsFile(first).ok(), "the file is written back");
+    MotorSettings again;
+    require(readSettingsFile(again).ok() && sameSettings(first, again),
             "the settings read back the same");
     return 0;
 }

@@ -6,6 +6,8 @@ namespace os {
 
 namespace {
 
+// Static on purpose: a signal handler has no context to reach an object through, and a
+// sig_atomic_t is all it may write. The main loop reads it.
 volatile sig_atomic_t resized = 0;
 
 void note(int) { resized = 1; }

@@ -3,8 +3,11 @@
 #include "serial/serial_port.h"
 
 namespace {
+// The one application-context pointer: set by the console or a scripted command at start,
+// it lets an exchange deep in the protocol, and the reply wait inside recvByte, tell the
+// operator without every exchange carrying the reporter.
 ExchangeReporter* current = nullptr;
-}
+}  // namespace
 
 void setExchangeReporter(ExchangeReporter* reporter) { current = reporter; }
 

@@ -49,10 +49,10 @@ bool loadProject(const std::string& projectFile, MotionMode mode) {
 }
 
 // The project loaded here, nothing sent; what it is said on standard output.
-bool loadedHere(const std::string& projectFile, MotionMode& mode) {
+bool loadedHere(const std::string& projectFile, MotorSettings& settings) {
     fillProgramDefaults();
-    readSettingsFile();
-    mode = static_cast<MotionMode>(motorSettings.motionMode);
+    readSettingsFile(settings);
+    const MotionMode mode = settings.motionMode;
     if (!loadProject(projectFile, mode)) return false;
     std::printf("%s: a %s project\n", projectFile.c_str(), motionModeName(mode));
     return true;
@@ -68,8 +68,9 @@ int outcome(const StderrReport& report) {
 
 int scriptedDownload(ControllerLink& link, const std::string& projectFile, const PortChoice& port) {
     startUp(link, port);
-    readSettingsFile();
-    const auto mode = static_cast<MotionMode>(motorSettings.motionMode);
+    MotorSettings settings;
+    readSettingsFile(settings);
+    const MotionMode mode = settings.motionMode;
     std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), motionModeName(mode),
                  port.index + 1);
     if (!loadProject(projectFile, mode)) {
@@ -86,37 +87,37 @@ int scriptedDownload(ControllerLink& link, const std::string& projectFile, const
 
 int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
     startUp(link, port);
-    if (!readSettingsFile().ok()) {
+    MotorSettings settings;
+    if (!readSettingsFile(settings).ok()) {
         // The defaults are the console's start, not what a production line meant to send.
         failed(std::string("Can't read ") + SETTINGS_FILE_NAME + " !");
         link.closeUart();
         return EXIT_FAILED;
     }
-    if (const FileOutcome timings = timingOutOfRange(motorSettings); !timings.ok()) {
+    if (const FileOutcome timings = timingOutOfRange(settings); !timings.ok()) {
         // What the Setup dialog would refuse, the controller would take.
-        const auto mode = static_cast<MotionMode>(motorSettings.motionMode);
         failed(std::string(msgIncorrectFile) + "\n" +
-               problemLine(SETTINGS_FILE_NAME, timings, mode, false));
+               problemLine(SETTINGS_FILE_NAME, timings, settings.motionMode, false));
         link.closeUart();
         return EXIT_FAILED;
     }
     StderrReport report;
     setExchangeReporter(&report);
-    sendSettings(link, motorSettings);
+    sendSettings(link, settings);
     setExchangeReporter(nullptr);
     link.closeUart();
     return outcome(report);
 }
 
 int scriptedCheck(const std::string& projectFile) {
-    MotionMode mode = SameTime;
-    return loadedHere(projectFile, mode) ? EXIT_DONE : EXIT_FAILED;
+    MotorSettings settings;
+    return loadedHere(projectFile, settings) ? EXIT_DONE : EXIT_FAILED;
 }
 
 int scriptedPrint(const std::string& projectFile) {
-    MotionMode mode = SameTime;
-    if (!loadedHere(projectFile, mode)) return EXIT_FAILED;
-    for (const std::string& line : projectListing(stepTable, motorSettings))
+    MotorSettings settings;
+    if (!loadedHere(projectFile, settings)) return EXIT_FAILED;
+    for (const std::string& line : projectListing(stepTable, settings))
         std::printf("%s\n", line.c_str());
     return EXIT_DONE;
 }

@@ -17,8 +17,8 @@ std::unique_ptr<ConsoleDialog> downloadConfirmDialog() {
     });
 }
 
-void downloadTable(ControllerLink& link) {
+void downloadTable(ControllerLink& link, const MotorSettings& settings) {
     if (execDialog(downloadConfirmDialog()) != cmOK) return;
     WaitBox wait;
-    sendStepTable(link, stepTable, static_cast<MotionMode>(motorSettings.motionMode), wait);
+    sendStepTable(link, stepTable, settings.motionMode, wait);
 }

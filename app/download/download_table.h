@@ -4,9 +4,10 @@
 
 #include <memory>
 
+#include "data/motor_settings.h"
 #include "ui/console_dialog.h"
 
 class ControllerLink;
 
-void downloadTable(ControllerLink& link);  // the command cmDownload
+void downloadTable(ControllerLink& link, const MotorSettings& settings);  // the command cmDownload
 std::unique_ptr<ConsoleDialog> downloadConfirmDialog();

@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-MotionMode currentMode() {
-    return motorSettings.motionMode == DifferentTime ? DifferentTime : SameTime;
-}
-
 // Any file a save would replace, except the current project, which a save is for; that too
 // when it holds the other motion mode's format: a mode switch keeps its name, and the save
 // would drop what only that format keeps.
@@ -49,14 +45,13 @@ bool replaceConfirmed(const std::string& path, MotionMode mode) {
 
 }  // namespace
 
-void loadProjectDialog() {
+void loadProjectDialog(MotionMode mode) {
     const std::optional<DialogChoice> choice =
         chooseFile(FileDialogKind::Open, "Load edited file", ".", "*.dat");
-    if (choice) loadChosenProject(choice->directory, choice->name, currentMode(), showError);
+    if (choice) loadChosenProject(choice->directory, choice->name, mode, showError);
 }
 
-bool saveProjectDialog() {
-    const MotionMode mode = currentMode();
+bool saveProjectDialog(MotionMode mode) {
     ProposedName proposal = proposedProjectName(projectPath);
     for (;;) {
         const std::optional<DialogChoice> choice =
@@ -79,4 +74,4 @@ bool saveProjectDialog() {
     }
 }
 
-void loadLastProject() { loadLastEditedProject(currentMode(), showError); }
+void loadLastProject(MotionMode mode) { loadLastEditedProject(mode, showError); }

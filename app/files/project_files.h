@@ -1,10 +1,12 @@
 #pragma once
-// The File menu's project commands, in the format of the current motion mode. The
+// The File menu's project commands, in the format of the motion mode given. The
 // dispatcher rewrites torvan.cfg after loadProjectDialog and saveProjectDialog (Quit's save
 // excepted), never after loadLastProject. A failure names the file and why below the
 // command's message.
 
-void loadProjectDialog();  // cmLoadProject
+#include "data/motor_settings.h"
+
+void loadProjectDialog(MotionMode mode);  // cmLoadProject
 // cmSaveProject, and Quit's "Yes" to saving an edited table: whether the table was saved.
-bool saveProjectDialog();
-void loadLastProject();  // cmLoadLast
+bool saveProjectDialog(MotionMode mode);
+void loadLastProject(MotionMode mode);  // cmLoadLast

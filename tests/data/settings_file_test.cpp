@@ -28,7 +28,7 @@ std::string bytes(std::initializer_list<int> values) {
 MotorSettings leftovers() {
     MotorSettings s;
     s.stepMode = s.periodicity = s.motorType = s.endOfMacro = s.stepsPerTurn = s.afterReset = 9;
-    s.motionMode = 9;
+    s.motionMode = static_cast<MotionMode>(9);  // no mode: a reader must set it
     s.stepSpeed = s.pwmHigh = s.pwmLow = 99;
     return s;
 }
@@ -43,13 +43,16 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
-class SettingsFileRead : public InTempDir, public ::testing::WithParamInterface<ReadCase> {};
+class SettingsFileRead : public InTempDir, public ::testing::WithParamInterface<ReadCase> {
+protected:
+    MotorSettings settings;
+};
 
 TEST_P(SettingsFileRead, GivesTheRecordOfTheFile) {
     if (GetParam().file) writeFile(SETTINGS_FILE_NAME, *GetParam().file);
-    motorSettings = leftovers();
-    readSettingsFile();
-    EXPECT_EQ(asList(motorSettings), GetParam().expected);
+    settings = leftovers();
+    readSettingsFile(settings);
+    EXPECT_EQ(asList(settings), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +101,10 @@ TEST(SettingsTimings, OutsideWhatTheSetupDialogTakesAreNamedInItsOrder) {
     }
 }
 
-class SettingsFileWrite : public InTempDir {};
+class SettingsFileWrite : public InTempDir {
+protected:
+    MotorSettings settings;
+};
 
 MotorSettings setupExample() {
     MotorSettings s;  // Same time, Half, One time, Bipolar, 200, keep ON, go to 0
@@ -109,8 +115,8 @@ MotorSettings setupExample() {
 }
 
 TEST_F(SettingsFileWrite, WritesTenBytesInFileOrder) {
-    motorSettings = setupExample();
-    writeSettingsFile();
+    settings = setupExample();
+    writeSettingsFile(settings);
     EXPECT_EQ(readFile(SETTINGS_FILE_NAME), bytes({0, 0, 0, 0, 0, 250, 1, 0, 0, 0}));
 }
 
@@ -124,23 +130,23 @@ TEST_F(SettingsFileWrite, WhatIsWrittenReadsBackAndReplacesALongerFile) {
     written.stepSpeed = 17;
     written.pwmHigh = 250;
     written.pwmLow = 3;
-    motorSettings = written;
-    writeSettingsFile();
+    settings = written;
+    writeSettingsFile(settings);
     EXPECT_EQ(readFile(SETTINGS_FILE_NAME).size(), SETTINGS_FILE_SIZE);
     EXPECT_EQ(entries(), std::vector<std::string>{SETTINGS_FILE_NAME});
 
-    motorSettings = leftovers();
-    readSettingsFile();
-    EXPECT_EQ(asList(motorSettings), asList(written));
+    settings = leftovers();
+    readSettingsFile(settings);
+    EXPECT_EQ(asList(settings), asList(written));
 }
 
 TEST_F(SettingsFileWrite, AWriteThatCannotBeDoneLeavesTheOldFile) {
     const std::string old = bytes({1, 1, 0, 1, 0, 20, 30, 5, 1, 1});
     writeFile(SETTINGS_FILE_NAME, old);
-    motorSettings = setupExample();
+    settings = setupExample();
     {
         FileSizeLimit limit(4);
-        writeSettingsFile();
+        writeSettingsFile(settings);
     }
     EXPECT_EQ(readFile(SETTINGS_FILE_NAME), old);
     EXPECT_EQ(entries(), std::vector<std::string>{SETTINGS_FILE_NAME});
@@ -149,15 +155,24 @@ TEST_F(SettingsFileWrite, AWriteThatCannotBeDoneLeavesTheOldFile) {
 TEST_F(SettingsFileWrite, NameThatIsNoPlainFileGivesTheDefaultsAtOnceAndIsLeftAlone) {
     // A pipe would hold the start-up until a writer came; the write would replace it.
     ASSERT_EQ(mkfifo(SETTINGS_FILE_NAME, 0600), 0);
-    motorSettings = leftovers();
-    const FileOutcome read = readSettingsFile();
+    settings = leftovers();
+    const FileOutcome read = readSettingsFile(settings);
     EXPECT_EQ(read.problem, FileProblem::NotAFile);
     EXPECT_EQ(read.detail, "it is a named pipe, not a file");
-    EXPECT_EQ(asList(motorSettings), defaults);
-    EXPECT_EQ(writeSettingsFile().problem, FileProblem::NotAFile);
+    EXPECT_EQ(asList(settings), defaults);
+    EXPECT_EQ(writeSettingsFile(settings).problem, FileProblem::NotAFile);
     struct stat status {};
     ASSERT_EQ(lstat(SETTINGS_FILE_NAME, &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// The settings file's byte and the Setup dialog's choice become a mode the one way.
+TEST(MotionModeOf, ZeroIsSameTimeAndAnythingAboveDifferentTime) {
+    const struct {
+        int choice;
+        MotionMode mode;
+    } cases[] = {{0, SameTime}, {1, DifferentTime}, {2, DifferentTime}, {255, DifferentTime}};
+    for (const auto& c : cases) EXPECT_EQ(motionModeOf(c.choice), c.mode) << c.choice;
 }
 
 }  // namespace
