@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/check-format.sh"
 "$root/scripts/check-layers.sh"
+"$root/scripts/check-globals.sh"
 rm -rf "$root/build/test"
 "$root/scripts/build.sh" test
 if command -v clang++ >/dev/null 2>&1; then

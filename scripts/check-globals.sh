@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Fails when the product's sources hold a mutable variable at namespace scope that is not
+# named below: the program's data lives in objects the application owns and hands on (see
+# the README's "Who owns what"). Each name that stays says why.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+allowed=(
+  # Written or read by signal handlers, which have no context to reach an object through.
+  os/termination_signals.cpp:received
+  os/resize_signal.cpp:resized
+  os/crash_release.cpp:devices
+  os/crash_release.cpp:terminal
+  # The one application-context pointer: how an exchange tells the operator.
+  serial/exchange_reporter.cpp:current
+  # Not yet owned: the project (its step table, file state and paths).
+  data/step_table.cpp:stepTable
+  data/file_state.cpp:fileEdited
+  data/file_state.cpp:projectPath
+  data/file_state.cpp:lastEditedFile
+  # The dialog records, for the whole run like every dialog record.
+  editors/motor_setup.cpp:MotorSetupData
+  editors/positions_editor.cpp:PositionData
+  editors/macro_editor.cpp:MacroStepData
+  editors/macro_editor.cpp:MacroStepSpeedData
+  editors/macro_editor.cpp:GotoData
+  ui/list_selection.cpp:ListSelection
+  app/port_selection.cpp:PortSelection
+  # The toolkit's side of the terminal, reached from the library's callbacks.
+  app/keyboard_input.cpp:knownCodes
+  app/keyboard_input.cpp:knownSequences
+  app/keyboard_input.cpp:heldInput
+  app/keyboard_input.cpp:heldTail
+  app/keyboard_input.cpp:stopPressAt
+  app/keyboard_input.cpp:stopShownAt
+  app/keyboard_input.cpp:stopTurnAction
+  app/themes.cpp:installed
+  app/themes.cpp:highContrastPreferred
+  app/console_app.cpp:reporter
+  app/help/open_help.cpp:helpFileCache
+  serial/stop_watch.cpp:watcher
+  serial/stop_watch.cpp:placeSet
+  serial/stop_watch.cpp:place
+  serial/stop_watch.cpp:onKept
+  serial/stop_watch.cpp:owed
+)
+
+# A definition at column 0 that ends in ';' and is no declaration of a function, type or
+# constant; template arguments are taken out first, so std::function<void()> reads plainly.
+found=$(git ls-files 'app/*.cpp' 'data/*.cpp' 'editors/*.cpp' 'manual/*.cpp' 'os/*.cpp' \
+    'serial/*.cpp' 'ui/*.cpp' | xargs awk '
+  /^(constexpr|const |static const|static_assert|using|namespace|typedef|template|struct|class|enum|extern "C"|return|#|\/\/|\}|[[:space:]])/ { next }
+  /;[[:space:]]*(\/\/.*)?$/ {
+    line = $0
+    sub(/[[:space:]]*\/\/.*$/, "", line)
+    while (line ~ /<[^<>]*>/) gsub(/<[^<>]*>/, "", line)
+    sub(/[[:space:]]*(=.*|\{.*)?;$/, "", line)
+    sub(/(\[[^]]*\])+$/, "", line)
+    if (line ~ /\(/) next
+    n = split(line, words, /[[:space:]*&]+/)
+    if (n >= 2) print FILENAME ":" words[n]
+  }')
+
+status=0
+for entry in $found; do
+  if [[ " ${allowed[*]} " != *" $entry "* ]]; then
+    echo "${entry%%:*}: ${entry#*:} is a mutable global; give it an owner" >&2
+    status=1
+  fi
+done
+if [ "$status" -eq 0 ]; then
+  echo "Globals: none outside the $(wc -w <<<"${allowed[*]}") named ones."
+fi
+exit "$status"
