@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "os/clock.h"
 #include "os/joystick.h"
 #include "serial/device_commands.h"
 #include "serial/serial_port.h"
