@@ -98,16 +98,16 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     titleLabel_->show();
     portLabel_->show();
     // 4.-6. Program data, the settings, the current project from the motion mode.
-    fillProgramDefaults();
+    fillProgramDefaults(project_);
     readSettingsFile(motorSettings_);
-    std::strcpy(projectPath, lastEditedFile[motorSettings_.motionMode]);
+    std::strcpy(project_.projectPath, project_.lastEditedFile[motorSettings_.motionMode]);
     // 7. The configuration, or the operator's choice of port when there is none.
-    const ConfigReading config = readConfigFile(link_.portCount);
+    const ConfigReading config = readConfigFile(project_, link_.portCount);
     link_.portIndex = config.portIndex;
     if (config.found)
         link_.setPort();
     else
-        selectPort(link_);
+        selectPort(link_, project_);
     // 8. The line; nothing is sent to the controller.
     link_.initUart();
     reportPortProblem(link_);
@@ -189,31 +189,31 @@ void TConsoleApp::handleCommand(int cm) {
         quitApp();
         break;
     case cmSelectPort:
-        selectPort(link_);
+        selectPort(link_, project_);
         reportPortProblem(link_);
         break;
     case cmAbout:
         showAbout(titleText_);
         break;
     case cmLoadProject:
-        loadProjectDialog(motorSettings_.motionMode);
-        writeConfigFile(link_.portIndex);  // whatever the outcome, cancelled included
+        loadProjectDialog(project_, motorSettings_.motionMode);
+        writeConfigFile(project_, link_.portIndex);  // whatever the outcome, cancelled included
         break;
     case cmSaveProject:
-        saveProjectDialog(motorSettings_.motionMode);
-        writeConfigFile(link_.portIndex);
+        saveProjectDialog(project_, motorSettings_.motionMode);
+        writeConfigFile(project_, link_.portIndex);
         break;
     case cmLoadLast:
-        loadLastProject(motorSettings_.motionMode);
+        loadLastProject(project_, motorSettings_.motionMode);
         break;
     case cmDownload:
-        downloadTable(link_, motorSettings_);
+        downloadTable(link_, project_.stepTable, motorSettings_);
         break;
     case cmEditMacros:
-        editMacros(editorPosition_, motorSettings_);
+        editMacros(project_, editorPosition_, motorSettings_);
         break;
     case cmEditPositions:
-        editPositions(editorPosition_);
+        editPositions(project_, editorPosition_);
         break;
     case cmMotorSetup:
         motorSetup(link_, motorSettings_);
@@ -239,12 +239,12 @@ void TConsoleApp::handleCommand(int cm) {
 }
 
 void TConsoleApp::quitApp() {
-    if (fileEdited == 1) {
+    if (project_.fileEdited == 1) {
         // Only No leaves the edits behind; Esc, or a save that did not happen, stays.
         // The file saved here is not recorded in torvan.cfg: only the File menu writes it.
         const uint16_t answer = execDialog(checkSaveDialog());
         if (answer == cmCancel ||
-            (answer == cmYes && !saveProjectDialog(motorSettings_.motionMode)))
+            (answer == cmYes && !saveProjectDialog(project_, motorSettings_.motionMode)))
             return;
     }
     link_.dropDtr();

@@ -9,6 +9,7 @@
 
 #include "app/menus.h"
 #include "app/title_text.h"
+#include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "editors/editor_state.h"
 #include "manual/jog_moves.h"
@@ -50,6 +51,7 @@ private:
     char titleText_[TITLE_TEXT_SIZE] = {};
     int16_t helpOpen_ = 0;
     EditorPosition editorPosition_;
+    Project project_;              // the step table with its file state and paths
     MotorSettings motorSettings_;  // read from torvan.stp at start, changed by the Setup
     Desktop* desktop_ = nullptr;
     FixedLabel* titleLabel_ = nullptr;

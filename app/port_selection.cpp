@@ -29,7 +29,7 @@ std::unique_ptr<ConsoleDialog> serialPortDialog(int count) {
     });
 }
 
-void selectPort(ControllerLink& link) {
+void selectPort(ControllerLink& link, const Project& project) {
     if (link.portCount <= 1) {
         link.portIndex = 0;
     } else {
@@ -38,7 +38,7 @@ void selectPort(ControllerLink& link) {
             link.portIndex = int16_t(PortSelection.index & 3);
     }
     link.setPort();
-    writeConfigFile(link.portIndex);
+    writeConfigFile(project, link.portIndex);
     link.initUart();
 }
 

@@ -6,8 +6,9 @@
 #include "ui/console_dialog.h"
 
 class ControllerLink;
+struct Project;
 
-void selectPort(ControllerLink& link);
+void selectPort(ControllerLink& link, const Project& project);  // torvan.cfg keeps the choice
 std::unique_ptr<ConsoleDialog> serialPortDialog(int count);
 
 // Tells the operator when the port just set up cannot be used, and why; the exchanges

@@ -13,30 +13,30 @@ namespace {
 // The program's own file is under 200 bytes; a stray large file costs no more than this.
 constexpr size_t CONFIG_READ_LIMIT = 64 * 1024;
 
-ConfigContents currentContents(int16_t portIndex) {
+ConfigContents currentContents(const Project& project, int16_t portIndex) {
     ConfigContents contents;
     contents.portIndex = portIndex;
-    memcpy(contents.lastEditedFile, lastEditedFile, sizeof contents.lastEditedFile);
+    memcpy(contents.lastEditedFile, project.lastEditedFile, sizeof contents.lastEditedFile);
     return contents;
 }
 
 }  // namespace
 
-ConfigReading readConfigFile(int16_t portCount) {
+ConfigReading readConfigFile(Project& project, int16_t portCount) {
     std::string text;
     const FileOutcome read = readRegularFile(CONFIG_FILE_NAME, CONFIG_READ_LIMIT, text);
     if (!read.ok()) {
-        writeConfigFile(0);
+        writeConfigFile(project, 0);
         return {false, 0, read};
     }
 
-    ConfigContents contents = currentContents(0);
+    ConfigContents contents = currentContents(project, 0);
     parseConfigText(text, portCount, contents);
-    memcpy(lastEditedFile, contents.lastEditedFile, sizeof lastEditedFile);
+    memcpy(project.lastEditedFile, contents.lastEditedFile, sizeof project.lastEditedFile);
     return {true, contents.portIndex, {}};
 }
 
-FileOutcome writeConfigFile(int16_t portIndex) {
-    std::string text = formatConfigText(currentContents(portIndex));
+FileOutcome writeConfigFile(const Project& project, int16_t portIndex) {
+    std::string text = formatConfigText(currentContents(project, portIndex));
     return writeFileAtomically(CONFIG_FILE_NAME, text.data(), text.size());
 }

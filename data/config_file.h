@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/file_problem.h"
+#include "data/file_state.h"
 
 constexpr const char CONFIG_FILE_NAME[] = "torvan.cfg";
 
@@ -17,7 +18,7 @@ struct ConfigReading {
 // Reads the file into lastEditedFile with the port rule for portCount ports. A file that
 // cannot be read (missing, or a name that is no plain file) is written at once with COM1
 // and the current names, and the caller lets the operator choose the port.
-ConfigReading readConfigFile(int16_t portCount);
+ConfigReading readConfigFile(Project& project, int16_t portCount);
 // Replaces the file atomically; a failed write leaves the old file, and the console says
 // nothing.
-FileOutcome writeConfigFile(int16_t portIndex);
+FileOutcome writeConfigFile(const Project& project, int16_t portIndex);

@@ -5,9 +5,10 @@
 #include "data/motor_settings.h"
 #include "data/step_table.h"
 
-void fillProgramDefaults() {
-    copyBounded(lastEditedFile[SameTime], "new1.dat");
-    copyBounded(lastEditedFile[DifferentTime], "new2.dat");
+void fillProgramDefaults(Project& project) {
+    copyBounded(project.lastEditedFile[SameTime], "new1.dat");
+    copyBounded(project.lastEditedFile[DifferentTime], "new2.dat");
+    StepTable& stepTable = project.stepTable;
     for (int16_t& length : stepTable.macroLength) length = 1;
     // The ratio fields keep what they hold: they are only ever computed from distances.
     for (StepEntry& e : stepTable.entry) {

@@ -2,4 +2,6 @@
 // The start values of the step table, the macro lengths and the remembered project
 // names; run once at start-up, before the settings and configuration files are read.
 
-void fillProgramDefaults();
+struct Project;
+
+void fillProgramDefaults(Project& project);

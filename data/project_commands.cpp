@@ -7,34 +7,35 @@
 namespace {
 
 // A name that no project path can hold changes nothing; the operator is told why.
-bool takeChosenPath(const std::string& directory, const std::string& name, const char* failure,
-                    const FileErrorReport& report) {
+bool takeChosenPath(Project& project, const std::string& directory, const std::string& name,
+                    const char* failure, const FileErrorReport& report) {
     const ChosenPath chosen = chosenProjectPath(directory, name);
     if (chosen.problem) {
         report(std::string(failure) + "\n" + chosen.problem);
         return false;
     }
-    copyBounded(projectPath, chosen.path.c_str());
+    copyBounded(project.projectPath, chosen.path.c_str());
     return true;
 }
 
 }  // namespace
 
-void loadChosenProject(const std::string& directory, const std::string& name, MotionMode mode,
-                       const FileErrorReport& report) {
-    if (!takeChosenPath(directory, name, msgLoadError, report)) return;
-    if (readProjectFile(mode, report) == 0) copyBounded(lastEditedFile[mode], projectPath);
+void loadChosenProject(Project& project, const std::string& directory, const std::string& name,
+                       MotionMode mode, const FileErrorReport& report) {
+    if (!takeChosenPath(project, directory, name, msgLoadError, report)) return;
+    if (readProjectFile(project, mode, report) == 0)
+        copyBounded(project.lastEditedFile[mode], project.projectPath);
 }
 
-void saveChosenProject(const std::string& directory, const std::string& name, MotionMode mode,
-                       const FileErrorReport& report) {
-    if (!takeChosenPath(directory, name, msgSaveError, report)) return;
-    if (!writeProjectFile(projectPath, mode, report)) return;
-    copyBounded(lastEditedFile[mode], projectPath);
-    fileEdited = 0;
+void saveChosenProject(Project& project, const std::string& directory, const std::string& name,
+                       MotionMode mode, const FileErrorReport& report) {
+    if (!takeChosenPath(project, directory, name, msgSaveError, report)) return;
+    if (!writeProjectFile(project, project.projectPath, mode, report)) return;
+    copyBounded(project.lastEditedFile[mode], project.projectPath);
+    project.fileEdited = 0;
 }
 
-void loadLastEditedProject(MotionMode mode, const FileErrorReport& report) {
-    copyBounded(projectPath, lastEditedFile[mode]);
-    readProjectFile(mode, report);
+void loadLastEditedProject(Project& project, MotionMode mode, const FileErrorReport& report) {
+    copyBounded(project.projectPath, project.lastEditedFile[mode]);
+    readProjectFile(project, mode, report);
 }

@@ -6,18 +6,19 @@
 
 #include <string>
 
+#include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/project_file.h"
 
 // The file chosen in the load dialog (the dialog's directory and the name in it) becomes
 // projectPath, and lastEditedFile of mode once it has loaded.
-void loadChosenProject(const std::string& directory, const std::string& name, MotionMode mode,
-                       const FileErrorReport& report);
+void loadChosenProject(Project& project, const std::string& directory, const std::string& name,
+                       MotionMode mode, const FileErrorReport& report);
 
 // The file chosen in the save dialog becomes projectPath; once it is written, lastEditedFile
 // of mode too, and fileEdited is 0.
-void saveChosenProject(const std::string& directory, const std::string& name, MotionMode mode,
-                       const FileErrorReport& report);
+void saveChosenProject(Project& project, const std::string& directory, const std::string& name,
+                       MotionMode mode, const FileErrorReport& report);
 
 // The remembered file of mode becomes projectPath and is loaded; nothing is remembered anew.
-void loadLastEditedProject(MotionMode mode, const FileErrorReport& report);
+void loadLastEditedProject(Project& project, MotionMode mode, const FileErrorReport& report);

@@ -23,21 +23,22 @@ std::string withReason(const char* message, const char* path, const FileOutcome&
 
 }  // namespace
 
-FileOutcome loadProjectFile(const char* path, MotionMode mode) {
+FileOutcome loadProjectFile(Project& project, const char* path, MotionMode mode) {
     std::string text;
     if (FileOutcome read = readRegularFile(path, PROJECT_READ_LIMIT, text); !read.ok()) return read;
-    FileOutcome taken = readProjectText(text, mode);
-    if (taken.ok()) fileEdited = 0;
+    FileOutcome taken = readProjectText(project.stepTable, text, mode);
+    if (taken.ok()) project.fileEdited = 0;
     return taken;
 }
 
-FileOutcome saveProjectFile(const char* path, MotionMode mode) {
-    const std::string text = formatProjectText(mode);
+FileOutcome saveProjectFile(const Project& project, const char* path, MotionMode mode) {
+    const std::string text = formatProjectText(project.stepTable, mode);
     return writeFileAtomically(path, text.data(), text.size());
 }
 
-int readProjectFile(MotionMode mode, const FileErrorReport& report) {
-    const FileOutcome outcome = loadProjectFile(projectPath, mode);
+int readProjectFile(Project& project, MotionMode mode, const FileErrorReport& report) {
+    const char* projectPath = project.projectPath;
+    const FileOutcome outcome = loadProjectFile(project, projectPath, mode);
     if (outcome.ok()) return 0;
     report(withReason(isAboutTheContent(outcome.problem) ? msgIncorrectFile : msgLoadError,
                       projectPath, outcome, mode, false));
@@ -50,8 +51,9 @@ std::optional<MotionMode> projectFileMode(const char* path) {
     return projectTextMode(text);
 }
 
-bool writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report) {
-    const FileOutcome outcome = saveProjectFile(path, mode);
+bool writeProjectFile(const Project& project, const char* path, MotionMode mode,
+                      const FileErrorReport& report) {
+    const FileOutcome outcome = saveProjectFile(project, path, mode);
     if (outcome.ok()) return true;
     report(withReason(msgSaveError, path, outcome, mode, true));
     return false;

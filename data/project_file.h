@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/file_problem.h"
+#include "data/file_state.h"
 #include "data/motor_settings.h"
 
 // How a failure reaches the operator: the console answers with its error box. Lines are
@@ -18,21 +19,22 @@ constexpr const char msgSaveError[] = "Save error !";
 
 // The file at path into the step table, with fileEdited 0; on failure the table is exactly
 // as it was, and the outcome tells why (readProjectText's refusals among them).
-FileOutcome loadProjectFile(const char* path, MotionMode mode);
+FileOutcome loadProjectFile(Project& project, const char* path, MotionMode mode);
 
 // The table to path. An existing file is replaced only once the new one is complete, so a
 // failed save leaves it as it was.
-FileOutcome saveProjectFile(const char* path, MotionMode mode);
+FileOutcome saveProjectFile(const Project& project, const char* path, MotionMode mode);
 
 // loadProjectFile on projectPath: 0; or 1 after reporting "Load error !" (it cannot be read,
 // or is no plain file) or "Incorrect file !" (not a project file of mode's format, cut
 // short, or a field that is no number of its kind or outside its range), with the file and
 // the reason on the next line.
-int readProjectFile(MotionMode mode, const FileErrorReport& report);
+int readProjectFile(Project& project, MotionMode mode, const FileErrorReport& report);
 
 // The motion mode whose format the file at path claims; nothing when it cannot be read or
 // is no project file.
 std::optional<MotionMode> projectFileMode(const char* path);
 
 // saveProjectFile, reporting a failure as "Save error !" with the file and the reason.
-bool writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report);
+bool writeProjectFile(const Project& project, const char* path, MotionMode mode,
+                      const FileErrorReport& report);

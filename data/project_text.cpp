@@ -162,8 +162,8 @@ FileOutcome gatherTokens(std::string_view text, MotionMode mode, ProjectTokens& 
 
 // The numbers follow the mirrors; the leading-axis rule of Same time runs before the delay
 // goes into flags.
-void takeEntry(int index, const EntryTokens& tokens, MotionMode mode) {
-    StepEntry& e = stepTable.entry[index];
+void takeEntry(StepTable& table, int index, const EntryTokens& tokens, MotionMode mode) {
+    StepEntry& e = table.entry[index];
     copyBounded(e.posXText, tokens.posX);
     copyBounded(e.posYText, tokens.posY);
     copyBounded(e.delayText, tokens.delay);
@@ -180,21 +180,21 @@ void takeEntry(int index, const EntryTokens& tokens, MotionMode mode) {
         e.speedY = parseDecimal16(e.speedYText);
     }
     e.delay = parseDecimal16(e.delayText);
-    if (mode == SameTime) applySpeedRatio(index);
+    if (mode == SameTime) applySpeedRatio(table, index);
     e.flags = static_cast<uint16_t>(e.flags + e.delay * (1 << FLAGS_DELAY_SHIFT));
 }
 
 }  // namespace
 
-std::string formatProjectText(MotionMode mode) {
+std::string formatProjectText(const StepTable& table, MotionMode mode) {
     constexpr size_t LINE_RESERVE = 40;  // the widest Different-time line is 32 bytes
     std::string text;
     text.reserve((1 + USED_ENTRY_COUNT + MACRO_COUNT) * LINE_RESERVE);
     text += magicOf(mode);
     text += LINE_END;
     for (int index = 0; index < USED_ENTRY_COUNT; ++index)
-        appendEntryLine(text, stepTable.entry[index], mode);
-    for (int16_t length : stepTable.macroLength) {
+        appendEntryLine(text, table.entry[index], mode);
+    for (int16_t length : table.macroLength) {
         text += std::to_string(length);
         text += LINE_END;
     }
@@ -210,12 +210,12 @@ std::optional<MotionMode> projectTextMode(std::string_view text) {
     return std::nullopt;
 }
 
-FileOutcome readProjectText(std::string_view text, MotionMode mode) {
+FileOutcome readProjectText(StepTable& table, std::string_view text, MotionMode mode) {
     ProjectTokens tokens;
     if (FileOutcome gathered = gatherTokens(text, mode, tokens); !gathered.ok()) return gathered;
     for (int index = 0; index < USED_ENTRY_COUNT; ++index)
-        takeEntry(index, tokens.entry[index], mode);
+        takeEntry(table, index, tokens.entry[index], mode);
     for (int macro = 0; macro < MACRO_COUNT; ++macro)
-        stepTable.macroLength[macro] = static_cast<int16_t>(valueOf(tokens.macroLength[macro]));
+        table.macroLength[macro] = static_cast<int16_t>(valueOf(tokens.macroLength[macro]));
     return {};
 }

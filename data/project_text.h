@@ -9,13 +9,14 @@
 
 #include "data/file_problem.h"
 #include "data/motor_settings.h"
+#include "data/step_table.h"
 
 constexpr const char SAME_TIME_MAGIC[] = "QuendarisTorvan_1";
 constexpr const char DIFFERENT_TIME_MAGIC[] = "QuendarisTorvan_2";
 
 // The mirrors as they stand, one line per entry 0..509, then the lengths; CR LF after every
 // line, as the files from the field have them.
-std::string formatProjectText(MotionMode mode);
+std::string formatProjectText(const StepTable& table, MotionMode mode);
 
 // Takes a whole file of mode's format into entries 0..509 and the macro lengths, rebuilding
 // the numbers and the derived fields from the tokens; any white space separates tokens.
@@ -27,7 +28,7 @@ std::string formatProjectText(MotionMode mode);
 // (NotAProjectFile, OtherMode), a text that ends before the last macro length (CutShort),
 // or the first field, in the file's order, that is no number of its kind or lies outside
 // its range (BadField, with its line and what is wrong in the detail).
-FileOutcome readProjectText(std::string_view text, MotionMode mode);
+FileOutcome readProjectText(StepTable& table, std::string_view text, MotionMode mode);
 
 // The motion mode whose magic opens text; nothing for a text that is no project file.
 std::optional<MotionMode> projectTextMode(std::string_view text);

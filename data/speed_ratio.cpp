@@ -19,8 +19,8 @@ SpeedRatio encodeSpeedRatio(float quotient) {
             static_cast<int16_t>(d % 256)};
 }
 
-void applySpeedRatio(int entry) {
-    StepEntry& e = stepTable.entry[entry];
+void applySpeedRatio(StepTable& table, int entry) {
+    StepEntry& e = table.entry[entry];
     SpeedRatio ratio{e.ratioFlag, e.ratioHi, e.ratioLo};
     if (e.posX == e.posY) {
         ratio = RATIO_ONE;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "data/step_table.h"
+
 struct SpeedRatio {
     int16_t flag;  // 255, or 256 once the scaled ratio no longer fits 15 bits
     int16_t hi;
@@ -17,4 +19,4 @@ SpeedRatio encodeSpeedRatio(float quotient);
 
 // For the entry's stored magnitudes, after its direction bits are settled and before the
 // delay goes into flags. With exactly one distance 0 the ratio fields keep what they had.
-void applySpeedRatio(int entry);
+void applySpeedRatio(StepTable& table, int entry);

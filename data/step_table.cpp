@@ -4,8 +4,6 @@
 
 #include "data/bounded_text.h"
 
-StepTable stepTable;
-
 namespace {
 
 // Any long, formatted; a value wider than its mirror is then cut at the mirror's end.
@@ -43,8 +41,8 @@ int32_t magnitude(int32_t value) {
     return value < 0 ? -value : value;
 }
 
-void storeStepDistances(int entry, int32_t x, int32_t y) {
-    StepEntry& e = stepTable.entry[entry];
+void storeStepDistances(StepTable& table, int entry, int32_t x, int32_t y) {
+    StepEntry& e = table.entry[entry];
     e.flags = startFlags(x, y);
     formatPosText(e.posXText, x);
     e.posX = magnitude(x);
@@ -52,24 +50,24 @@ void storeStepDistances(int entry, int32_t x, int32_t y) {
     e.posY = magnitude(y);
 }
 
-void storeStepSpeeds(int entry, int16_t speedX, int16_t speedY) {
-    StepEntry& e = stepTable.entry[entry];
+void storeStepSpeeds(StepTable& table, int entry, int16_t speedX, int16_t speedY) {
+    StepEntry& e = table.entry[entry];
     e.speedX = speedX;
     formatSpeedText(e.speedXText, speedX);
     e.speedY = speedY;
     formatSpeedText(e.speedYText, speedY);
 }
 
-void storeStepDelay(int entry, int16_t delay) {
-    StepEntry& e = stepTable.entry[entry];
+void storeStepDelay(StepTable& table, int entry, int16_t delay) {
+    StepEntry& e = table.entry[entry];
     e.delay = delay;
     formatDelayText(e.delayText, delay);
     uint16_t direction = e.flags & (FLAG_X_NOT_NEGATIVE | FLAG_Y_NOT_NEGATIVE | FLAG_Y_LEADS);
     e.flags = static_cast<uint16_t>(direction + delay * (1 << FLAGS_DELAY_SHIFT));
 }
 
-void storePosition(int entry, int32_t x, int32_t y) {
-    StepEntry& e = stepTable.entry[entry];
+void storePosition(StepTable& table, int entry, int32_t x, int32_t y) {
+    StepEntry& e = table.entry[entry];
     formatPosText(e.posXText, x);
     e.posX = x;
     formatPosText(e.posYText, y);

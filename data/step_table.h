@@ -48,8 +48,6 @@ struct StepTable {
     int16_t macroLength[MACRO_COUNT];  // steps in each macro, 1..50
 };
 
-extern StepTable stepTable;
-
 // macro 0..9 and step 0..49, position 0..9; the operator sees them counted from 1.
 constexpr int macroStepEntry(int macro, int step) { return macro * MACRO_STEP_COUNT + step; }
 constexpr int positionEntry(int position) { return FIRST_POSITION_ENTRY + position; }
@@ -67,10 +65,10 @@ int32_t magnitude(int32_t value);
 // The writers of a macro step, called in this order; in Same time the speed-ratio rule
 // runs between the distances and the delay.
 // Distances: magnitudes, mirrors, and flags restarted from the signs.
-void storeStepDistances(int entry, int32_t x, int32_t y);
-void storeStepSpeeds(int entry, int16_t speedX, int16_t speedY);
+void storeStepDistances(StepTable& table, int entry, int32_t x, int32_t y);
+void storeStepSpeeds(StepTable& table, int entry, int16_t speedX, int16_t speedY);
 // Delay and its mirror, and the delay bits of flags (replacing earlier ones).
-void storeStepDelay(int entry, int16_t delay);
+void storeStepDelay(StepTable& table, int entry, int16_t delay);
 
 // A stored position keeps its targets as they are and leaves flags, delay and output alone.
-void storePosition(int entry, int32_t x, int32_t y);
+void storePosition(StepTable& table, int entry, int32_t x, int32_t y);

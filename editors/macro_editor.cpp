@@ -31,7 +31,7 @@ GotoRecord GotoData;
 
 namespace {
 
-using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)(const EditorPosition&,
+using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)(const Project&, const EditorPosition&,
                                                              const MotorSettings&);
 
 void addStepHeader(ConsoleDialog& dialog, const EditorPosition& position, int macroX, int stepX) {
@@ -62,12 +62,12 @@ void addStepTail(ConsoleDialog& dialog, int buttonX) {
 
 // F7: the macro being edited, with what is typed in the step dialog, which stays open.
 template <typename Record>
-void addPathKey(ConsoleDialog& dialog, const EditorPosition& position,
+void addPathKey(ConsoleDialog& dialog, const Project& project, const EditorPosition& position,
                 const MotorSettings& settings) {
-    dialog.addKeyAction(finalcut::FKey::F7, [&dialog, &position, &settings] {
+    dialog.addKeyAction(finalcut::FKey::F7, [&dialog, &project, &position, &settings] {
         Record typed{};
         dialog.getData(&typed);
-        showPathView(editedMacroPath(settings, position, readStep(typed)));
+        showPathView(editedMacroPath(project.stepTable, settings, position, readStep(typed)));
     });
 }
 
@@ -93,10 +93,10 @@ enum class StepOutcome { Stored, Jumped, Left };
 // One step until it is stored, a GOTO is answered or the operator leaves. A refused step
 // comes back with what was typed, and a pending End waits for the step that passes.
 template <typename Record>
-StepOutcome runStep(EditorPosition& position, const MotorSettings& settings, Record& record,
-                    StepDialogBuilder stepDialog) {
+StepOutcome runStep(Project& project, EditorPosition& position, const MotorSettings& settings,
+                    Record& record, StepDialogBuilder stepDialog) {
     for (;;) {
-        const uint16_t result = execDialog(stepDialog(position, settings), &record);
+        const uint16_t result = execDialog(stepDialog(project, position, settings), &record);
         if (result == cmYes) {
             runGoto(position);
             return StepOutcome::Jumped;
@@ -110,32 +110,33 @@ StepOutcome runStep(EditorPosition& position, const MotorSettings& settings, Rec
             showError(refusal);
             continue;
         }
-        storeStep(currentEntry(position), step);
+        storeStep(project, currentEntry(position), step);
         return StepOutcome::Stored;
     }
 }
 
 // Whether the macro was ended with End; false when the operator left the editor.
 template <typename Record>
-bool editSteps(EditorPosition& position, const MotorSettings& settings, Record& record,
-               StepDialogBuilder stepDialog) {
+bool editSteps(Project& project, EditorPosition& position, const MotorSettings& settings,
+               Record& record, StepDialogBuilder stepDialog) {
     for (;;) {
-        loadStep(record, currentEntry(position));
-        const StepOutcome outcome = runStep(position, settings, record, stepDialog);
+        loadStep(project.stepTable, record, currentEntry(position));
+        const StepOutcome outcome = runStep(project, position, settings, record, stepDialog);
         if (outcome == StepOutcome::Left) return false;
-        if (outcome == StepOutcome::Stored && completeStoredStep(position)) return true;
+        if (outcome == StepOutcome::Stored && completeStoredStep(project.stepTable, position))
+            return true;
     }
 }
 
 template <typename Record>
-void editMacrosWith(EditorPosition& position, const MotorSettings& settings, Record& record,
-                    StepDialogBuilder stepDialog) {
+void editMacrosWith(Project& project, EditorPosition& position, const MotorSettings& settings,
+                    Record& record, StepDialogBuilder stepDialog) {
     ListSelection.index = 0;
     // An ended macro brings the list back on that macro.
-    while (execDialog(macroListDialog(settings), &ListSelection) == cmOK) {
+    while (execDialog(macroListDialog(project, settings), &ListSelection) == cmOK) {
         position.currentMacro = int16_t(ListSelection.index);
         position.currentStep = 0;
-        if (!editSteps(position, settings, record, stepDialog)) break;
+        if (!editSteps(project, position, settings, record, stepDialog)) break;
     }
     // An End whose values were refused dies with the editor: a later run must not end a
     // macro where the operator did not press End.
@@ -144,9 +145,10 @@ void editMacrosWith(EditorPosition& position, const MotorSettings& settings, Rec
 
 }  // namespace
 
-std::unique_ptr<ConsoleDialog> macroListDialog(const MotorSettings& settings) {
-    return buildDialog([&settings] {
-        auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{2, 4, 48, 21});
+std::unique_ptr<ConsoleDialog> macroListDialog(const Project& project,
+                                               const MotorSettings& settings) {
+    return buildDialog([&project, &settings] {
+        auto d = std::make_unique<ConsoleDialog>(project.projectPath, TRect{2, 4, 48, 21});
         auto* rows = d->addRadioButtons({13, 3, 20, 13}, std::vector<std::string>(MACRO_COUNT, ""));
         d->addLabel("~S~elect:", {13, 2, 20, 3}, rows);
         for (int i = 0; i < MACRO_COUNT; ++i)
@@ -154,39 +156,41 @@ std::unique_ptr<ConsoleDialog> macroListDialog(const MotorSettings& settings) {
         d->addButton("~E~dit", {12, 14, 23, 16}, cmOK, true);
         d->addButton("~C~ancel", {23, 14, 34, 16}, cmCancel);
         // F7: the chosen row's macro, while the list stays open.
-        d->addKeyAction(finalcut::FKey::F7, [rows, &settings] {
-            showPathView(listedMacroPath(settings, rows->value()));
+        d->addKeyAction(finalcut::FKey::F7, [rows, &project, &settings] {
+            showPathView(listedMacroPath(project.stepTable, settings, rows->value()));
         });
         d->selectNext();
         return d;
     });
 }
 
-std::unique_ptr<ConsoleDialog> macroStepDialog(const EditorPosition& position,
+std::unique_ptr<ConsoleDialog> macroStepDialog(const Project& project,
+                                               const EditorPosition& position,
                                                const MotorSettings& settings) {
-    return buildDialog([&position, &settings] {
-        auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 50, 15});
+    return buildDialog([&project, &position, &settings] {
+        auto d = std::make_unique<ConsoleDialog>(project.projectPath, TRect{0, 2, 50, 15});
         addStepHeader(*d, position, 15, 26);
         addPositionX(*d);
         addPositionY(*d);
         addStepTail(*d, 32);
-        addPathKey<MacroStepRecord>(*d, position, settings);
+        addPathKey<MacroStepRecord>(*d, project, position, settings);
         d->selectNext();
         return d;
     });
 }
 
-std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const EditorPosition& position,
+std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const Project& project,
+                                                    const EditorPosition& position,
                                                     const MotorSettings& settings) {
-    return buildDialog([&position, &settings] {
-        auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 70, 15});
+    return buildDialog([&project, &position, &settings] {
+        auto d = std::make_unique<ConsoleDialog>(project.projectPath, TRect{0, 2, 70, 15});
         addStepHeader(*d, position, 24, 35);
         addPositionX(*d);
         addSpeed(*d, "~S~peed X:", 4);
         addPositionY(*d);
         addSpeed(*d, "S~p~eed Y:", 6);
         addStepTail(*d, 52);
-        addPathKey<MacroStepSpeedRecord>(*d, position, settings);
+        addPathKey<MacroStepSpeedRecord>(*d, project, position, settings);
         d->selectNext();
         return d;
     });
@@ -203,9 +207,9 @@ std::unique_ptr<ConsoleDialog> gotoDialog() {
     });
 }
 
-void editMacros(EditorPosition& position, const MotorSettings& settings) {
+void editMacros(Project& project, EditorPosition& position, const MotorSettings& settings) {
     if (settings.motionMode == DifferentTime)
-        editMacrosWith(position, settings, MacroStepSpeedData, macroStepSpeedDialog);
+        editMacrosWith(project, position, settings, MacroStepSpeedData, macroStepSpeedDialog);
     else
-        editMacrosWith(position, settings, MacroStepData, macroStepDialog);
+        editMacrosWith(project, position, settings, MacroStepData, macroStepDialog);
 }

@@ -4,16 +4,20 @@
 
 #include <memory>
 
+#include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "editors/editor_state.h"
 #include "ui/console_dialog.h"
 
-void editMacros(EditorPosition& position, const MotorSettings& settings);
+void editMacros(Project& project, EditorPosition& position, const MotorSettings& settings);
 
-std::unique_ptr<ConsoleDialog> macroListDialog(const MotorSettings& settings);
-// Same time, and Different time.
-std::unique_ptr<ConsoleDialog> macroStepDialog(const EditorPosition& position,
+std::unique_ptr<ConsoleDialog> macroListDialog(const Project& project,
                                                const MotorSettings& settings);
-std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const EditorPosition& position,
+// Same time, and Different time.
+std::unique_ptr<ConsoleDialog> macroStepDialog(const Project& project,
+                                               const EditorPosition& position,
+                                               const MotorSettings& settings);
+std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const Project& project,
+                                                    const EditorPosition& position,
                                                     const MotorSettings& settings);
 std::unique_ptr<ConsoleDialog> gotoDialog();

@@ -8,7 +8,8 @@
 
 namespace {
 
-MacroPathSource macroPath(const MotorSettings& settings, int macro, int count) {
+MacroPathSource macroPath(const StepTable& stepTable, const MotorSettings& settings, int macro,
+                          int count) {
     MacroPathSource source;
     source.steps = macroPathSteps(stepTable, settings, macro, count);
     source.summary.macro = macro;
@@ -31,16 +32,16 @@ PathStep typedStep(const MotorSettings& settings, const StepValues& typed) {
 
 }  // namespace
 
-MacroPathSource listedMacroPath(const MotorSettings& settings, int macro) {
-    return macroPath(settings, macro, stepTable.macroLength[macro]);
+MacroPathSource listedMacroPath(const StepTable& table, const MotorSettings& settings, int macro) {
+    return macroPath(table, settings, macro, table.macroLength[macro]);
 }
 
-MacroPathSource editedMacroPath(const MotorSettings& settings, const EditorPosition& position,
-                                const StepValues& typed) {
+MacroPathSource editedMacroPath(const StepTable& table, const MotorSettings& settings,
+                                const EditorPosition& position, const StepValues& typed) {
     const int step = position.currentStep;
     const int macro = position.currentMacro;
     MacroPathSource source =
-        macroPath(settings, macro, std::max<int>(stepTable.macroLength[macro], step + 1));
+        macroPath(table, settings, macro, std::max<int>(table.macroLength[macro], step + 1));
     source.summary.highlight = step;
     PathStep& shown = source.steps[std::size_t(step)];
     if (stepRefusal(typed)) return source;

@@ -15,10 +15,10 @@ struct MacroPathSource {
 };
 
 // The macro's steps up to its length.
-MacroPathSource listedMacroPath(const MotorSettings& settings, int macro);
+MacroPathSource listedMacroPath(const StepTable& table, const MotorSettings& settings, int macro);
 
 // The macro being edited, up to its length or to the step being edited when that lies
 // beyond, with that step highlighted. What is typed stands in for the step's stored values
 // when it would be accepted; the summary says so when the two differ.
-MacroPathSource editedMacroPath(const MotorSettings& settings, const EditorPosition& position,
-                                const StepValues& typed);
+MacroPathSource editedMacroPath(const StepTable& table, const MotorSettings& settings,
+                                const EditorPosition& position, const StepValues& typed);

@@ -3,10 +3,10 @@
 #include "data/decimal.h"
 #include "data/step_table.h"
 
-bool completeStoredStep(EditorPosition& position) {
+bool completeStoredStep(StepTable& table, EditorPosition& position) {
     if (position.endPending == 1) {
         position.endPending = 0;
-        stepTable.macroLength[position.currentMacro] = int16_t(position.currentStep + 1);
+        table.macroLength[position.currentMacro] = int16_t(position.currentStep + 1);
         return true;
     }
     position.currentStep =

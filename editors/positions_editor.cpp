@@ -22,25 +22,25 @@ namespace {
 
 // Until values that pass the checks are confirmed or the operator cancels; a refused value
 // brings the dialog back with what was typed.
-void editPosition(const EditorPosition& position) {
-    loadPosition(PositionData, position.currentStep);
+void editPosition(Project& project, const EditorPosition& position) {
+    loadPosition(project.stepTable, PositionData, position.currentStep);
     for (;;) {
-        if (execDialog(positionDialog(position), &PositionData) != cmOK) return;
+        if (execDialog(positionDialog(project, position), &PositionData) != cmOK) return;
         const PositionValues values = readPosition(PositionData);
         if (const char* refusal = positionRefusal(values)) {
             showError(refusal);
             continue;
         }
-        storePositionValues(position.currentStep, values);
+        storePositionValues(project, position.currentStep, values);
         return;
     }
 }
 
 }  // namespace
 
-std::unique_ptr<ConsoleDialog> positionListDialog() {
-    return buildDialog([] {
-        auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{2, 4, 48, 21});
+std::unique_ptr<ConsoleDialog> positionListDialog(const Project& project) {
+    return buildDialog([&project] {
+        auto d = std::make_unique<ConsoleDialog>(project.projectPath, TRect{2, 4, 48, 21});
         // Only as wide as its marks: a cluster under the row texts paints over them whenever
         // it redraws, so the texts stand beside it instead of in front of it.
         auto* rows =
@@ -48,7 +48,7 @@ std::unique_ptr<ConsoleDialog> positionListDialog() {
         d->addLabel("~S~elect:", {2, 2, 20, 3}, rows);
         d->addStaticText("     Pos.X     Pos.Y", {21, 2, 43, 3});
         for (int i = 0; i < POSITION_COUNT; ++i) {
-            const StepEntry& e = stepTable.entry[positionEntry(i)];
+            const StepEntry& e = project.stepTable.entry[positionEntry(i)];
             d->addStaticText(numberedText(" Position %2d:", i + 1), {8, 3 + i, 26, 4 + i});
             d->addStaticText(e.posXText, {26, 3 + i, 36, 4 + i});
             d->addStaticText(e.posYText, {36, 3 + i, 42, 4 + i});
@@ -60,9 +60,10 @@ std::unique_ptr<ConsoleDialog> positionListDialog() {
     });
 }
 
-std::unique_ptr<ConsoleDialog> positionDialog(const EditorPosition& position) {
-    return buildDialog([&position] {
-        auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 50, 12});
+std::unique_ptr<ConsoleDialog> positionDialog(const Project& project,
+                                              const EditorPosition& position) {
+    return buildDialog([&project, &position] {
+        auto d = std::make_unique<ConsoleDialog>(project.projectPath, TRect{0, 2, 50, 12});
         d->addStaticText(numberedText("Position %d", position.currentStep + 1), {20, 2, 46, 3});
         addPositionX(*d);
         addPositionY(*d);
@@ -73,11 +74,11 @@ std::unique_ptr<ConsoleDialog> positionDialog(const EditorPosition& position) {
     });
 }
 
-void editPositions(EditorPosition& position) {
+void editPositions(Project& project, EditorPosition& position) {
     ListSelection.index = 0;
     // Whatever the position dialog ended with, the list comes back on the same row.
-    while (execDialog(positionListDialog(), &ListSelection) == cmOK) {
+    while (execDialog(positionListDialog(project), &ListSelection) == cmOK) {
         position.currentStep = int16_t(ListSelection.index);
-        editPosition(position);
+        editPosition(project, position);
     }
 }

@@ -3,10 +3,12 @@
 
 #include <memory>
 
+#include "data/file_state.h"
 #include "editors/editor_state.h"
 #include "ui/console_dialog.h"
 
-void editPositions(EditorPosition& position);
+void editPositions(Project& project, EditorPosition& position);
 
-std::unique_ptr<ConsoleDialog> positionListDialog();
-std::unique_ptr<ConsoleDialog> positionDialog(const EditorPosition& position);
+std::unique_ptr<ConsoleDialog> positionListDialog(const Project& project);
+std::unique_ptr<ConsoleDialog> positionDialog(const Project& project,
+                                              const EditorPosition& position);

@@ -49,21 +49,24 @@ const char* stepRefusal(const StepValues& step) {
     return nullptr;
 }
 
-void storeStep(int entry, const StepValues& step) {
-    stepTable.entry[entry].outputLine = step.output;
-    storeStepDistances(entry, step.x, step.y);
+void storeStep(Project& project, int entry, const StepValues& step) {
+    StepTable& table = project.stepTable;
+    table.entry[entry].outputLine = step.output;
+    storeStepDistances(table, entry, step.x, step.y);
     if (step.withSpeeds)
-        storeStepSpeeds(entry, step.speedX, step.speedY);
+        storeStepSpeeds(table, entry, step.speedX, step.speedY);
     else
-        applySpeedRatio(entry);
-    storeStepDelay(entry, step.delay);
-    fileEdited = 1;
+        applySpeedRatio(table, entry);
+    storeStepDelay(table, entry, step.delay);
+    project.fileEdited = 1;
 }
 
-void loadStep(MacroStepRecord& record, int entry) { loadShared(record, stepTable.entry[entry]); }
+void loadStep(const StepTable& table, MacroStepRecord& record, int entry) {
+    loadShared(record, table.entry[entry]);
+}
 
-void loadStep(MacroStepSpeedRecord& record, int entry) {
-    const StepEntry& e = stepTable.entry[entry];
+void loadStep(const StepTable& table, MacroStepSpeedRecord& record, int entry) {
+    const StepEntry& e = table.entry[entry];
     loadShared(record, e);
     copyBounded(record.speedX, e.speedXText);
     copyBounded(record.speedY, e.speedYText);

@@ -3,6 +3,7 @@
 // and loaded back from the table's mirrors.
 
 #include <cstdint>
+#include "data/file_state.h"
 
 #include "editors/macro_records.h"
 
@@ -24,8 +25,8 @@ const char* stepRefusal(const StepValues& step);
 
 // Writes the step into the entry, numbers and mirrors together, and marks the table edited.
 // Same time derives the leading axis and the speed ratio; Different time keeps the speeds.
-void storeStep(int entry, const StepValues& step);
+void storeStep(Project& project, int entry, const StepValues& step);
 
 // The dialog opens on the mirrors, signs included, never on the magnitudes.
-void loadStep(MacroStepRecord& record, int entry);
-void loadStep(MacroStepSpeedRecord& record, int entry);
+void loadStep(const StepTable& table, MacroStepRecord& record, int entry);
+void loadStep(const StepTable& table, MacroStepSpeedRecord& record, int entry);

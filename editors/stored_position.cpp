@@ -16,13 +16,13 @@ const char* positionRefusal(const PositionValues& position) {
     return nullptr;
 }
 
-void storePositionValues(int position, const PositionValues& values) {
-    fileEdited = 1;
-    storePosition(positionEntry(position), values.x, values.y);
+void storePositionValues(Project& project, int position, const PositionValues& values) {
+    project.fileEdited = 1;
+    storePosition(project.stepTable, positionEntry(position), values.x, values.y);
 }
 
-void loadPosition(PositionRecord& record, int position) {
-    const StepEntry& e = stepTable.entry[positionEntry(position)];
+void loadPosition(const StepTable& table, PositionRecord& record, int position) {
+    const StepEntry& e = table.entry[positionEntry(position)];
     copyBounded(record.x, e.posXText);
     copyBounded(record.y, e.posYText);
 }

@@ -3,6 +3,7 @@
 // back from the table's mirrors.
 
 #include <cstdint>
+#include "data/file_state.h"
 
 #include "editors/position_record.h"
 
@@ -17,5 +18,5 @@ PositionValues readPosition(const PositionRecord& record);
 const char* positionRefusal(const PositionValues& position);
 
 // Stored position 0..9: its targets and mirrors; nothing else of the entry changes.
-void storePositionValues(int position, const PositionValues& values);
-void loadPosition(PositionRecord& record, int position);
+void storePositionValues(Project& project, int position, const PositionValues& values);
+void loadPosition(const StepTable& table, PositionRecord& record, int position);

@@ -6,17 +6,20 @@
 #include <memory>
 #include <string_view>
 
+#include "data/file_state.h"
 #include "data/program_defaults.h"
 #include "data/project_text.h"
 #include "data/step_table.h"
 #include "fuzz/fuzz_support.h"
 
 inline int fuzzProjectText(const uint8_t* data, size_t size, MotionMode mode) {
-    fillProgramDefaults();
+    static const auto project = std::make_unique<Project>();
+    fillProgramDefaults(*project);
+    StepTable& stepTable = project->stepTable;
     static const auto before = std::make_unique<StepTable>();
     memcpy(before.get(), &stepTable, sizeof stepTable);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const FileOutcome first = readProjectText(text, mode);
+    const FileOutcome first = readProjectText(stepTable, text, mode);
     if (!first.ok()) {
         require(memcmp(before.get(), &stepTable, sizeof stepTable) == 0,
                 "a refused file leaves the table as it was");
@@ -25,7 +28,7 @@ inline int fuzzProjectText(const uint8_t* data, size_t size, MotionMode mode) {
         return 0;
     }
     memcpy(before.get(), &stepTable, sizeof stepTable);
-    const FileOutcome again = readProjectText(formatProjectText(mode), mode);
+    const FileOutcome again = readProjectText(stepTable, formatProjectText(stepTable, mode), mode);
     require(again.ok(), "what was loaded saves into a file that loads");
     require(memcmp(before.get(), &stepTable, sizeof stepTable) == 0,
             "what was loaded saves and loads into the same table");

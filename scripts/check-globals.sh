@@ -14,11 +14,6 @@ allowed=(
   os/crash_release.cpp:terminal
   # The one application-context pointer: how an exchange tells the operator.
   serial/exchange_reporter.cpp:current
-  # Not yet owned: the project (its step table, file state and paths).
-  data/step_table.cpp:stepTable
-  data/file_state.cpp:fileEdited
-  data/file_state.cpp:projectPath
-  data/file_state.cpp:lastEditedFile
   # The dialog records, for the whole run like every dialog record.
   editors/motor_setup.cpp:MotorSetupData
   editors/positions_editor.cpp:PositionData

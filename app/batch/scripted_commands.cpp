@@ -21,7 +21,7 @@ namespace {
 void failed(const std::string& lines) { std::fprintf(stderr, "%s\n", lines.c_str()); }
 
 // The program data as the console starts with it, and the line open on the port.
-void startUp(ControllerLink& link, const PortChoice& port) {
+void startUp(ControllerLink& link, Project& project, const PortChoice& port) {
     if (port.device.empty()) {
         link.installDiscoveredPorts();
     } else {
@@ -30,18 +30,18 @@ void startUp(ControllerLink& link, const PortChoice& port) {
         table.source = "--port";
         link.installPortTable(table);
     }
-    fillProgramDefaults();
+    fillProgramDefaults(project);
     link.portIndex = port.index;
     link.setPort();
     link.initUart();
 }
 
 // The project into the step table in torvan.stp's motion mode; the reason on failure.
-bool loadProject(const std::string& projectFile, MotionMode mode) {
+bool loadProject(Project& project, const std::string& projectFile, MotionMode mode) {
     bool loaded = true;
     // A project of the other motion mode is refused with its mode named: its table would go
     // down laid out wrongly.
-    loadChosenProject("", projectFile, mode, [&](const std::string& lines) {
+    loadChosenProject(project, "", projectFile, mode, [&](const std::string& lines) {
         loaded = false;
         failed(lines);
     });
@@ -49,11 +49,11 @@ bool loadProject(const std::string& projectFile, MotionMode mode) {
 }
 
 // The project loaded here, nothing sent; what it is said on standard output.
-bool loadedHere(const std::string& projectFile, MotorSettings& settings) {
-    fillProgramDefaults();
+bool loadedHere(Project& project, const std::string& projectFile, MotorSettings& settings) {
+    fillProgramDefaults(project);
     readSettingsFile(settings);
     const MotionMode mode = settings.motionMode;
-    if (!loadProject(projectFile, mode)) return false;
+    if (!loadProject(project, projectFile, mode)) return false;
     std::printf("%s: a %s project\n", projectFile.c_str(), motionModeName(mode));
     return true;
 }
@@ -67,26 +67,28 @@ int outcome(const StderrReport& report) {
 }  // namespace
 
 int scriptedDownload(ControllerLink& link, const std::string& projectFile, const PortChoice& port) {
-    startUp(link, port);
+    Project project;
+    startUp(link, project, port);
     MotorSettings settings;
     readSettingsFile(settings);
     const MotionMode mode = settings.motionMode;
     std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), motionModeName(mode),
                  port.index + 1);
-    if (!loadProject(projectFile, mode)) {
+    if (!loadProject(project, projectFile, mode)) {
         link.closeUart();
         return EXIT_FAILED;
     }
     StderrReport report;
     setExchangeReporter(&report);
-    sendStepTable(link, stepTable, mode, report);
+    sendStepTable(link, project.stepTable, mode, report);
     setExchangeReporter(nullptr);
     link.closeUart();
     return outcome(report);
 }
 
 int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
-    startUp(link, port);
+    Project project;
+    startUp(link, project, port);
     MotorSettings settings;
     if (!readSettingsFile(settings).ok()) {
         // The defaults are the console's start, not what a production line meant to send.
@@ -110,14 +112,16 @@ int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
 }
 
 int scriptedCheck(const std::string& projectFile) {
+    Project project;
     MotorSettings settings;
-    return loadedHere(projectFile, settings) ? EXIT_DONE : EXIT_FAILED;
+    return loadedHere(project, projectFile, settings) ? EXIT_DONE : EXIT_FAILED;
 }
 
 int scriptedPrint(const std::string& projectFile) {
+    Project project;
     MotorSettings settings;
-    if (!loadedHere(projectFile, settings)) return EXIT_FAILED;
-    for (const std::string& line : projectListing(stepTable, settings))
+    if (!loadedHere(project, projectFile, settings)) return EXIT_FAILED;
+    for (const std::string& line : projectListing(project.stepTable, settings))
         std::printf("%s\n", line.c_str());
     return EXIT_DONE;
 }

@@ -17,8 +17,8 @@ std::unique_ptr<ConsoleDialog> downloadConfirmDialog() {
     });
 }
 
-void downloadTable(ControllerLink& link, const MotorSettings& settings) {
+void downloadTable(ControllerLink& link, const StepTable& table, const MotorSettings& settings) {
     if (execDialog(downloadConfirmDialog()) != cmOK) return;
     WaitBox wait;
-    sendStepTable(link, stepTable, settings.motionMode, wait);
+    sendStepTable(link, table, settings.motionMode, wait);
 }

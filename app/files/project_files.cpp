@@ -22,10 +22,10 @@ namespace {
 // Any file a save would replace, except the current project, which a save is for; that too
 // when it holds the other motion mode's format: a mode switch keeps its name, and the save
 // would drop what only that format keeps.
-bool asksBeforeReplacing(const std::string& path, MotionMode mode) {
+bool asksBeforeReplacing(const Project& project, const std::string& path, MotionMode mode) {
     std::error_code ignored;
     if (!fs::exists(path, ignored)) return false;
-    if (!fs::equivalent(path, projectPath, ignored)) return true;
+    if (!fs::equivalent(path, project.projectPath, ignored)) return true;
     const std::optional<MotionMode> found = projectFileMode(path.c_str());
     return found && *found != mode;
 }
@@ -45,27 +45,27 @@ bool replaceConfirmed(const std::string& path, MotionMode mode) {
 
 }  // namespace
 
-void loadProjectDialog(MotionMode mode) {
+void loadProjectDialog(Project& project, MotionMode mode) {
     const std::optional<DialogChoice> choice =
         chooseFile(FileDialogKind::Open, "Load edited file", ".", "*.dat");
-    if (choice) loadChosenProject(choice->directory, choice->name, mode, showError);
+    if (choice) loadChosenProject(project, choice->directory, choice->name, mode, showError);
 }
 
-bool saveProjectDialog(MotionMode mode) {
-    ProposedName proposal = proposedProjectName(projectPath);
+bool saveProjectDialog(Project& project, MotionMode mode) {
+    ProposedName proposal = proposedProjectName(project.projectPath);
     for (;;) {
         const std::optional<DialogChoice> choice =
             chooseFile(FileDialogKind::Save, "Save edited file", proposal.directory, proposal.name);
         if (!choice) return false;
         const ChosenPath chosen = chosenProjectPath(choice->directory, choice->name);
         // No to replacing asks for another name, in the folder the operator was in.
-        if (!chosen.problem && asksBeforeReplacing(chosen.path, mode) &&
+        if (!chosen.problem && asksBeforeReplacing(project, chosen.path, mode) &&
             !replaceConfirmed(chosen.path, mode)) {
             proposal = proposedProjectName(chosen.path.c_str());
             continue;
         }
         bool failed = false;
-        saveChosenProject(choice->directory, choice->name, mode,
+        saveChosenProject(project, choice->directory, choice->name, mode,
                           [&failed](const std::string& lines) {
                               failed = true;
                               showError(lines);
@@ -74,4 +74,6 @@ bool saveProjectDialog(MotionMode mode) {
     }
 }
 
-void loadLastProject(MotionMode mode) { loadLastEditedProject(mode, showError); }
+void loadLastProject(Project& project, MotionMode mode) {
+    loadLastEditedProject(project, mode, showError);
+}

@@ -4,9 +4,10 @@
 // excepted), never after loadLastProject. A failure names the file and why below the
 // command's message.
 
+#include "data/file_state.h"
 #include "data/motor_settings.h"
 
-void loadProjectDialog(MotionMode mode);  // cmLoadProject
+void loadProjectDialog(Project& project, MotionMode mode);  // cmLoadProject
 // cmSaveProject, and Quit's "Yes" to saving an edited table: whether the table was saved.
-bool saveProjectDialog(MotionMode mode);
-void loadLastProject(MotionMode mode);  // cmLoadLast
+bool saveProjectDialog(Project& project, MotionMode mode);
+void loadLastProject(Project& project, MotionMode mode);  // cmLoadLast

@@ -8,6 +8,7 @@
 
 #include "bench/driver_bench_support.h"
 #include "bench/run_figures.h"
+#include "data/file_state.h"
 #include "data/program_defaults.h"
 #include "os/clock.h"
 #include "serial/exchange_reporter.h"
@@ -49,6 +50,16 @@ struct Outcome : ExchangeReporter, WaitIndicator {
     std::string progress_;
 };
 
+// The start-up table, as the console downloads it before anything is loaded.
+const Project& startTable() {
+    static const Project project = [] {
+        Project start;
+        fillProgramDefaults(start);
+        return start;
+    }();
+    return project;
+}
+
 double msSince(MonotonicClock::time_point start) {
     return std::chrono::duration<double, std::milli>(MonotonicClock::now() - start).count();
 }
@@ -58,7 +69,7 @@ double imageUs() {
     volatile uint8_t sink = 0;  // keeps the loop from being optimised away
     const auto start = MonotonicClock::now();
     for (int i = 0; i < repeats; ++i)
-        sink = tableChecksum(tableImage(stepTable, MotionMode(i & 1)));
+        sink = tableChecksum(tableImage(startTable().stepTable, MotionMode(i & 1)));
     (void)sink;
     return msSince(start) * 1e3 / repeats;
 }
@@ -83,7 +94,7 @@ bool measure(const sim::ControllerOptions& options, Figures& figures) {
         const double cpuBefore = threadCpuMs();
         const uint64_t writesBefore = link.deviceWrites();
         const auto start = MonotonicClock::now();
-        sendStepTable(link, stepTable, MotionMode(run & 1), outcome);
+        sendStepTable(link, startTable().stepTable, MotionMode(run & 1), outcome);
         figures.wallMs.push_back(msSince(start));
         figures.cpuMs.push_back(threadCpuMs() - cpuBefore);
         figures.writesPerRun = std::max(figures.writesPerRun, link.deviceWrites() - writesBefore);
@@ -111,7 +122,6 @@ void printAgainstFloor(const char* what, const Figures& f, double floor) {
 }  // namespace
 
 int main() {
-    fillProgramDefaults();
     sim::ControllerOptions line, adapter, unpaced;
     adapter.latencyMs = ADAPTER_LATENCY_MS;
     unpaced.pacing = false;

@@ -90,13 +90,14 @@ class ConfigFile : public InTempDir {
 protected:
     void SetUp() override {
         InTempDir::SetUp();
-        strcpy(lastEditedFile[SameTime], "new1.dat");
-        strcpy(lastEditedFile[DifferentTime], "new2.dat");
+        strcpy(project.lastEditedFile[SameTime], "new1.dat");
+        strcpy(project.lastEditedFile[DifferentTime], "new2.dat");
     }
+    Project project;  // fresh for each test
 };
 
 TEST_F(ConfigFile, MissingIsCreatedAtOnceWithCom1AndTheCurrentNames) {
-    const ConfigReading config = readConfigFile(4);
+    const ConfigReading config = readConfigFile(project, 4);
     EXPECT_FALSE(config.found);
     EXPECT_EQ(config.portIndex, 0);
     EXPECT_EQ(readFile(CONFIG_FILE_NAME), "Serialport:COM1\r\nnew1.dat\r\nnew2.dat");
@@ -106,49 +107,49 @@ TEST_F(ConfigFile, MissingIsCreatedAtOnceWithCom1AndTheCurrentNames) {
 TEST_F(ConfigFile, PresentIsAppliedAndLeftAsItWas) {
     const std::string content = "Serialport:COM3\nD:\\WORK\\A.DAT\nD:\\WORK\\B.DAT\n";
     writeFile(CONFIG_FILE_NAME, content);
-    const ConfigReading config = readConfigFile(4);
+    const ConfigReading config = readConfigFile(project, 4);
     EXPECT_TRUE(config.found);
     EXPECT_EQ(config.portIndex, 2);
-    EXPECT_STREQ(lastEditedFile[SameTime], "D:\\WORK\\A.DAT");
-    EXPECT_STREQ(lastEditedFile[DifferentTime], "D:\\WORK\\B.DAT");
+    EXPECT_STREQ(project.lastEditedFile[SameTime], "D:\\WORK\\A.DAT");
+    EXPECT_STREQ(project.lastEditedFile[DifferentTime], "D:\\WORK\\B.DAT");
     EXPECT_EQ(readFile(CONFIG_FILE_NAME), content);
 }
 
 TEST_F(ConfigFile, APortNotFittedIsAppliedAsCom1) {
     writeFile(CONFIG_FILE_NAME, "Serialport:COM4\r\na\r\nb");
-    const ConfigReading config = readConfigFile(2);
+    const ConfigReading config = readConfigFile(project, 2);
     EXPECT_TRUE(config.found);
     EXPECT_EQ(config.portIndex, 0);
 }
 
 TEST_F(ConfigFile, ARewriteOfAFileWithBareLineFeedsHasCrLf) {
     writeFile(CONFIG_FILE_NAME, "Serialport:COM2\nfirst.dat\nsecond.dat\n");
-    const ConfigReading config = readConfigFile(4);
+    const ConfigReading config = readConfigFile(project, 4);
     ASSERT_TRUE(config.found);
-    writeConfigFile(config.portIndex);
+    writeConfigFile(project, config.portIndex);
     EXPECT_EQ(readFile(CONFIG_FILE_NAME), "Serialport:COM2\r\nfirst.dat\r\nsecond.dat");
 }
 
 TEST_F(ConfigFile, WhatIsWrittenReadsBackTheSame) {
-    copyBounded(lastEditedFile[SameTime], "/home/op/p1.dat");
-    copyBounded(lastEditedFile[DifferentTime], "p2.dat");
-    writeConfigFile(1);
-    copyBounded(lastEditedFile[SameTime], "x");
-    copyBounded(lastEditedFile[DifferentTime], "y");
-    const ConfigReading config = readConfigFile(4);
+    copyBounded(project.lastEditedFile[SameTime], "/home/op/p1.dat");
+    copyBounded(project.lastEditedFile[DifferentTime], "p2.dat");
+    writeConfigFile(project, 1);
+    copyBounded(project.lastEditedFile[SameTime], "x");
+    copyBounded(project.lastEditedFile[DifferentTime], "y");
+    const ConfigReading config = readConfigFile(project, 4);
     EXPECT_TRUE(config.found);
     EXPECT_EQ(config.portIndex, 1);
-    EXPECT_STREQ(lastEditedFile[SameTime], "/home/op/p1.dat");
-    EXPECT_STREQ(lastEditedFile[DifferentTime], "p2.dat");
+    EXPECT_STREQ(project.lastEditedFile[SameTime], "/home/op/p1.dat");
+    EXPECT_STREQ(project.lastEditedFile[DifferentTime], "p2.dat");
 }
 
 TEST_F(ConfigFile, NameThatIsNoPlainFileIsReadAsMissingAndLeftAlone) {
     ASSERT_EQ(mkfifo(CONFIG_FILE_NAME, 0600), 0);
-    const ConfigReading config = readConfigFile(4);
+    const ConfigReading config = readConfigFile(project, 4);
     EXPECT_FALSE(config.found) << "the operator chooses the port";
     EXPECT_EQ(config.portIndex, 0);
     EXPECT_EQ(config.read.problem, FileProblem::NotAFile);
-    EXPECT_EQ(writeConfigFile(1).problem, FileProblem::NotAFile);
+    EXPECT_EQ(writeConfigFile(project, 1).problem, FileProblem::NotAFile);
     struct stat status {};
     ASSERT_EQ(lstat(CONFIG_FILE_NAME, &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
@@ -157,10 +158,10 @@ TEST_F(ConfigFile, NameThatIsNoPlainFileIsReadAsMissingAndLeftAlone) {
 TEST_F(ConfigFile, ALinkedFileIsReadAndWrittenThroughTheLink) {
     writeFile("kept.cfg", "Serialport:COM2 a.dat b.dat");
     ASSERT_EQ(symlink("kept.cfg", CONFIG_FILE_NAME), 0);
-    const ConfigReading config = readConfigFile(4);
+    const ConfigReading config = readConfigFile(project, 4);
     ASSERT_TRUE(config.found);
     EXPECT_EQ(config.portIndex, 1);
-    ASSERT_TRUE(writeConfigFile(3).ok());
+    ASSERT_TRUE(writeConfigFile(project, 3).ok());
     EXPECT_EQ(readFile("kept.cfg"), "Serialport:COM4\r\na.dat\r\nb.dat");
     struct stat status {};
     ASSERT_EQ(lstat(CONFIG_FILE_NAME, &status), 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/file_state.h"
 #include "data/macro_path.h"
 #include "data/program_defaults.h"
 
@@ -173,16 +174,17 @@ TEST(PlotFit, EveryPathFitsThePlotUsingAllOfOneSide) {
 }
 
 TEST(MacroPathSteps, TakeSignsFromTheFlagsAndPeriodsFromTheMotionMode) {
-    fillProgramDefaults();
-    storeStepDistances(macroStepEntry(3, 0), -40000, 20);
-    storeStepSpeeds(macroStepEntry(3, 0), 9, 250);
-    storeStepDelay(macroStepEntry(3, 0), 7);
-    storeStepDistances(macroStepEntry(3, 1), 5, -6);
+    Project project;
+    fillProgramDefaults(project);
+    storeStepDistances(project.stepTable, macroStepEntry(3, 0), -40000, 20);
+    storeStepSpeeds(project.stepTable, macroStepEntry(3, 0), 9, 250);
+    storeStepDelay(project.stepTable, macroStepEntry(3, 0), 7);
+    storeStepDistances(project.stepTable, macroStepEntry(3, 1), 5, -6);
     MotorSettings settings;
     settings.stepSpeed = 42;
 
     settings.motionMode = SameTime;
-    std::vector<PathStep> steps = macroPathSteps(stepTable, settings, 3, 2);
+    std::vector<PathStep> steps = macroPathSteps(project.stepTable, settings, 3, 2);
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[0].x, -40000);
     EXPECT_EQ(steps[0].y, 20);
@@ -194,7 +196,7 @@ TEST(MacroPathSteps, TakeSignsFromTheFlagsAndPeriodsFromTheMotionMode) {
     EXPECT_EQ(steps[1].y, -6);
 
     settings.motionMode = DifferentTime;
-    steps = macroPathSteps(stepTable, settings, 3, 1);
+    steps = macroPathSteps(project.stepTable, settings, 3, 1);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].periodX, 9);
     EXPECT_EQ(steps[0].periodY, 250);
@@ -202,10 +204,11 @@ TEST(MacroPathSteps, TakeSignsFromTheFlagsAndPeriodsFromTheMotionMode) {
 }
 
 TEST(MacroPathSteps, ALengthFromABadFileStaysWithinTheMacro) {
-    fillProgramDefaults();
+    Project project;
+    fillProgramDefaults(project);
     MotorSettings settings;
-    EXPECT_EQ(macroPathSteps(stepTable, settings, 9, 99).size(), 50u);
-    EXPECT_TRUE(macroPathSteps(stepTable, settings, 9, -3).empty());
+    EXPECT_EQ(macroPathSteps(project.stepTable, settings, 9, 99).size(), 50u);
+    EXPECT_TRUE(macroPathSteps(project.stepTable, settings, 9, -3).empty());
 }
 
 }  // namespace

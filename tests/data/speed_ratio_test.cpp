@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/file_state.h"
 #include "data/speed_ratio.h"
 #include "data/step_table.h"
 
@@ -12,11 +13,14 @@ struct RatioCase {
 };
 
 // Entries start with ratio fields 1, 2, 3 so that "unchanged" is visible.
-class SpeedRatioRule : public ::testing::TestWithParam<RatioCase> {};
+class SpeedRatioRule : public ::testing::TestWithParam<RatioCase> {
+protected:
+    Project project;
+};
 
 TEST_P(SpeedRatioRule, LeadingAxisAndRatioFollowTheStoredMagnitudes) {
     const RatioCase c = GetParam();
-    StepEntry& e = stepTable.entry[7];
+    StepEntry& e = project.stepTable.entry[7];
     e.posX = c.posX;
     e.posY = c.posY;
     e.flags = FLAGS_START;
@@ -24,7 +28,7 @@ TEST_P(SpeedRatioRule, LeadingAxisAndRatioFollowTheStoredMagnitudes) {
     e.ratioHi = 2;
     e.ratioLo = 3;
 
-    applySpeedRatio(7);
+    applySpeedRatio(project.stepTable, 7);
 
     EXPECT_EQ(bool(e.flags & FLAG_Y_LEADS), c.yLeads);
     EXPECT_EQ(e.flags & (FLAG_X_NOT_NEGATIVE | FLAG_Y_NOT_NEGATIVE),

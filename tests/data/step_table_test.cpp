@@ -10,19 +10,20 @@
 
 namespace {
 
-void scribbleOverEverything() {
-    memset(&stepTable, 0x5A, sizeof stepTable);
-    for (StepEntry& e : stepTable.entry) e.ratioFlag = e.ratioHi = e.ratioLo = 0;
-    memset(lastEditedFile, 'x', sizeof lastEditedFile);
+void scribbleOverEverything(Project& project) {
+    memset(&project.stepTable, 0x5A, sizeof project.stepTable);
+    for (StepEntry& e : project.stepTable.entry) e.ratioFlag = e.ratioHi = e.ratioLo = 0;
+    memset(project.lastEditedFile, 'x', sizeof project.lastEditedFile);
 }
 
 TEST(DefaultFilling, GivesEveryEntryItsStartValues) {
-    scribbleOverEverything();
-    fillProgramDefaults();
+    Project project;
+    scribbleOverEverything(project);
+    fillProgramDefaults(project);
 
     for (int i = 0; i < ENTRY_COUNT; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
-        const StepEntry& e = stepTable.entry[i];
+        const StepEntry& e = project.stepTable.entry[i];
         EXPECT_EQ(e.posX, 0);
         EXPECT_EQ(e.posY, 0);
         EXPECT_EQ(e.speedX, 1);
@@ -39,9 +40,9 @@ TEST(DefaultFilling, GivesEveryEntryItsStartValues) {
         EXPECT_STREQ(e.speedYText, "  1");
         EXPECT_STREQ(e.delayText, " 0");
     }
-    for (int16_t length : stepTable.macroLength) EXPECT_EQ(length, 1);
-    EXPECT_STREQ(lastEditedFile[SameTime], "new1.dat");
-    EXPECT_STREQ(lastEditedFile[DifferentTime], "new2.dat");
+    for (int16_t length : project.stepTable.macroLength) EXPECT_EQ(length, 1);
+    EXPECT_STREQ(project.lastEditedFile[SameTime], "new1.dat");
+    EXPECT_STREQ(project.lastEditedFile[DifferentTime], "new2.dat");
 }
 
 TEST(EntryIndex, MacrosFillTheFirst500AndPositionsFollow) {
@@ -72,13 +73,14 @@ class StoringAStep : public ::testing::TestWithParam<StepCase> {};
 // Without the Same-time rule for the leading axis, which clears bit 2 only when X is
 // longer: these cases keep it set, as Different time always does.
 TEST_P(StoringAStep, SetsNumbersMirrorsAndFlagsTogether) {
+    Project project;
     const StepCase& c = GetParam();
-    fillProgramDefaults();
+    fillProgramDefaults(project);
     const int entry = macroStepEntry(3, 7);
-    storeStepDistances(entry, c.x, c.y);
-    storeStepDelay(entry, c.delay);
+    storeStepDistances(project.stepTable, entry, c.x, c.y);
+    storeStepDelay(project.stepTable, entry, c.delay);
 
-    const StepEntry& e = stepTable.entry[entry];
+    const StepEntry& e = project.stepTable.entry[entry];
     EXPECT_EQ(e.posX, c.posX);
     EXPECT_EQ(e.posY, c.posY);
     EXPECT_STREQ(e.posXText, c.posXText);
@@ -98,17 +100,19 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{-65535, -65535, 1, 65535, 65535, "-65535", "-65535", " 1", 12}));
 
 TEST(StoringAStep, ANewDelayReplacesTheOldOneInTheFlags) {
-    fillProgramDefaults();
-    storeStepDistances(0, -1, 1);
-    storeStepDelay(0, 30);
-    storeStepDelay(0, 2);
-    EXPECT_EQ(stepTable.entry[0].flags, 6 + 2 * 8);
+    Project project;
+    fillProgramDefaults(project);
+    storeStepDistances(project.stepTable, 0, -1, 1);
+    storeStepDelay(project.stepTable, 0, 30);
+    storeStepDelay(project.stepTable, 0, 2);
+    EXPECT_EQ(project.stepTable.entry[0].flags, 6 + 2 * 8);
 }
 
 TEST(StoringAStep, SpeedsGetTheirThreeCharacterMirrors) {
-    fillProgramDefaults();
-    storeStepSpeeds(42, 250, 7);
-    const StepEntry& e = stepTable.entry[42];
+    Project project;
+    fillProgramDefaults(project);
+    storeStepSpeeds(project.stepTable, 42, 250, 7);
+    const StepEntry& e = project.stepTable.entry[42];
     EXPECT_EQ(e.speedX, 250);
     EXPECT_EQ(e.speedY, 7);
     EXPECT_STREQ(e.speedXText, "250");
@@ -116,14 +120,15 @@ TEST(StoringAStep, SpeedsGetTheirThreeCharacterMirrors) {
 }
 
 TEST(StoringAPosition, LeavesFlagsDelayAndOutputAlone) {
-    fillProgramDefaults();
+    Project project;
+    fillProgramDefaults(project);
     const int entry = positionEntry(4);
-    storeStepDistances(entry, -5, -5);
-    storeStepDelay(entry, 9);
-    stepTable.entry[entry].outputLine = 1;
+    storeStepDistances(project.stepTable, entry, -5, -5);
+    storeStepDelay(project.stepTable, entry, 9);
+    project.stepTable.entry[entry].outputLine = 1;
 
-    storePosition(entry, 65535, 12);
-    const StepEntry& e = stepTable.entry[entry];
+    storePosition(project.stepTable, entry, 65535, 12);
+    const StepEntry& e = project.stepTable.entry[entry];
     EXPECT_EQ(e.posX, 65535);
     EXPECT_EQ(e.posY, 12);
     EXPECT_STREQ(e.posXText, " 65535");

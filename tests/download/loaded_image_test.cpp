@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "data/decimal.h"
+#include "data/file_state.h"
 #include "data/program_defaults.h"
 #include "data/project_text.h"
 #include "data/value_ranges.h"
@@ -70,10 +71,10 @@ int shown(const char* mirror) { return parseDecimal32(mirror); }
 int highLow(const TableImage& image, int at) { return image[at] * 256 + image[at + 1]; }
 
 // Each entry's bytes against what the step and position dialogs show of it.
-void expectImageShowsTheTable(const TableImage& image, MotionMode mode) {
+void expectImageShowsTheTable(const StepTable& table, const TableImage& image, MotionMode mode) {
     for (int i = 0; i < USED_ENTRY_COUNT; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
-        const StepEntry& e = stepTable.entry[i];
+        const StepEntry& e = table.entry[i];
         const bool position = i >= FIRST_POSITION_ENTRY;
         const int macro = i / MACRO_STEP_COUNT, step = i % MACRO_STEP_COUNT;
         const int at = position
@@ -96,13 +97,14 @@ void expectImageShowsTheTable(const TableImage& image, MotionMode mode) {
         }
     }
     for (int m = 0; m < MACRO_COUNT; ++m)
-        EXPECT_EQ(image[m * MACRO_AREA_SIZE + MACRO_LENGTH_OFFSET], stepTable.macroLength[m]);
+        EXPECT_EQ(image[m * MACRO_AREA_SIZE + MACRO_LENGTH_OFFSET], table.macroLength[m]);
 }
 
 class LoadedImage : public ::testing::TestWithParam<MotionMode> {};
 
 TEST_P(LoadedImage, OfEveryFileTakenShowsWhatTheEditorsShow) {
     const MotionMode mode = GetParam();
+    Project project;
     std::mt19937 random(mode == SameTime ? 1101 : 2202);
     constexpr int FILES = 60;
     for (int file = 0; file < FILES; ++file) {
@@ -115,10 +117,12 @@ TEST_P(LoadedImage, OfEveryFileTakenShowsWhatTheEditorsShow) {
                 fields[std::uniform_int_distribution<size_t>(0, fields.size() - 1)(random)];
             field.token = tokenOutside(field.range, random);
         }
-        fillProgramDefaults();
-        const FileOutcome outcome = readProjectText(fileText(mode, fields), mode);
+        fillProgramDefaults(project);
+        const FileOutcome outcome =
+            readProjectText(project.stepTable, fileText(mode, fields), mode);
         EXPECT_EQ(outcome.ok(), !spoiled) << outcome.detail;
-        if (outcome.ok()) expectImageShowsTheTable(tableImage(stepTable, mode), mode);
+        if (outcome.ok())
+            expectImageShowsTheTable(project.stepTable, tableImage(project.stepTable, mode), mode);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "serial/table_image.h"
 
+#include "data/file_state.h"
 #include "data/program_defaults.h"
 
 #include <gtest/gtest.h>
@@ -256,11 +257,12 @@ TEST(BlockCut, SixteenBlocksPerMacroAndEightForThePositions) {
 }
 
 TEST(ImageOfTheStartUpTable, EveryEntryIsSevenFlagsAndEveryLengthOne) {
-    fillProgramDefaults();
-    const TableImage image = tableImage(stepTable, SameTime);
+    Project project;
+    fillProgramDefaults(project);
+    const TableImage image = tableImage(project.stepTable, SameTime);
     EXPECT_EQ(slice(image, macroStepAt(6, 20), 8), (Bytes{0, 0, 0, 0, 7, 0, 0, 0}));
     EXPECT_EQ(slice(image, macroArea(6) + 400, 8), Bytes(8, 0x01));
-    EXPECT_EQ(slice(tableImage(stepTable, DifferentTime), positionAt(4), 8),
+    EXPECT_EQ(slice(tableImage(project.stepTable, DifferentTime), positionAt(4), 8),
               (Bytes{0, 0, 0, 0, 7, 1, 1, 0xFF}));
 }
 

@@ -9,9 +9,7 @@
 
 class FreshTable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fillProgramDefaults();
-        fileEdited = 0;
-    }
-    EditorPosition position;  // where an editor stands, fresh for each test
+    void SetUp() override { fillProgramDefaults(project); }
+    Project project;          // fresh for each test
+    EditorPosition position;  // where an editor stands
 };

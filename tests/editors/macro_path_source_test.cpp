@@ -17,8 +17,9 @@ class PathSource : public FreshTable {
 protected:
     void SetUp() override {
         FreshTable::SetUp();
-        for (int s = 0; s < 3; ++s) storeStepDistances(macroStepEntry(4, s), 10 * (s + 1), -5);
-        stepTable.macroLength[4] = 3;
+        for (int s = 0; s < 3; ++s)
+            storeStepDistances(project.stepTable, macroStepEntry(4, s), 10 * (s + 1), -5);
+        project.stepTable.macroLength[4] = 3;
     }
 
     MotorSettings settings;
@@ -32,7 +33,7 @@ protected:
 };
 
 TEST_F(PathSource, TheListedMacroRunsToItsLength) {
-    const MacroPathSource source = listedMacroPath(settings, 4);
+    const MacroPathSource source = listedMacroPath(project.stepTable, settings, 4);
     ASSERT_EQ(source.steps.size(), 3u);
     EXPECT_EQ(source.steps[2].x, 30);
     EXPECT_EQ(source.steps[2].y, -5);
@@ -43,21 +44,24 @@ TEST_F(PathSource, TheListedMacroRunsToItsLength) {
 TEST_F(PathSource, TheEditedStepShowsWhatIsTypedAndTheTableKeepsItsValues) {
     position.currentMacro = 4;
     position.currentStep = 1;
-    const StepEntry before = stepTable.entry[macroStepEntry(4, 1)];
-    const MacroPathSource source = editedMacroPath(settings, position, typed(-7, 8));
+    const StepEntry before = project.stepTable.entry[macroStepEntry(4, 1)];
+    const MacroPathSource source =
+        editedMacroPath(project.stepTable, settings, position, typed(-7, 8));
     ASSERT_EQ(source.steps.size(), 3u);
     EXPECT_EQ(source.steps[1].x, -7);
     EXPECT_EQ(source.steps[1].y, 8);
     EXPECT_EQ(source.summary.highlight, 1);
     EXPECT_TRUE(source.summary.typed);
-    EXPECT_EQ(std::memcmp(&before, &stepTable.entry[macroStepEntry(4, 1)], sizeof before), 0);
-    EXPECT_EQ(fileEdited, 0);
+    EXPECT_EQ(std::memcmp(&before, &project.stepTable.entry[macroStepEntry(4, 1)], sizeof before),
+              0);
+    EXPECT_EQ(project.fileEdited, 0);
 }
 
 TEST_F(PathSource, ATypedStepThatWouldBeRefusedLeavesTheStoredOne) {
     position.currentMacro = 4;
     position.currentStep = 0;
-    const MacroPathSource source = editedMacroPath(settings, position, typed(70000, 0));
+    const MacroPathSource source =
+        editedMacroPath(project.stepTable, settings, position, typed(70000, 0));
     EXPECT_EQ(source.steps[0].x, 10);
     EXPECT_FALSE(source.summary.typed);
 }
@@ -65,13 +69,15 @@ TEST_F(PathSource, ATypedStepThatWouldBeRefusedLeavesTheStoredOne) {
 TEST_F(PathSource, TypedValuesThatAreTheStoredOnesAreNotCalledTyped) {
     position.currentMacro = 4;
     position.currentStep = 2;
-    EXPECT_FALSE(editedMacroPath(settings, position, typed(30, -5)).summary.typed);
+    EXPECT_FALSE(
+        editedMacroPath(project.stepTable, settings, position, typed(30, -5)).summary.typed);
 }
 
 TEST_F(PathSource, AStepBeyondTheEndTakesThePathUpToIt) {
     position.currentMacro = 4;
     position.currentStep = 5;
-    const MacroPathSource source = editedMacroPath(settings, position, typed(1, 1));
+    const MacroPathSource source =
+        editedMacroPath(project.stepTable, settings, position, typed(1, 1));
     EXPECT_EQ(source.steps.size(), 6u);
     EXPECT_EQ(source.summary.steps, 6);
     EXPECT_EQ(source.summary.macroLength, 3);
@@ -85,7 +91,7 @@ TEST_F(PathSource, DifferentTimeTypedSpeedsAreThePeriods) {
     step.withSpeeds = true;
     step.speedX = 17;
     step.speedY = 250;
-    const MacroPathSource source = editedMacroPath(settings, position, step);
+    const MacroPathSource source = editedMacroPath(project.stepTable, settings, position, step);
     EXPECT_EQ(source.steps[2].periodX, 17);
     EXPECT_EQ(source.steps[2].periodY, 250);
     EXPECT_EQ(source.summary.mode, DifferentTime);

@@ -13,20 +13,20 @@ class AfterAStoredStep : public FreshTable {};
 TEST_F(AfterAStoredStep, OkNextOpensTheNextStepAndLeavesTheLength) {
     position.currentMacro = 4;
     position.currentStep = 6;
-    stepTable.macroLength[4] = 12;
+    project.stepTable.macroLength[4] = 12;
 
-    EXPECT_FALSE(completeStoredStep(position));
+    EXPECT_FALSE(completeStoredStep(project.stepTable, position));
     EXPECT_EQ(position.currentStep, 7);
-    EXPECT_EQ(stepTable.macroLength[4], 12);
+    EXPECT_EQ(project.stepTable.macroLength[4], 12);
 }
 
 TEST_F(AfterAStoredStep, OkNextOnStep50OpensStep1) {
     position.currentMacro = 9;
     position.currentStep = 49;
 
-    EXPECT_FALSE(completeStoredStep(position));
+    EXPECT_FALSE(completeStoredStep(project.stepTable, position));
     EXPECT_EQ(position.currentStep, 0);
-    EXPECT_EQ(stepTable.macroLength[9], 1);
+    EXPECT_EQ(project.stepTable.macroLength[9], 1);
 }
 
 struct EndCase {
@@ -40,17 +40,17 @@ class AnEndedStep : public FreshTable, public ::testing::WithParamInterface<EndC
 TEST_P(AnEndedStep, BecomesTheLastStepOfItsMacroAlone) {
     position.currentMacro = 3;
     position.currentStep = GetParam().step;
-    stepTable.macroLength[3] = GetParam().lengthBefore;
+    project.stepTable.macroLength[3] = GetParam().lengthBefore;
     position.endPending = 1;
 
-    EXPECT_TRUE(completeStoredStep(position));
-    EXPECT_EQ(stepTable.macroLength[3], GetParam().lengthAfter);
+    EXPECT_TRUE(completeStoredStep(project.stepTable, position));
+    EXPECT_EQ(project.stepTable.macroLength[3], GetParam().lengthAfter);
     EXPECT_EQ(position.endPending, 0);
     EXPECT_EQ(position.currentStep, GetParam().step)
         << "the list comes back; the step is not advanced";
     for (int macro = 0; macro < MACRO_COUNT; ++macro) {
         if (macro == 3) continue;
-        EXPECT_EQ(stepTable.macroLength[macro], 1) << "macro " << macro;
+        EXPECT_EQ(project.stepTable.macroLength[macro], 1) << "macro " << macro;
     }
 }
 

@@ -154,13 +154,13 @@ constexpr int ENTRY = 3 * MACRO_STEP_COUNT + 6;
 
 TEST_P(StoringASameTimeStep, DerivesDirectionsLeadingAxisAndRatio) {
     const SameTimeStore& c = GetParam();
-    StepEntry& e = stepTable.entry[ENTRY];
+    StepEntry& e = project.stepTable.entry[ENTRY];
     e.ratioFlag = 1;
     e.ratioHi = 2;
     e.ratioLo = 3;
     e.flags = 0xFF;  // nothing of an earlier step survives
 
-    storeStep(ENTRY, readStep(sameTimeRecord(c.x, c.y, c.delay)));
+    storeStep(project, ENTRY, readStep(sameTimeRecord(c.x, c.y, c.delay)));
 
     EXPECT_EQ(e.posX, c.posX);
     EXPECT_EQ(e.posY, c.posY);
@@ -187,11 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                       106}));
 
 TEST_F(FreshTable, ASameTimeStepKeepsTheSpeedsAndStoresDelayAndOutput) {
-    StepEntry& e = stepTable.entry[ENTRY];
+    StepEntry& e = project.stepTable.entry[ENTRY];
     e.speedX = 77;
     put(e.speedXText, " 77");
 
-    storeStep(ENTRY, readStep(sameTimeRecord("1", "2", "9", 1)));
+    storeStep(project, ENTRY, readStep(sameTimeRecord("1", "2", "9", 1)));
 
     EXPECT_EQ(e.delay, 9);
     EXPECT_STREQ(e.delayText, " 9");
@@ -199,16 +199,16 @@ TEST_F(FreshTable, ASameTimeStepKeepsTheSpeedsAndStoresDelayAndOutput) {
     EXPECT_EQ(e.speedX, 77);
     EXPECT_STREQ(e.speedXText, " 77");
     EXPECT_EQ(e.speedY, 1);
-    EXPECT_EQ(fileEdited, 1);
+    EXPECT_EQ(project.fileEdited, 1);
 }
 
 TEST_F(FreshTable, ADifferentTimeStepKeepsTheRatioAndLetsYLead) {
-    StepEntry& e = stepTable.entry[ENTRY];
+    StepEntry& e = project.stepTable.entry[ENTRY];
     e.ratioFlag = 1;
     e.ratioHi = 2;
     e.ratioLo = 3;
 
-    storeStep(ENTRY, readStep(differentTimeRecord("300", "250", "-100", "1", "2", 1)));
+    storeStep(project, ENTRY, readStep(differentTimeRecord("300", "250", "-100", "1", "2", 1)));
 
     EXPECT_EQ(e.posX, 300);
     EXPECT_EQ(e.posY, 100);
@@ -222,27 +222,29 @@ TEST_F(FreshTable, ADifferentTimeStepKeepsTheRatioAndLetsYLead) {
     EXPECT_EQ(e.ratioHi, 2);
     EXPECT_EQ(e.ratioLo, 3);
     EXPECT_EQ(e.outputLine, 1);
-    EXPECT_EQ(fileEdited, 1);
+    EXPECT_EQ(project.fileEdited, 1);
 }
 
 TEST_F(FreshTable, StoringAStepTouchesNoOtherEntry) {
-    const StepTable before = stepTable;
-    storeStep(ENTRY, readStep(differentTimeRecord("-5", "9", "6", "8", "3", 1)));
-    storeStep(ENTRY, readStep(sameTimeRecord("7", "-7", "4", 0)));
+    const StepTable before = project.stepTable;
+    storeStep(project, ENTRY, readStep(differentTimeRecord("-5", "9", "6", "8", "3", 1)));
+    storeStep(project, ENTRY, readStep(sameTimeRecord("7", "-7", "4", 0)));
     for (int i = 0; i < ENTRY_COUNT; ++i) {
         if (i == ENTRY) continue;
-        ASSERT_EQ(std::memcmp(&stepTable.entry[i], &before.entry[i], sizeof(StepEntry)), 0)
+        ASSERT_EQ(std::memcmp(&project.stepTable.entry[i], &before.entry[i], sizeof(StepEntry)), 0)
             << "entry " << i;
     }
-    EXPECT_EQ(std::memcmp(stepTable.macroLength, before.macroLength, sizeof before.macroLength), 0);
+    EXPECT_EQ(
+        std::memcmp(project.stepTable.macroLength, before.macroLength, sizeof before.macroLength),
+        0);
 }
 
 TEST_F(FreshTable, TheDialogOpensOnTheMirrorsSignsIncluded) {
-    storeStep(ENTRY, readStep(differentTimeRecord("-40000", "12", "5", "250", "30", 1)));
+    storeStep(project, ENTRY, readStep(differentTimeRecord("-40000", "12", "5", "250", "30", 1)));
 
     MacroStepSpeedRecord different;
     std::memset(&different, 'z', sizeof different);
-    loadStep(different, ENTRY);
+    loadStep(project.stepTable, different, ENTRY);
     EXPECT_STREQ(different.x, "-40000");
     EXPECT_STREQ(different.speedX, " 12");
     EXPECT_STREQ(different.y, "     5");
@@ -252,7 +254,7 @@ TEST_F(FreshTable, TheDialogOpensOnTheMirrorsSignsIncluded) {
 
     MacroStepRecord same;
     std::memset(&same, 'z', sizeof same);
-    loadStep(same, ENTRY);
+    loadStep(project.stepTable, same, ENTRY);
     EXPECT_STREQ(same.x, "-40000");
     EXPECT_STREQ(same.y, "     5");
     EXPECT_STREQ(same.delay, "30");
@@ -260,11 +262,11 @@ TEST_F(FreshTable, TheDialogOpensOnTheMirrorsSignsIncluded) {
 }
 
 TEST_F(FreshTable, AMirrorFromAProjectFileIsShownAsItStands) {
-    StepEntry& e = stepTable.entry[ENTRY];
+    StepEntry& e = project.stepTable.entry[ENTRY];
     put(e.posXText, "12");
     put(e.delayText, "3");
     MacroStepRecord record;
-    loadStep(record, ENTRY);
+    loadStep(project.stepTable, record, ENTRY);
     EXPECT_STREQ(record.x, "12");
     EXPECT_STREQ(record.delay, "3");
 }

@@ -46,13 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
 class StoringAPosition : public FreshTable {};
 
 TEST_F(StoringAPosition, WritesTargetsAndMirrorsOfThatPositionOnly) {
-    StepEntry& e = stepTable.entry[positionEntry(3)];
+    StepEntry& e = project.stepTable.entry[positionEntry(3)];
     e.flags = 0x55;
     e.delay = 12;
     e.outputLine = 1;
-    const StepTable before = stepTable;
+    const StepTable before = project.stepTable;
 
-    storePositionValues(3, readPosition(record("65535", "")));
+    storePositionValues(project, 3, readPosition(record("65535", "")));
 
     EXPECT_EQ(e.posX, 65535);
     EXPECT_EQ(e.posY, 0);
@@ -61,19 +61,19 @@ TEST_F(StoringAPosition, WritesTargetsAndMirrorsOfThatPositionOnly) {
     EXPECT_EQ(e.flags, 0x55);
     EXPECT_EQ(e.delay, 12);
     EXPECT_EQ(e.outputLine, 1);
-    EXPECT_EQ(fileEdited, 1);
+    EXPECT_EQ(project.fileEdited, 1);
     for (int i = 0; i < ENTRY_COUNT; ++i) {
         if (i == positionEntry(3)) continue;
-        ASSERT_EQ(std::memcmp(&stepTable.entry[i], &before.entry[i], sizeof(StepEntry)), 0)
+        ASSERT_EQ(std::memcmp(&project.stepTable.entry[i], &before.entry[i], sizeof(StepEntry)), 0)
             << "entry " << i;
     }
 }
 
 TEST_F(StoringAPosition, TheDialogOpensOnTheMirrors) {
-    storePositionValues(9, readPosition(record("  12", "4x")));
+    storePositionValues(project, 9, readPosition(record("  12", "4x")));
     PositionRecord loaded;
     std::memset(&loaded, 'z', sizeof loaded);
-    loadPosition(loaded, 9);
+    loadPosition(project.stepTable, loaded, 9);
     EXPECT_STREQ(loaded.x, "    12");
     EXPECT_STREQ(loaded.y, "     4");
 }

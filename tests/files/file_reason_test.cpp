@@ -8,6 +8,7 @@
 
 #include "data/file_problem.h"
 #include "data/file_state.h"
+#include "data/program_defaults.h"
 #include "data/project_file.h"
 #include "data/project_text.h"
 #include "tests/support/in_temp_dir.h"
@@ -22,18 +23,25 @@ std::string reasonOf(const std::string& lines) {
 
 class FileReason : public InTempDir {
 protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        fillProgramDefaults(project);
+    }
+
     // The line the console would show for a load of name in mode.
     std::string loadFailure(const char* name, MotionMode mode) {
-        std::strcpy(projectPath, name);
+        std::strcpy(project.projectPath, name);
         std::string line = "(nothing reported)";
-        readProjectFile(mode, [&line](const std::string& lines) { line = reasonOf(lines); });
+        readProjectFile(project, mode,
+                        [&line](const std::string& lines) { line = reasonOf(lines); });
         return line;
     }
+    Project project;  // at its start values
 };
 
 TEST_F(FileReason, ALoadSaysWhatTheFileIs) {
-    writeFile("other.dat", formatProjectText(DifferentTime));
-    writeFile("short.dat", formatProjectText(SameTime).substr(0, 500));
+    writeFile("other.dat", formatProjectText(project.stepTable, DifferentTime));
+    writeFile("short.dat", formatProjectText(project.stepTable, SameTime).substr(0, 500));
     writeFile("notes.dat", "shopping list\n");
     std::filesystem::create_directory("folder.dat");
 
@@ -48,7 +56,7 @@ TEST_F(FileReason, ALoadSaysWhatTheFileIs) {
 
 TEST_F(FileReason, ASaveIntoAMissingFolderSaysSo) {
     std::string line = "(nothing reported)";
-    writeProjectFile("gone/job.dat", SameTime,
+    writeProjectFile(project, "gone/job.dat", SameTime,
                      [&line](const std::string& lines) { line = reasonOf(lines); });
     EXPECT_EQ(line, "gone/job.dat: the folder does not exist");
     EXPECT_TRUE(entries().empty()) << "no temporary file is left";

@@ -1,5 +1,5 @@
-// What each outcome of the File menu's project commands leaves in projectPath,
-// lastEditedFile, fileEdited and the table.
+// What each outcome of the File menu's project commands leaves in project.projectPath,
+// project.lastEditedFile, project.fileEdited and the table.
 #include <filesystem>
 #include <string>
 
@@ -28,8 +28,8 @@ struct Outcome {
     Command command;
     std::string chosen;       // typed in the dialog, which shows the current directory
     const char* fileContent;  // what the chosen file holds beforehand; null: no such file
-    bool pathTaken;           // projectPath names the chosen file
-    bool remembered;          // lastEditedFile of the mode too
+    bool pathTaken;           // project.projectPath names the chosen file
+    bool remembered;          // project.lastEditedFile of the mode too
     bool tableReplaced;
     int16_t fileEditedAfter;
     std::string message;
@@ -46,25 +46,25 @@ class CommandOutcome : public ProjectFixture, public ::testing::WithParamInterfa
 TEST_P(CommandOutcome, LeavesTheStateOfItsRow) {
     const Outcome& c = GetParam();
     if (c.fileContent) writeFile(c.chosen, c.fileContent);
-    storeStepDistances(0, 5, 6);
-    fileEdited = 1;
+    storeStepDistances(project.stepTable, 0, 5, 6);
+    project.fileEdited = 1;
     keepTable();
     const std::string here = fs::current_path().string();
     const std::string chosenPath = here + "/" + c.chosen;
 
     if (c.command == Command::Load)
-        loadChosenProject(here, c.chosen, SameTime, report);
+        loadChosenProject(project, here, c.chosen, SameTime, report);
     else
-        saveChosenProject(here, c.chosen, SameTime, report);
+        saveChosenProject(project, here, c.chosen, SameTime, report);
 
-    EXPECT_STREQ(projectPath, c.pathTaken ? chosenPath.c_str() : "new1.dat");
-    EXPECT_STREQ(lastEditedFile[SameTime], c.remembered ? chosenPath.c_str() : "new1.dat");
-    EXPECT_STREQ(lastEditedFile[DifferentTime], "new2.dat");
+    EXPECT_STREQ(project.projectPath, c.pathTaken ? chosenPath.c_str() : "new1.dat");
+    EXPECT_STREQ(project.lastEditedFile[SameTime], c.remembered ? chosenPath.c_str() : "new1.dat");
+    EXPECT_STREQ(project.lastEditedFile[DifferentTime], "new2.dat");
     if (c.tableReplaced)
-        EXPECT_EQ(stepTable.entry[0].posX, 300);
+        EXPECT_EQ(project.stepTable.entry[0].posX, 300);
     else
         EXPECT_TRUE(tableAsKept());
-    EXPECT_EQ(fileEdited, c.fileEditedAfter);
+    EXPECT_EQ(project.fileEdited, c.fileEditedAfter);
     EXPECT_EQ(cutTo(reported, c.message.size()),
               c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
 }
@@ -96,53 +96,54 @@ INSTANTIATE_TEST_SUITE_P(
 class ProjectCommands : public ProjectFixture {};
 
 TEST_F(ProjectCommands, SavedFileHoldsTheTableAndNothingElseIsWritten) {
-    storeStepDistances(0, 5, 6);
-    saveChosenProject(fs::current_path().string(), "new.dat", DifferentTime, report);
-    EXPECT_EQ(readFile("new.dat"), formatProjectText(DifferentTime));
+    storeStepDistances(project.stepTable, 0, 5, 6);
+    saveChosenProject(project, fs::current_path().string(), "new.dat", DifferentTime, report);
+    EXPECT_EQ(readFile("new.dat"), formatProjectText(project.stepTable, DifferentTime));
     EXPECT_EQ(entries(), std::vector<std::string>{"new.dat"});
-    EXPECT_STREQ(lastEditedFile[SameTime], "new1.dat") << "only the mode's own name is remembered";
+    EXPECT_STREQ(project.lastEditedFile[SameTime], "new1.dat")
+        << "only the mode's own name is remembered";
 }
 
 TEST_F(ProjectCommands, LoadLastWithoutConfigurationTakesTheDefaultNameOfTheMode) {
     writeFile("new1.dat", projectText(SameTime, {{0, "11 0 0 0"}}));
     writeFile("new2.dat", projectText(DifferentTime, {{0, "22 1 0 1 0 0"}}));
-    fileEdited = 1;
-    loadLastEditedProject(SameTime, report);
-    EXPECT_STREQ(projectPath, "new1.dat");
-    EXPECT_EQ(stepTable.entry[0].posX, 11);
-    EXPECT_EQ(fileEdited, 0);
+    project.fileEdited = 1;
+    loadLastEditedProject(project, SameTime, report);
+    EXPECT_STREQ(project.projectPath, "new1.dat");
+    EXPECT_EQ(project.stepTable.entry[0].posX, 11);
+    EXPECT_EQ(project.fileEdited, 0);
 
-    loadLastEditedProject(DifferentTime, report);
-    EXPECT_STREQ(projectPath, "new2.dat");
-    EXPECT_EQ(stepTable.entry[0].posX, 22);
+    loadLastEditedProject(project, DifferentTime, report);
+    EXPECT_STREQ(project.projectPath, "new2.dat");
+    EXPECT_EQ(project.stepTable.entry[0].posX, 22);
     EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(ProjectCommands, LoadLastOfAMissingFileReportsItAndKeepsTheTable) {
-    strcpy(projectPath, "elsewhere.dat");
-    fileEdited = 1;
+    strcpy(project.projectPath, "elsewhere.dat");
+    project.fileEdited = 1;
     keepTable();
-    loadLastEditedProject(SameTime, report);
-    EXPECT_STREQ(projectPath, "new1.dat");
-    EXPECT_STREQ(lastEditedFile[SameTime], "new1.dat");
+    loadLastEditedProject(project, SameTime, report);
+    EXPECT_STREQ(project.projectPath, "new1.dat");
+    EXPECT_STREQ(project.lastEditedFile[SameTime], "new1.dat");
     EXPECT_EQ(reported, std::vector<std::string>{"Load error !\nnew1.dat: there is no such file"});
     EXPECT_TRUE(tableAsKept());
-    EXPECT_EQ(fileEdited, 1);
+    EXPECT_EQ(project.fileEdited, 1);
 }
 
 TEST_F(ProjectCommands, LoadLastReloadsTheFileSavedUnderANewNameInItsModeOnly) {
     const std::string here = fs::current_path().string();
-    storeStepDistances(0, -40, 7);
-    saveChosenProject(here, "mine.dat", SameTime, report);
-    storeStepDistances(0, 1, 1);
+    storeStepDistances(project.stepTable, 0, -40, 7);
+    saveChosenProject(project, here, "mine.dat", SameTime, report);
+    storeStepDistances(project.stepTable, 0, 1, 1);
 
-    loadLastEditedProject(SameTime, report);
-    EXPECT_STREQ(projectPath, (here + "/mine.dat").c_str());
-    EXPECT_STREQ(stepTable.entry[0].posXText, "-40");
+    loadLastEditedProject(project, SameTime, report);
+    EXPECT_STREQ(project.projectPath, (here + "/mine.dat").c_str());
+    EXPECT_STREQ(project.stepTable.entry[0].posXText, "-40");
     EXPECT_TRUE(reported.empty());
 
-    loadLastEditedProject(DifferentTime, report);
-    EXPECT_STREQ(projectPath, "new2.dat");
+    loadLastEditedProject(project, DifferentTime, report);
+    EXPECT_STREQ(project.projectPath, "new2.dat");
     EXPECT_EQ(reported, std::vector<std::string>{"Load error !\nnew2.dat: there is no such file"});
 }
 

@@ -15,17 +15,17 @@ class ProjectFile : public ProjectFixture {};
 
 TEST_F(ProjectFile, LoadTakesTheFileNamedByTheProjectPathAndClearsTheEditMark) {
     writeFile("steps.dat", projectText(SameTime, {{0, "300 100 0 0"}}));
-    strcpy(projectPath, "steps.dat");
-    fileEdited = 1;
-    EXPECT_EQ(readProjectFile(SameTime, report), 0);
-    EXPECT_EQ(stepTable.entry[0].posX, 300);
-    EXPECT_EQ(fileEdited, 0);
+    strcpy(project.projectPath, "steps.dat");
+    project.fileEdited = 1;
+    EXPECT_EQ(readProjectFile(project, SameTime, report), 0);
+    EXPECT_EQ(project.stepTable.entry[0].posX, 300);
+    EXPECT_EQ(project.fileEdited, 0);
     EXPECT_TRUE(reported.empty());
 }
 
 struct LoadFailure {
     const char* name;
-    enum { Nothing, Folder, Pipe, Device, File } place;  // what projectPath names
+    enum { Nothing, Folder, Pipe, Device, File } place;  // what project.projectPath names
     std::string content;
     const char* message;
 };
@@ -43,14 +43,14 @@ TEST_P(FailedLoad, ReportsOnceAndChangesNothing) {
         ASSERT_EQ(mkfifo("chosen.dat", 0600), 0);
     }
     if (c.place == LoadFailure::File) writeFile("chosen.dat", c.content);
-    strcpy(projectPath, c.place == LoadFailure::Device ? "/dev/null" : "chosen.dat");
-    stepTable.entry[5].posX = 77;
-    fileEdited = 1;
+    strcpy(project.projectPath, c.place == LoadFailure::Device ? "/dev/null" : "chosen.dat");
+    project.stepTable.entry[5].posX = 77;
+    project.fileEdited = 1;
     keepTable();
-    EXPECT_EQ(readProjectFile(SameTime, report), 1);
+    EXPECT_EQ(readProjectFile(project, SameTime, report), 1);
     EXPECT_EQ(reported, std::vector<std::string>{c.message});
     EXPECT_TRUE(tableAsKept());
-    EXPECT_EQ(fileEdited, 1);
+    EXPECT_EQ(project.fileEdited, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,30 +83,30 @@ TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused) {
     // start beyond the first megabyte does not.
     writeFile("padded.dat", projectText(SameTime, {{0, "5 6 0 0"}}) + std::string(3 << 20, ' '));
     writeFile("late.dat", std::string(2 << 20, '\n') + projectText(SameTime));
-    strcpy(projectPath, "padded.dat");
-    EXPECT_EQ(readProjectFile(SameTime, report), 0);
-    EXPECT_EQ(stepTable.entry[0].posX, 5);
-    strcpy(projectPath, "late.dat");
-    EXPECT_EQ(readProjectFile(SameTime, report), 1);
+    strcpy(project.projectPath, "padded.dat");
+    EXPECT_EQ(readProjectFile(project, SameTime, report), 0);
+    EXPECT_EQ(project.stepTable.entry[0].posX, 5);
+    strcpy(project.projectPath, "late.dat");
+    EXPECT_EQ(readProjectFile(project, SameTime, report), 1);
     EXPECT_EQ(reported, std::vector<std::string>{
                             "Incorrect file !\nlate.dat: it is not a Same time project file"});
 }
 
 TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack) {
-    storeStepDistances(10, -300, 100);
+    storeStepDistances(project.stepTable, 10, -300, 100);
     for (MotionMode mode : {SameTime, DifferentTime}) {
-        ASSERT_TRUE(writeProjectFile("saved.dat", mode, report));
-        EXPECT_EQ(readFile("saved.dat"), formatProjectText(mode));
-        strcpy(projectPath, "saved.dat");
-        EXPECT_EQ(readProjectFile(mode, report), 0);
-        EXPECT_STREQ(stepTable.entry[10].posXText, "-300");
+        ASSERT_TRUE(writeProjectFile(project, "saved.dat", mode, report));
+        EXPECT_EQ(readFile("saved.dat"), formatProjectText(project.stepTable, mode));
+        strcpy(project.projectPath, "saved.dat");
+        EXPECT_EQ(readProjectFile(project, mode, report), 0);
+        EXPECT_STREQ(project.stepTable.entry[10].posXText, "-300");
     }
     EXPECT_TRUE(reported.empty());
     EXPECT_EQ(entries(), std::vector<std::string>{"saved.dat"});
 }
 
 TEST_F(ProjectFile, SaveThatCannotCreateTheFileReportsIt) {
-    EXPECT_FALSE(writeProjectFile("no/such/folder/x.dat", SameTime, report));
+    EXPECT_FALSE(writeProjectFile(project, "no/such/folder/x.dat", SameTime, report));
     EXPECT_EQ(reported, std::vector<std::string>{
                             "Save error !\nno/such/folder/x.dat: the folder does not exist"});
     EXPECT_TRUE(entries().empty());
@@ -117,7 +117,7 @@ TEST_F(ProjectFile, SaveThatFailsHalfwayReportsItAndLeavesTheOldFileIntact) {
     writeFile("project.dat", old);
     {
         FileSizeLimit full(4096);  // a third of the file, as on a disk that fills up
-        EXPECT_FALSE(writeProjectFile("project.dat", SameTime, report));
+        EXPECT_FALSE(writeProjectFile(project, "project.dat", SameTime, report));
     }
     EXPECT_EQ(reported, std::vector<std::string>{"Save error !\nproject.dat: the disk is full"});
     EXPECT_EQ(readFile("project.dat"), old);

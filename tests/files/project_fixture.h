@@ -21,23 +21,25 @@ class ProjectFixture : public InTempDir {
 protected:
     void SetUp() override {
         InTempDir::SetUp();
-        freshTable();
-        strcpy(projectPath, lastEditedFile[SameTime]);
-        fileEdited = 0;
+        fillProgramDefaults(project);
+        strcpy(project.projectPath, project.lastEditedFile[SameTime]);
     }
 
-    // As at start-up; the defaults leave the ratio fields alone, and earlier tests set them.
-    static void freshTable() {
-        fillProgramDefaults();
-        for (StepEntry& e : stepTable.entry) e.ratioFlag = e.ratioHi = e.ratioLo = 0;
+    // As at start-up; a fresh project has its ratio fields at 0, which the defaults leave.
+    void freshTable() {
+        project = Project{};
+        fillProgramDefaults(project);
     }
 
     // Every byte of the table, padding included: a refused file must leave it exactly so.
-    void keepTable() { memcpy(&kept_, &stepTable, sizeof stepTable); }
-    bool tableAsKept() const { return memcmp(&kept_, &stepTable, sizeof stepTable) == 0; }
+    void keepTable() { memcpy(&kept_, &project.stepTable, sizeof project.stepTable); }
+    bool tableAsKept() const {
+        return memcmp(&kept_, &project.stepTable, sizeof project.stepTable) == 0;
+    }
 
     const FileErrorReport report = [this](const std::string& lines) { reported.push_back(lines); };
     std::vector<std::string> reported;
+    Project project;  // fresh for each test
 
 private:
     StepTable kept_;

@@ -22,20 +22,22 @@ std::string repeated(const std::string& line, int count) {
 }
 
 TEST_F(ProjectText, StartUpTableIsWrittenWithItsAlignmentBlanksAndCrLf) {
-    EXPECT_EQ(formatProjectText(SameTime),
+    EXPECT_EQ(formatProjectText(project.stepTable, SameTime),
               "QuendarisTorvan_1\r\n" + repeated("     0      0  0 0\r\n", USED_ENTRY_COUNT) +
                   repeated("1\r\n", MACRO_COUNT));
-    EXPECT_EQ(formatProjectText(DifferentTime),
+    EXPECT_EQ(formatProjectText(project.stepTable, DifferentTime),
               "QuendarisTorvan_2\r\n" +
                   repeated("     0   1      0   1  0 0\r\n", USED_ENTRY_COUNT) +
                   repeated("1\r\n", MACRO_COUNT));
 }
 
 TEST_F(ProjectText, StartUpTableReadsBackWithRatioOneAndMirrorsWithoutBlanks) {
-    ASSERT_TRUE(readProjectText(formatProjectText(SameTime), SameTime).ok());
+    ASSERT_TRUE(
+        readProjectText(project.stepTable, formatProjectText(project.stepTable, SameTime), SameTime)
+            .ok());
     for (int i = 0; i < USED_ENTRY_COUNT; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
-        const StepEntry& e = stepTable.entry[i];
+        const StepEntry& e = project.stepTable.entry[i];
         EXPECT_EQ(e.posX, 0);
         EXPECT_EQ(e.posY, 0);
         EXPECT_EQ(e.flags, 7);
@@ -48,8 +50,8 @@ TEST_F(ProjectText, StartUpTableReadsBackWithRatioOneAndMirrorsWithoutBlanks) {
         EXPECT_STREQ(e.speedXText, "  1") << "Same time leaves the speed mirrors alone";
     }
     for (int i = USED_ENTRY_COUNT; i < ENTRY_COUNT; ++i)
-        EXPECT_EQ(stepTable.entry[i].ratioFlag, 0) << "no file reaches entry " << i;
-    for (int16_t length : stepTable.macroLength) EXPECT_EQ(length, 1);
+        EXPECT_EQ(project.stepTable.entry[i].ratioFlag, 0) << "no file reaches entry " << i;
+    for (int16_t length : project.stepTable.macroLength) EXPECT_EQ(length, 1);
 }
 
 struct EntryCase {
@@ -74,11 +76,12 @@ constexpr int16_t OLD_RATIO[] = {201, 202, 203};
 
 TEST_P(EntryLine, GivesTheNumbersAndTheDerivedFields) {
     const EntryCase& c = GetParam();
-    StepEntry& e = stepTable.entry[c.entry];
+    StepEntry& e = project.stepTable.entry[c.entry];
     e.ratioFlag = OLD_RATIO[0];
     e.ratioHi = OLD_RATIO[1];
     e.ratioLo = OLD_RATIO[2];
-    ASSERT_TRUE(readProjectText(projectText(c.mode, {{c.entry, c.line}}), c.mode).ok());
+    ASSERT_TRUE(
+        readProjectText(project.stepTable, projectText(c.mode, {{c.entry, c.line}}), c.mode).ok());
     EXPECT_EQ(e.posX, c.posX);
     EXPECT_EQ(e.posY, c.posY);
     EXPECT_EQ(e.speedX, c.speedX);
@@ -123,8 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
 TEST_F(ProjectText, MacroLengthsComeFromTheLastTenTokens) {
-    ASSERT_TRUE(readProjectText(projectText(SameTime, {}, "50 2 3 4 5 6 7 8 9 10"), SameTime).ok());
-    for (int m = 0; m < MACRO_COUNT; ++m) EXPECT_EQ(stepTable.macroLength[m], m == 0 ? 50 : m + 1);
+    ASSERT_TRUE(readProjectText(project.stepTable,
+                                projectText(SameTime, {}, "50 2 3 4 5 6 7 8 9 10"), SameTime)
+                    .ok());
+    for (int m = 0; m < MACRO_COUNT; ++m)
+        EXPECT_EQ(project.stepTable.macroLength[m], m == 0 ? 50 : m + 1);
 }
 
 // Rewrites a text with its tokens regrouped at random: several to a line, one spread over
@@ -146,18 +152,18 @@ std::string scatteredTokens(const std::string& text) {
 }
 
 // The editors' way of storing a step, so that the numbers are what they would hold.
-void storeStep(int entry, int32_t x, int32_t y, int16_t delay, uint16_t output, int16_t speedX,
-               int16_t speedY, MotionMode mode) {
-    storeStepDistances(entry, x, y);
+void storeStep(StepTable& table, int entry, int32_t x, int32_t y, int16_t delay, uint16_t output,
+               int16_t speedX, int16_t speedY, MotionMode mode) {
+    storeStepDistances(table, entry, x, y);
     if (mode == SameTime)
-        applySpeedRatio(entry);
+        applySpeedRatio(table, entry);
     else
-        storeStepSpeeds(entry, speedX, speedY);
-    storeStepDelay(entry, delay);
-    stepTable.entry[entry].outputLine = output;
+        storeStepSpeeds(table, entry, speedX, speedY);
+    storeStepDelay(table, entry, delay);
+    table.entry[entry].outputLine = output;
 }
 
-void fillWithVariedSteps(MotionMode mode) {
+void fillWithVariedSteps(StepTable& table, MotionMode mode) {
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> distance(-65535, 65535);
     std::uniform_int_distribution<int> delay(0, 30), output(0, 1), speed(1, 250), length(1, 50);
@@ -165,25 +171,25 @@ void fillWithVariedSteps(MotionMode mode) {
     for (int i = 0; i < USED_ENTRY_COUNT; ++i) {
         auto& pick = i < FIRST_POSITION_ENTRY ? distance : target;
         int32_t x = pick(random), y = i % 5 == 0 ? 0 : pick(random);
-        storeStep(i, x, y, int16_t(delay(random)), uint16_t(output(random)), int16_t(speed(random)),
-                  int16_t(speed(random)), mode);
+        storeStep(table, i, x, y, int16_t(delay(random)), uint16_t(output(random)),
+                  int16_t(speed(random)), int16_t(speed(random)), mode);
     }
-    for (int16_t& l : stepTable.macroLength) l = int16_t(length(random));
+    for (int16_t& l : table.macroLength) l = int16_t(length(random));
 }
 
 class RoundTrip : public ProjectFixture, public ::testing::WithParamInterface<MotionMode> {};
 
 TEST_P(RoundTrip, GivesBackEveryNumberTheEditorsStored) {
     const MotionMode mode = GetParam();
-    fillWithVariedSteps(mode);
-    const StepTable stored = stepTable;
-    const std::string text = formatProjectText(mode);
+    fillWithVariedSteps(project.stepTable, mode);
+    const StepTable stored = project.stepTable;
+    const std::string text = formatProjectText(project.stepTable, mode);
 
     freshTable();
-    ASSERT_TRUE(readProjectText(text, mode).ok());
+    ASSERT_TRUE(readProjectText(project.stepTable, text, mode).ok());
     for (int i = 0; i < USED_ENTRY_COUNT; ++i) {
         SCOPED_TRACE("entry " + std::to_string(i));
-        const StepEntry& got = stepTable.entry[i];
+        const StepEntry& got = project.stepTable.entry[i];
         const StepEntry& want = stored.entry[i];
         EXPECT_EQ(got.posX, want.posX);
         EXPECT_EQ(got.posY, want.posY);
@@ -199,24 +205,24 @@ TEST_P(RoundTrip, GivesBackEveryNumberTheEditorsStored) {
         }
     }
     for (int m = 0; m < MACRO_COUNT; ++m)
-        EXPECT_EQ(stepTable.macroLength[m], stored.macroLength[m]);
+        EXPECT_EQ(project.stepTable.macroLength[m], stored.macroLength[m]);
 
     // Read back, the mirrors hold the bare tokens: written again they read the same.
-    const std::string again = formatProjectText(mode);
-    ASSERT_TRUE(readProjectText(again, mode).ok());
-    EXPECT_EQ(formatProjectText(mode), again);
+    const std::string again = formatProjectText(project.stepTable, mode);
+    ASSERT_TRUE(readProjectText(project.stepTable, again, mode).ok());
+    EXPECT_EQ(formatProjectText(project.stepTable, mode), again);
 }
 
 TEST_P(RoundTrip, TokensRegroupedOverLinesAndTabsReadTheSame) {
     const MotionMode mode = GetParam();
-    fillWithVariedSteps(mode);
-    const std::string text = formatProjectText(mode);
+    fillWithVariedSteps(project.stepTable, mode);
+    const std::string text = formatProjectText(project.stepTable, mode);
 
     freshTable();
-    ASSERT_TRUE(readProjectText(text, mode).ok());
+    ASSERT_TRUE(readProjectText(project.stepTable, text, mode).ok());
     keepTable();
     freshTable();
-    ASSERT_TRUE(readProjectText(scatteredTokens(text), mode).ok());
+    ASSERT_TRUE(readProjectText(project.stepTable, scatteredTokens(text), mode).ok());
     EXPECT_TRUE(tableAsKept());
 }
 
@@ -238,10 +244,10 @@ class RefusedText : public ProjectFixture, public ::testing::WithParamInterface<
 
 TEST_P(RefusedText, LeavesTheTableExactlyAsItWas) {
     const RefusedCase& c = GetParam();
-    storeStep(0, -10, 20, 5, 1, 3, 4, c.mode);
-    stepTable.macroLength[9] = 17;
+    storeStep(project.stepTable, 0, -10, 20, 5, 1, 3, 4, c.mode);
+    project.stepTable.macroLength[9] = 17;
     keepTable();
-    EXPECT_EQ(readProjectText(c.text, c.mode).problem, c.problem);
+    EXPECT_EQ(readProjectText(project.stepTable, c.text, c.mode).problem, c.problem);
     EXPECT_TRUE(tableAsKept());
 }
 
@@ -288,8 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProjectText, FileWithOneLengthMissingWouldBeWholeWithIt) {
     // The refusals above are for the missing token alone.
-    EXPECT_TRUE(readProjectText(withoutLastToken(sameTimeFile) + " 9", SameTime).ok());
-    EXPECT_EQ(stepTable.macroLength[9], 9);
+    EXPECT_TRUE(
+        readProjectText(project.stepTable, withoutLastToken(sameTimeFile) + " 9", SameTime).ok());
+    EXPECT_EQ(project.stepTable.macroLength[9], 9);
 }
 
 // ---- fields that are no number of their kind ---------------------------------------------
@@ -311,7 +318,7 @@ TEST_P(BadField, IsRefusedWithItsLineAndWhatIsWrong) {
     const std::string text =
         c.entry < 0 ? projectText(c.mode, {}, c.line) : projectText(c.mode, {{c.entry, c.line}});
     keepTable();
-    const FileOutcome outcome = readProjectText(text, c.mode);
+    const FileOutcome outcome = readProjectText(project.stepTable, text, c.mode);
     EXPECT_EQ(outcome.problem, FileProblem::BadField);
     EXPECT_EQ(outcome.detail, c.detail);
     EXPECT_TRUE(tableAsKept());
@@ -392,6 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProjectText, TheFirstBadFieldInTheFilesOrderIsNamed) {
     const FileOutcome outcome = readProjectText(
+        project.stepTable,
         projectText(SameTime, {{1, "0 0 0 y"}, {0, "0 x 0 0"}}, "z 1 1 1 1 1 1 1 1 1"), SameTime);
     EXPECT_EQ(outcome.detail, "line 2: the Y distance \"x\" is not a number");
 }
@@ -411,20 +419,23 @@ TEST_F(ProjectText, EveryAcceptedFileSavesIntoTheSameTable) {
         SCOPED_TRACE(mode == SameTime ? "Same time" : "Different time");
         const std::map<int, std::string>& lines = oddButNumbers[mode];
         freshTable();
-        const FileOutcome first =
-            readProjectText(projectText(mode, lines, "+1 02 003 +50 050 1 01 1 1 50"), mode);
+        const FileOutcome first = readProjectText(
+            project.stepTable, projectText(mode, lines, "+1 02 003 +50 050 1 01 1 1 50"), mode);
         ASSERT_TRUE(first.ok()) << first.detail;
         keepTable();
-        ASSERT_TRUE(readProjectText(formatProjectText(mode), mode).ok());
+        ASSERT_TRUE(
+            readProjectText(project.stepTable, formatProjectText(project.stepTable, mode), mode)
+                .ok());
         EXPECT_TRUE(tableAsKept());
     }
 }
 
 TEST_F(ProjectText, TokensAfterTheLastLengthAreIgnored) {
-    ASSERT_TRUE(
-        readProjectText(projectText(SameTime, {}, "1 2 3 4 5 6 7 8 9 10 11 junk\n"), SameTime)
-            .ok());
-    EXPECT_EQ(stepTable.macroLength[9], 10);
+    ASSERT_TRUE(readProjectText(project.stepTable,
+                                projectText(SameTime, {}, "1 2 3 4 5 6 7 8 9 10 11 junk\n"),
+                                SameTime)
+                    .ok());
+    EXPECT_EQ(project.stepTable.macroLength[9], 10);
 }
 
 }  // namespace
