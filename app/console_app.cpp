@@ -35,6 +35,7 @@
 #include "serial/serial_port.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
+#include "ui/terminal_glyph.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     os::catchTerminationSignals();  // in place of the library's handlers, which abort
     installKeyboardInput();
     installTheme();
+    fitTheLinuxConsoleFont();
     installMouseFilter();
     desktop_ = new Desktop(this);
     setMainWidget(desktop_);

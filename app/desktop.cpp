@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/fixed_label.h"
-#include "app/terminal_glyph.h"
+#include "ui/terminal_glyph.h"
 
 namespace {
 

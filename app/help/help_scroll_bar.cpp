@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/help/help_colours.h"
-#include "app/terminal_glyph.h"
+#include "ui/terminal_glyph.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/help/help_colours.h"
 #include "app/help/help_glyph.h"
 #include "app/help/help_scroll_bar.h"
-#include "app/terminal_glyph.h"
+#include "ui/terminal_glyph.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/help/help_window.h"
 
-#include "app/terminal_glyph.h"
+#include "ui/terminal_glyph.h"
 
 namespace {
 
