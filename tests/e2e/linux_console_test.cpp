@@ -68,6 +68,9 @@ private:
 
 TEST_P(LinuxConsole, TheScreensHoldOnlyCharactersOfTheFont) {
     workDir.write("new1.dat", squareProject());
+    std::string help = ".topic Contents=0\n shade \xB2 e-acute \x82 square \xFE\n";
+    for (int line = 1; line <= 40; ++line) help += " line " + std::to_string(line) + "\n";
+    workDir.write("torvan.hlp", help);
     startConsole({{"TERM", GetParam().term}, {"LANG", "C.UTF-8"}});
     ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
     EXPECT_TRUE(onlyCharactersOfTheFont()) << "the first screen";
@@ -88,6 +91,13 @@ TEST_P(LinuxConsole, TheScreensHoldOnlyCharactersOfTheFont) {
         << screen().dump();
     console->press(Key::Escape);
     ASSERT_TRUE(console->waitForTextGone("Version 1.0"));
+
+    // Code page characters of a help file, and the scroll bar of a long topic.
+    console->press(Key::F1);
+    ASSERT_TRUE(console->waitForText("e-acute"));
+    EXPECT_TRUE(onlyCharactersOfTheFont()) << "the help window";
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("e-acute"));
 
     console->press('c', Mod::Alt);
     ASSERT_TRUE(console->waitForText("Macro programs settings"));
