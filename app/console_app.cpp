@@ -38,6 +38,7 @@
 #include "serial/stop_watch.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
+#include "ui/terminal_glyph.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     }
     installKeyboardInput();
     installTheme();
+    fitTheLinuxConsoleFont();
     installMouseFilter();
     desktop_ = new Desktop(this);
     setMainWidget(desktop_);
