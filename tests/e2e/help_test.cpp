@@ -475,9 +475,9 @@ TEST_F(HelpTest, ConsoleQuitsCleanlyAfterHelpAndAbout) {
     ASSERT_TRUE(console->clickText("Help"));
     ASSERT_TRUE(console->waitForText("About..."));
     ASSERT_TRUE(console->clickText("About..."));
-    ASSERT_TRUE(console->waitForText("Version 1.0"));
+    ASSERT_TRUE(console->waitForText("Version " TORVAN_VERSION));
     console->press(Key::Escape);
-    ASSERT_TRUE(console->waitForTextGone("Version 1.0"));
+    ASSERT_TRUE(console->waitForTextGone("Version " TORVAN_VERSION));
     console->press(Key::F10);
     EXPECT_TRUE(console->exitsWith(0)) << "the sanitizers found nothing";
 }
@@ -497,7 +497,7 @@ protected:
         if (auto clicked = console->clickText("Help"); !clicked) return clicked;
         if (auto shown = console->waitForText("About..."); !shown) return shown;
         if (auto clicked = console->clickText("About..."); !clicked) return clicked;
-        return console->waitForText("Version 1.0");
+        return console->waitForText("Version " TORVAN_VERSION);
     }
 };
 
@@ -516,7 +516,7 @@ TEST_F(AboutBox, ClosesWithEnterAndWithEsc) {
     for (const Key key : {Key::Enter, Key::Escape}) {
         ASSERT_TRUE(openAbout());
         console->press(key);
-        ASSERT_TRUE(console->waitForTextGone("Version 1.0"));
+        ASSERT_TRUE(console->waitForTextGone("Version " TORVAN_VERSION));
         EXPECT_TRUE(console->waitForText("F10-Quit"));
     }
 }
@@ -524,7 +524,7 @@ TEST_F(AboutBox, ClosesWithEnterAndWithEsc) {
 TEST_F(AboutBox, ClosesWithOk) {
     ASSERT_TRUE(openAbout());
     ASSERT_TRUE(console->clickText("OK"));
-    EXPECT_TRUE(console->waitForTextGone("Version 1.0"));
+    EXPECT_TRUE(console->waitForTextGone("Version " TORVAN_VERSION));
 }
 
 }  // namespace

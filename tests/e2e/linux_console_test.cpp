@@ -85,12 +85,12 @@ TEST_P(LinuxConsole, TheScreensHoldOnlyCharactersOfTheFont) {
     ASSERT_TRUE(console->waitForText("About..."));
     console->press(Key::Down);
     console->press(Key::Enter);
-    ASSERT_TRUE(console->waitForText("Version 1.0"));
+    ASSERT_TRUE(console->waitForText("Version " TORVAN_VERSION));
     EXPECT_TRUE(onlyCharactersOfTheFont()) << "the About box";
     EXPECT_TRUE(screen().contains(std::string(GetParam().focusMark) + "      OK"))
         << screen().dump();
     console->press(Key::Escape);
-    ASSERT_TRUE(console->waitForTextGone("Version 1.0"));
+    ASSERT_TRUE(console->waitForTextGone("Version " TORVAN_VERSION));
 
     // Code page characters of a help file, and the scroll bar of a long topic.
     console->press(Key::F1);
