@@ -17,13 +17,6 @@ enum class Brake { Key, Click };
 
 class StopTest : public ControllerConsoleTest {
 protected:
-    void misbehave(bool silent, int delayMs) {
-        sim::Misbehaviour misbehaviour;
-        misbehaviour.silent = silent;
-        misbehaviour.delayMs = delayMs;
-        controller->setMisbehaviour(misbehaviour);
-    }
-
     void brake(Brake how) {
         if (how == Brake::Key) {
             console->press(Key::F6);
