@@ -211,19 +211,19 @@ void TConsoleApp::handleCommand(int cm) {
         downloadTable();
         break;
     case cmEditMacros:
-        editMacros();
+        editMacros(records_);
         break;
     case cmEditPositions:
-        editPositions();
+        editPositions(records_);
         break;
     case cmMotorSetup:
-        motorSetup();
+        motorSetup(records_);
         break;
     case cmRunMacro:
-        runStored("Macro:", DEV_RUN_MACRO);
+        runStored("Macro:", DEV_RUN_MACRO, records_.ListSelection);
         break;
     case cmRunPosition:
-        runStored("Position:", DEV_RUN_POSITION);
+        runStored("Position:", DEV_RUN_POSITION, records_.ListSelection);
         break;
     case cmDirectMove:
         directMove();

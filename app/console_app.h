@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/menus.h"
+#include "editors/dialog_records.h"
 
 class Desktop;
 class FixedLabel;
@@ -44,4 +45,5 @@ private:
     std::unique_ptr<ConsoleMenus> menus_;  // gone before the library deletes the desktop
     std::deque<int> posted_;               // commands waiting for the main loop
     std::unique_ptr<TerminalStopWatcher> stopWatcher_;
+    DialogRecords records_;  // for the whole run: what a dialog gave back outlives it
 };

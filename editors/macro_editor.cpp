@@ -6,51 +6,43 @@
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/step_table.h"
+#include "editors/dialog_records.h"
 #include "editors/distance_fields.h"
 #include "editors/editor_state.h"
-#include "editors/macro_records.h"
 #include "editors/macro_walk.h"
 #include "editors/numbered_text.h"
 #include "editors/path_view.h"
 #include "editors/step_values.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
-#include "ui/list_selection.h"
 #include "ui/message_box.h"
 #include "ui/radio_cluster.h"
 
-// The lines exchange the records' text fields, which the mirrors fill.
-static_assert(sizeof(MacroStepSpeedRecord::speedX) == SPEED_TEXT_SIZE &&
-              sizeof(MacroStepSpeedRecord::speedY) == SPEED_TEXT_SIZE);
-static_assert(sizeof(MacroStepRecord::delay) == DELAY_TEXT_SIZE &&
-              sizeof(MacroStepSpeedRecord::delay) == DELAY_TEXT_SIZE);
-
-MacroStepRecord MacroStepData;
-MacroStepSpeedRecord MacroStepSpeedData;
-GotoRecord GotoData;
-
 namespace {
 
-using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)();
+template <typename Record>
+using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)(Record&);
 
 void addStepHeader(ConsoleDialog& dialog, int macroX, int stepX) {
     dialog.addStaticText(numberedText("Macro %d /", currentMacro + 1), {macroX, 2, macroX + 11, 3});
     dialog.addStaticText(numberedText("Position %d", currentStep + 1), {stepX, 2, stepX + 20, 3});
 }
 
-finalcut::FLineEdit* addSpeed(ConsoleDialog& dialog, const char* label, int row) {
-    auto* line = dialog.addInputLine({36, row, 42, row + 1}, SPEED_TEXT_SIZE);
+finalcut::FLineEdit* addSpeed(ConsoleDialog& dialog, const char* label, int row,
+                              char (&field)[SPEED_TEXT_SIZE]) {
+    auto* line = dialog.addInputLine({36, row, 42, row + 1}, field);
     dialog.addLabel(label, {26, row, 35, row + 1}, line);
     dialog.addLabel("*200us", {42, row, 49, row + 1}, line);
     return line;
 }
 
 // Delay, output and the three buttons close both step dialogs; only the buttons move.
-void addStepTail(ConsoleDialog& dialog, int buttonX) {
-    auto* delay = dialog.addInputLine({16, 8, 21, 9}, DELAY_TEXT_SIZE);
+template <typename Record>
+void addStepTail(ConsoleDialog& dialog, int buttonX, Record& record) {
+    auto* delay = dialog.addInputLine({16, 8, 21, 9}, record.delay);
     dialog.addLabel("~D~elay:", {2, 8, 14, 9}, delay);
     dialog.addLabel("sec", {21, 8, 26, 9}, delay);
-    auto* output = dialog.addCheckBoxes({16, 10, 38, 11}, {"low[ ], high[X]"});
+    auto* output = dialog.addCheckBoxes({16, 10, 38, 11}, {"low[ ], high[X]"}, record.output);
     dialog.addLabel("~O~utput port:", {2, 10, 15, 11}, output);
     dialog.addButton("O~K~-Next", {buttonX, 4, buttonX + 14, 6}, cmOK, true);
     dialog.addButton("~G~oto", {buttonX, 6, buttonX + 14, 8}, cmYes);
@@ -58,23 +50,26 @@ void addStepTail(ConsoleDialog& dialog, int buttonX) {
 }
 
 // F7: the macro being edited, with what is typed in the step dialog, which stays open.
+// The record takes what is typed only when the dialog ends, and not on Cancel.
 template <typename Record>
-void addPathKey(ConsoleDialog& dialog) {
-    dialog.addKeyAction(finalcut::FKey::F7, [&dialog] {
-        Record typed{};
-        dialog.getData(&typed);
-        showPathView(editedMacroPath(readStep(typed)));
+void addPathKey(ConsoleDialog& dialog, Record& record) {
+    dialog.addKeyAction(finalcut::FKey::F7, [&dialog, &record] {
+        const Record kept = record;
+        dialog.storeFields();
+        const StepValues typed = readStep(record);
+        record = kept;
+        showPathView(editedMacroPath(typed));
     });
 }
 
 int currentEntry() { return macroStepEntry(currentMacro, currentStep); }
 
 // A refused number reopens an empty GOTO; Esc keeps the step that was open.
-void runGoto() {
+void runGoto(GotoRecord& gotoRecord) {
     for (;;) {
-        GotoData = GotoRecord{};
-        if (execDialog(gotoDialog(), &GotoData) != cmOK) return;
-        if (const auto step = gotoTarget(GotoData)) {
+        gotoRecord = GotoRecord{};
+        if (execDialog(gotoDialog(gotoRecord)) != cmOK) return;
+        if (const auto step = gotoTarget(gotoRecord)) {
             currentStep = int16_t(*step);
             return;
         }
@@ -87,11 +82,11 @@ enum class StepOutcome { Stored, Jumped, Left };
 // One step until it is stored, a GOTO is answered or the operator leaves. A refused step
 // comes back with what was typed, and a pending End waits for the step that passes.
 template <typename Record>
-StepOutcome runStep(Record& record, StepDialogBuilder stepDialog) {
+StepOutcome runStep(Record& record, StepDialogBuilder<Record> stepDialog, GotoRecord& gotoRecord) {
     for (;;) {
-        const uint16_t result = execDialog(stepDialog(), &record);
+        const uint16_t result = execDialog(stepDialog(record));
         if (result == cmYes) {
-            runGoto();
+            runGoto(gotoRecord);
             return StepOutcome::Jumped;
         }
         if (result == cmNo)
@@ -110,23 +105,23 @@ StepOutcome runStep(Record& record, StepDialogBuilder stepDialog) {
 
 // Whether the macro was ended with End; false when the operator left the editor.
 template <typename Record>
-bool editSteps(Record& record, StepDialogBuilder stepDialog) {
+bool editSteps(Record& record, StepDialogBuilder<Record> stepDialog, GotoRecord& gotoRecord) {
     for (;;) {
         loadStep(record, currentEntry());
-        const StepOutcome outcome = runStep(record, stepDialog);
+        const StepOutcome outcome = runStep(record, stepDialog, gotoRecord);
         if (outcome == StepOutcome::Left) return false;
         if (outcome == StepOutcome::Stored && completeStoredStep()) return true;
     }
 }
 
 template <typename Record>
-void editMacrosWith(Record& record, StepDialogBuilder stepDialog) {
-    ListSelection.index = 0;
+void editMacrosWith(Record& record, StepDialogBuilder<Record> stepDialog, DialogRecords& records) {
+    records.ListSelection.index = 0;
     // An ended macro brings the list back on that macro.
-    while (execDialog(macroListDialog(), &ListSelection) == cmOK) {
-        currentMacro = int16_t(ListSelection.index);
+    while (execDialog(macroListDialog(records.ListSelection)) == cmOK) {
+        currentMacro = int16_t(records.ListSelection.index);
         currentStep = 0;
-        if (!editSteps(record, stepDialog)) break;
+        if (!editSteps(record, stepDialog, records.GotoData)) break;
     }
     // An End whose values were refused dies with the editor: a later run must not end a
     // macro where the operator did not press End.
@@ -135,10 +130,11 @@ void editMacrosWith(Record& record, StepDialogBuilder stepDialog) {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDialog> macroListDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> macroListDialog(ListSelectionRecord& selection) {
+    return buildDialog([&selection] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{2, 4, 48, 21});
-        auto* rows = d->addRadioButtons({13, 3, 20, 13}, std::vector<std::string>(MACRO_COUNT, ""));
+        auto* rows = d->addRadioButtons({13, 3, 20, 13}, std::vector<std::string>(MACRO_COUNT, ""),
+                                        selection.index);
         d->addLabel("~S~elect:", {13, 2, 20, 3}, rows);
         for (int i = 0; i < MACRO_COUNT; ++i)
             d->addStaticText(numberedText(" Macro %2d", i + 1), {24, 3 + i, 34, 4 + i});
@@ -152,38 +148,38 @@ std::unique_ptr<ConsoleDialog> macroListDialog() {
     });
 }
 
-std::unique_ptr<ConsoleDialog> macroStepDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> macroStepDialog(MacroStepRecord& record) {
+    return buildDialog([&record] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 50, 15});
         addStepHeader(*d, 15, 26);
-        addPositionX(*d);
-        addPositionY(*d);
-        addStepTail(*d, 32);
-        addPathKey<MacroStepRecord>(*d);
+        addPositionX(*d, record.x);
+        addPositionY(*d, record.y);
+        addStepTail(*d, 32, record);
+        addPathKey(*d, record);
         d->selectNext();
         return d;
     });
 }
 
-std::unique_ptr<ConsoleDialog> macroStepSpeedDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(MacroStepSpeedRecord& record) {
+    return buildDialog([&record] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 70, 15});
         addStepHeader(*d, 24, 35);
-        addPositionX(*d);
-        addSpeed(*d, "~S~peed X:", 4);
-        addPositionY(*d);
-        addSpeed(*d, "S~p~eed Y:", 6);
-        addStepTail(*d, 52);
-        addPathKey<MacroStepSpeedRecord>(*d);
+        addPositionX(*d, record.x);
+        addSpeed(*d, "~S~peed X:", 4, record.speedX);
+        addPositionY(*d, record.y);
+        addSpeed(*d, "S~p~eed Y:", 6, record.speedY);
+        addStepTail(*d, 52, record);
+        addPathKey(*d, record);
         d->selectNext();
         return d;
     });
 }
 
-std::unique_ptr<ConsoleDialog> gotoDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> gotoDialog(GotoRecord& record) {
+    return buildDialog([&record] {
         auto d = std::make_unique<ConsoleDialog>("GOTO", TRect{0, 2, 30, 12});
-        auto* step = d->addInputLine({19, 2, 25, 3}, int(sizeof(GotoRecord::step)));
+        auto* step = d->addInputLine({19, 2, 25, 3}, record.step);
         d->addLabel("Goto position:", {2, 2, 18, 3}, step);
         d->addButton("O~K~", {8, 6, 22, 8}, cmOK, true);
         d->selectNext();
@@ -191,9 +187,9 @@ std::unique_ptr<ConsoleDialog> gotoDialog() {
     });
 }
 
-void editMacros() {
+void editMacros(DialogRecords& records) {
     if (motorSettings.motionMode == DifferentTime)
-        editMacrosWith(MacroStepSpeedData, macroStepSpeedDialog);
+        editMacrosWith(records.MacroStepSpeedData, macroStepSpeedDialog, records);
     else
-        editMacrosWith(MacroStepData, macroStepDialog);
+        editMacrosWith(records.MacroStepData, macroStepDialog, records);
 }

@@ -4,11 +4,15 @@
 
 #include <memory>
 
+#include "editors/macro_records.h"
 #include "ui/console_dialog.h"
+#include "ui/list_selection.h"
 
-void editMacros();
+struct DialogRecords;
 
-std::unique_ptr<ConsoleDialog> macroListDialog();
-std::unique_ptr<ConsoleDialog> macroStepDialog();       // Same time
-std::unique_ptr<ConsoleDialog> macroStepSpeedDialog();  // Different time
-std::unique_ptr<ConsoleDialog> gotoDialog();
+void editMacros(DialogRecords& records);
+
+std::unique_ptr<ConsoleDialog> macroListDialog(ListSelectionRecord& selection);
+std::unique_ptr<ConsoleDialog> macroStepDialog(MacroStepRecord& record);            // Same time
+std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(MacroStepSpeedRecord& record);  // Different
+std::unique_ptr<ConsoleDialog> gotoDialog(GotoRecord& record);

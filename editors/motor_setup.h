@@ -3,7 +3,10 @@
 
 #include <memory>
 
+#include "editors/motor_setup_record.h"
 #include "ui/console_dialog.h"
 
-void motorSetup();
-std::unique_ptr<ConsoleDialog> setupDialog();
+struct DialogRecords;
+
+void motorSetup(DialogRecords& records);
+std::unique_ptr<ConsoleDialog> setupDialog(MotorSetupRecord& record);

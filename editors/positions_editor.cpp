@@ -5,28 +5,25 @@
 
 #include "data/file_state.h"
 #include "data/step_table.h"
+#include "editors/dialog_records.h"
 #include "editors/distance_fields.h"
 #include "editors/editor_state.h"
 #include "editors/numbered_text.h"
-#include "editors/position_record.h"
 #include "editors/stored_position.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
-#include "ui/list_selection.h"
 #include "ui/message_box.h"
 #include "ui/radio_cluster.h"
-
-PositionRecord PositionData;
 
 namespace {
 
 // Until values that pass the checks are confirmed or the operator cancels; a refused value
 // brings the dialog back with what was typed.
-void editPosition() {
-    loadPosition(PositionData, currentStep);
+void editPosition(PositionRecord& record) {
+    loadPosition(record, currentStep);
     for (;;) {
-        if (execDialog(positionDialog(), &PositionData) != cmOK) return;
-        const PositionValues values = readPosition(PositionData);
+        if (execDialog(positionDialog(record)) != cmOK) return;
+        const PositionValues values = readPosition(record);
         if (const char* refusal = positionRefusal(values)) {
             showError(refusal);
             continue;
@@ -38,13 +35,13 @@ void editPosition() {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDialog> positionListDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> positionListDialog(ListSelectionRecord& selection) {
+    return buildDialog([&selection] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{2, 4, 48, 21});
         // Only as wide as its marks: a cluster under the row texts paints over them whenever
         // it redraws, so the texts stand beside it instead of in front of it.
-        auto* rows =
-            d->addRadioButtons({2, 3, 7, 13}, std::vector<std::string>(POSITION_COUNT, ""));
+        auto* rows = d->addRadioButtons({2, 3, 7, 13}, std::vector<std::string>(POSITION_COUNT, ""),
+                                        selection.index);
         d->addLabel("~S~elect:", {2, 2, 20, 3}, rows);
         d->addStaticText("     Pos.X     Pos.Y", {21, 2, 43, 3});
         for (int i = 0; i < POSITION_COUNT; ++i) {
@@ -60,12 +57,12 @@ std::unique_ptr<ConsoleDialog> positionListDialog() {
     });
 }
 
-std::unique_ptr<ConsoleDialog> positionDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> positionDialog(PositionRecord& record) {
+    return buildDialog([&record] {
         auto d = std::make_unique<ConsoleDialog>(projectPath, TRect{0, 2, 50, 12});
         d->addStaticText(numberedText("Position %d", currentStep + 1), {20, 2, 46, 3});
-        addPositionX(*d);
-        addPositionY(*d);
+        addPositionX(*d, record.x);
+        addPositionY(*d, record.y);
         d->addButton("O~K~", {32, 4, 46, 6}, cmOK, true);
         d->addButton("~C~ancel", {32, 6, 46, 8}, cmCancel);
         d->selectNext();
@@ -73,11 +70,11 @@ std::unique_ptr<ConsoleDialog> positionDialog() {
     });
 }
 
-void editPositions() {
-    ListSelection.index = 0;
+void editPositions(DialogRecords& records) {
+    records.ListSelection.index = 0;
     // Whatever the position dialog ended with, the list comes back on the same row.
-    while (execDialog(positionListDialog(), &ListSelection) == cmOK) {
-        currentStep = int16_t(ListSelection.index);
-        editPosition();
+    while (execDialog(positionListDialog(records.ListSelection)) == cmOK) {
+        currentStep = int16_t(records.ListSelection.index);
+        editPosition(records.PositionData);
     }
 }

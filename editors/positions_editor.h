@@ -3,9 +3,13 @@
 
 #include <memory>
 
+#include "editors/position_record.h"
 #include "ui/console_dialog.h"
+#include "ui/list_selection.h"
 
-void editPositions();
+struct DialogRecords;
 
-std::unique_ptr<ConsoleDialog> positionListDialog();
-std::unique_ptr<ConsoleDialog> positionDialog();
+void editPositions(DialogRecords& records);
+
+std::unique_ptr<ConsoleDialog> positionListDialog(ListSelectionRecord& selection);
+std::unique_ptr<ConsoleDialog> positionDialog(PositionRecord& record);

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "ui/console_dialog.h"
+#include "ui/list_selection.h"
 
-// label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION.
-void runStored(const char* label, uint8_t command);
-std::unique_ptr<ConsoleDialog> selectDialog(const char* label);
+// label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION; the
+// selection is the record all ten-row lists share.
+void runStored(const char* label, uint8_t command, ListSelectionRecord& selection);
+std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionRecord& selection);

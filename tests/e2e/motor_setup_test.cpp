@@ -128,6 +128,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"Empty", "", "Step speed value 1-250 !"}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
+struct Choice {
+    const char* name;
+    char hotKey;       // of the cluster's label
+    int settingsByte;  // where torvan.stp keeps it
+};
+
+class SecondChoice : public MotorSetup, public testing::WithParamInterface<Choice> {};
+
+// Each cluster gives back its own setting and no other one.
+TEST_P(SecondChoice, IsKeptInItsOwnByte) {
+    startAtTopLevel();
+    openSetup();
+    typeNumbers("20", "30", "5");
+    console->press(GetParam().hotKey, Mod::Alt);
+    console->press(Key::Down);
+    confirm();
+    acknowledge("Download OK.");
+    std::string expected = bytesOf({0, 0, 0, 0, 0, 20, 30, 5, 0, 0});
+    expected[std::size_t(GetParam().settingsByte)] = 1;
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.stp", expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MotorSetup, SecondChoice,
+    testing::Values(Choice{"StepModeFull", 'd', 0}, Choice{"DifferentTime", 'r', 1},
+                    Choice{"Repeat", 'p', 2}, Choice{"Unipolar", 'm', 3},
+                    Choice{"VoltageKeepOff", 'e', 4}, Choice{"Steps400", 't', 8},
+                    Choice{"UnchangedPosition", 'a', 9}),
+    [](const testing::TestParamInfo<Choice>& info) { return info.param.name; });
+
 TEST_F(MotorSetup, CancelAfterARefusalKeepsTheOldValues) {
     startAtTopLevel();
     openSetup();
