@@ -99,8 +99,8 @@ StepOutcome runStep(Record& record, StepDialogBuilder stepDialog) {
         else if (result != cmOK)
             return StepOutcome::Left;
         const StepValues step = readStep(record);
-        if (const char* refusal = stepRefusal(step)) {
-            showError(refusal);
+        if (const Status refusal = stepRefusal(step); !refusal.ok()) {
+            showError(refusal.detail);
             continue;
         }
         storeStep(currentEntry(), step);

@@ -27,8 +27,8 @@ void editPosition() {
     for (;;) {
         if (execDialog(positionDialog(), &PositionData) != cmOK) return;
         const PositionValues values = readPosition(PositionData);
-        if (const char* refusal = positionRefusal(values)) {
-            showError(refusal);
+        if (const Status refusal = positionRefusal(values); !refusal.ok()) {
+            showError(refusal.detail);
             continue;
         }
         storePositionValues(currentStep, values);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/console_dialog.h"
+#include "ui/out_of_memory.h"
 
 // The record is loaded into the controls first and read back for every result but cmCancel.
 // A dialog that could not be built (null) yields cmCancel and leaves the record alone, and
@@ -23,12 +24,10 @@ inline uint16_t execDialog(std::unique_ptr<ConsoleDialog> dialog) {
     return execDialog(std::move(dialog), nullptr, 0);
 }
 
-// Builders return null instead of throwing when the dialog cannot be allocated.
+// Builders return null instead of throwing when the dialog cannot be allocated; the trace
+// says so.
 template <typename Build>
 std::unique_ptr<ConsoleDialog> buildDialog(Build build) {
-    try {
-        return build();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return buildOrTrace([&build]() -> std::unique_ptr<ConsoleDialog> { return build(); },
+                        "a dialog");
 }
