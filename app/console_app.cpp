@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/app_commands.h"
 #include "app/check_save_dialog.h"
 #include "app/console_reporter.h"
 #include "app/desktop.h"
@@ -31,7 +32,7 @@
 #include "os/resize_signal.h"
 #include "os/signal_hold.h"
 #include "os/termination_signals.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "serial/exchange_reporter.h"
 #include "serial/port_table.h"
 #include "serial/serial_port.h"

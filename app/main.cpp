@@ -205,8 +205,8 @@ int main(int argc, char* argv[]) {
             if (!port)
                 return usageError(std::string("--port takes COM1 to COM4 or a device path, not ") +
                                   value);
-        } else if (const std::string problem = startTrace(value); !problem.empty()) {
-            std::fprintf(stderr, "torvan: %s\n", problem.c_str());
+        } else if (const Status traced = startTrace(value); !traced.ok()) {
+            std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
             return EXIT_USAGE;
         }
     }
@@ -218,8 +218,8 @@ int main(int argc, char* argv[]) {
         return usageError("--port belongs to --download or --send-settings");
     if (checkFile) return scriptedCheck(checkFile);
     if (printFile) return scriptedPrint(printFile);
-    if (const std::string problem = startTraceFromEnvironment(); !problem.empty()) {
-        std::fprintf(stderr, "torvan: %s\n", problem.c_str());
+    if (const Status traced = startTraceFromEnvironment(); !traced.ok()) {
+        std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
         return EXIT_USAGE;
     }
     if (downloadFile) return scriptedDownload(downloadFile, port.value_or(PortChoice{}));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/app_commands.h"
 #include "ui/commands.h"
 #include "ui/hot_key_text.h"
 

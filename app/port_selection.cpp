@@ -40,6 +40,6 @@ void selectPort() {
 }
 
 void reportPortProblem() {
-    const std::string problem = linkProblem();
-    if (!problem.empty()) showError("Serial port error !\n" + problem);
+    if (const Status link = linkProblem(); !link.ok())
+        showError("Serial port error !\n" + link.detail);
 }

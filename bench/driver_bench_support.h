@@ -24,8 +24,8 @@ inline bool driverOnController(sim::VirtualController& controller) {
     portIndex = 0;
     setPort();
     initUart();
-    if (!linkProblem().empty()) {
-        std::fprintf(stderr, "%s\n", linkProblem().c_str());
+    if (const Status link = linkProblem(); !link.ok()) {
+        std::fprintf(stderr, "%s\n", link.detail.c_str());
         return false;
     }
     return true;

@@ -29,7 +29,7 @@ void loadChosenProject(const std::string& directory, const std::string& name, Mo
 void saveChosenProject(const std::string& directory, const std::string& name, MotionMode mode,
                        const FileErrorReport& report) {
     if (!takeChosenPath(directory, name, msgSaveError, report)) return;
-    if (!writeProjectFile(projectPath, mode, report)) return;
+    if (!writeProjectFile(projectPath, mode, report).ok()) return;
     copyBounded(lastEditedFile[mode], projectPath);
     fileEdited = 0;
 }

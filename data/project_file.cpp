@@ -50,9 +50,8 @@ std::optional<MotionMode> projectFileMode(const char* path) {
     return projectTextMode(text);
 }
 
-bool writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report) {
+FileOutcome writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report) {
     const FileOutcome outcome = saveProjectFile(path, mode);
-    if (outcome.ok()) return true;
-    report(withReason(msgSaveError, path, outcome, mode, true));
-    return false;
+    if (!outcome.ok()) report(withReason(msgSaveError, path, outcome, mode, true));
+    return outcome;
 }

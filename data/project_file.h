@@ -35,4 +35,4 @@ int readProjectFile(MotionMode mode, const FileErrorReport& report);
 std::optional<MotionMode> projectFileMode(const char* path);
 
 // saveProjectFile, reporting a failure as "Save error !" with the file and the reason.
-bool writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report);
+FileOutcome writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report);

@@ -94,8 +94,8 @@ StepOutcome runStep(Record& record, StepDialogBuilder<Record> stepDialog, GotoRe
         else if (result != cmOK)
             return StepOutcome::Left;
         const StepValues step = readStep(record);
-        if (const char* refusal = stepRefusal(step)) {
-            showError(refusal);
+        if (const Status refusal = stepRefusal(step); !refusal.ok()) {
+            showError(refusal.detail);
             continue;
         }
         storeStep(currentEntry(), step);

@@ -41,7 +41,7 @@ MacroPathSource editedMacroPath(const StepValues& typed) {
         macroPath(currentMacro, std::max<int>(stepTable.macroLength[currentMacro], step + 1));
     source.summary.highlight = step;
     PathStep& shown = source.steps[std::size_t(step)];
-    if (stepRefusal(typed)) return source;
+    if (!stepRefusal(typed).ok()) return source;
     const PathStep asTyped = typedStep(typed);
     if (!(asTyped == shown)) {
         shown = asTyped;

@@ -8,6 +8,7 @@
 #include "data/settings_file.h"
 #include "data/value_ranges.h"
 #include "editors/dialog_records.h"
+#include "os/result.h"
 #include "serial/controller_protocol.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
@@ -35,15 +36,16 @@ void fillRecord(MotorSetupRecord& record, const MotorSettings& settings) {
     record.stepMode = uint16_t(settings.stepMode);
 }
 
-// The message of the first number out of its range, or null when all three are good.
-const char* firstRefusal(const MotorSetupRecord& record) {
+// Ok when all three are good; otherwise the detail is the message of the first number out
+// of its range.
+Status firstRefusal(const MotorSetupRecord& record) {
     const int stepSpeed = parseDecimal16(record.stepSpeed);
     const int pwmHigh = parseDecimal16(record.pwmHigh);
     const int pwmLow = parseDecimal16(record.pwmLow);
-    if (!STEP_SPEED_RANGE.holds(stepSpeed)) return "Step speed value 1-250 !";
-    if (!PWM_HIGH_RANGE.holds(pwmHigh)) return "PWM high value 1-250 !";
-    if (!PWM_LOW_RANGE.holds(pwmLow)) return "PWM low value 0-250 !";
-    return nullptr;
+    if (!STEP_SPEED_RANGE.holds(stepSpeed)) return failedWith("Step speed value 1-250 !");
+    if (!PWM_HIGH_RANGE.holds(pwmHigh)) return failedWith("PWM high value 1-250 !");
+    if (!PWM_LOW_RANGE.holds(pwmLow)) return failedWith("PWM low value 0-250 !");
+    return {};
 }
 
 void storeRecord(const MotorSetupRecord& record, MotorSettings& settings) {
@@ -106,9 +108,9 @@ void motorSetup(DialogRecords& records) {
     fillRecord(record, motorSettings);
     for (;;) {
         if (execDialog(setupDialog(record)) != cmOK) return;
-        const char* refusal = firstRefusal(record);
-        if (!refusal) break;
-        showError(refusal);  // the dialog comes back with what the operator entered
+        const Status refusal = firstRefusal(record);
+        if (refusal.ok()) break;
+        showError(refusal.detail);  // the dialog comes back with what the operator entered
     }
     storeRecord(record, motorSettings);
     sendSettings();

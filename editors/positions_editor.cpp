@@ -24,8 +24,8 @@ void editPosition(PositionRecord& record) {
     for (;;) {
         if (execDialog(positionDialog(record)) != cmOK) return;
         const PositionValues values = readPosition(record);
-        if (const char* refusal = positionRefusal(values)) {
-            showError(refusal);
+        if (const Status refusal = positionRefusal(values); !refusal.ok()) {
+            showError(refusal.detail);
             continue;
         }
         storePositionValues(currentStep, values);

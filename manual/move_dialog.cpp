@@ -5,11 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "manual/move_commands.h"
 #include "os/clock.h"
 #include "os/joystick.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "serial/serial_port.h"
 #include "ui/commands.h"
+#include "ui/out_of_memory.h"
 
 namespace {
 
@@ -208,11 +210,7 @@ void TMoveDialog::setMultiplier(int16_t multiplier) {
 }
 
 void directMove() {
-    std::unique_ptr<TMoveDialog> console;
-    try {
-        console = std::make_unique<TMoveDialog>();
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    console->run();
+    const auto console =
+        buildOrTrace([] { return std::make_unique<TMoveDialog>(); }, "the direct-move console");
+    if (console) console->run();
 }

@@ -5,7 +5,7 @@
 // given up must not answer the next one.
 
 #include "data/motor_settings.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 
 #include <array>
 #include <cstdint>

@@ -9,8 +9,8 @@ ExchangeReporter* current = nullptr;
 void setExchangeReporter(ExchangeReporter* reporter) { current = reporter; }
 
 void reportCommunicationError(const std::string& lines) {
-    const std::string problem = linkProblem();
-    reportError(problem.empty() ? lines : lines + "\n" + problem);
+    const Status link = linkProblem();
+    reportError(link.ok() ? lines : lines + "\n" + link.detail);
 }
 
 void reportError(const std::string& lines) {

@@ -2,6 +2,7 @@
 
 #include "os/clock.h"
 #include "os/serial_device.h"
+#include "os/wire.h"
 #include "serial/exchange_reporter.h"
 #include "serial/port_table.h"
 #include "serial/stop_watch.h"
@@ -47,13 +48,13 @@ bool openChosen() {
     const bool alreadyOpen = device.isOpen() && device.path() == chosenDevice;
     if (chosenDevice.empty()) {
         problem = portName() + ": no serial device for this port";
-    } else if (!device.open(chosenDevice)) {
-        problem = deviceName() + ": " + device.failure();
+    } else if (const Status opened = device.open(chosenDevice); !opened.ok()) {
+        problem = deviceName() + ": " + opened.detail;
     } else {
         problem.clear();
         openName = deviceName();
         if (!alreadyOpen) {
-            traceEvent("open " + openName + ": 9600 8N1, " +
+            traceEvent("open " + openName + ": " + LINE_FRAMING + ", " +
                        (device.hasModemLines() ? "DTR on, RTS off" : "no modem lines") + ", " +
                        device.lowLatency());
         }
@@ -70,8 +71,8 @@ bool ensureOpen() {
     return openChosen();
 }
 
-void lost() {
-    problem = openName + ": " + device.failure();
+void lost(const os::IoResult& vanished) {
+    problem = openName + ": " + vanished.detail;
     traceEvent(problem);
     closeUart();
     openAttempted = false;  // the next exchange looks for it again at once
@@ -117,47 +118,51 @@ void sendBytes(const uint8_t* bytes, size_t count) {
     size_t written = 0;
     const os::IoResult result = device.write(bytes, count, written, SEND_TIMEOUT_MS);
     traceSent(bytes, written);
-    switch (result) {
-    case os::IoResult::Done:
+    switch (result.problem) {
+    case os::IoProblem::None:
         problem.clear();
         break;
-    case os::IoResult::TimedOut:
+    case os::IoProblem::TimedOut:
         problem = openName + ": the device does not take what is sent";
         dropped(bytes + written, count - written);
         break;
-    case os::IoResult::Vanished:
-        lost();
+    case os::IoProblem::Vanished:
+        lost(result);
         dropped(bytes + written, count - written);
         break;
     }
 }
 
-uint16_t recvByte() {
+os::IoResult receiveByte(uint8_t& byte) {
     if (!device.isOpen()) {
         traceEvent("RX timeout at once: no device open");
-        return RECV_TIMEOUT;
+        return {os::IoProblem::TimedOut, "no device open"};
     }
-    uint8_t byte = 0;
     const auto deadline = os::MonotonicClock::now() + std::chrono::milliseconds(RECEIVE_TIMEOUT_MS);
     const os::SerialDevice::Watch operatorWatch{stopWatchDescriptor(), takeStopWatchInput};
     os::IoResult result = device.readByte(byte, QUIET_REPLY_MS, &operatorWatch);
-    if (result == os::IoResult::TimedOut) {
+    if (result.problem == os::IoProblem::TimedOut) {
         // The notice costs the wait nothing: it ends at the same deadline.
         const ReplyWaitNotice notice;
         result = device.readByte(byte, os::msUntil(deadline), &operatorWatch);
     }
-    switch (result) {
-    case os::IoResult::Done:
+    switch (result.problem) {
+    case os::IoProblem::None:
         traceReceived(byte);
-        return byte;
-    case os::IoResult::TimedOut:
+        break;
+    case os::IoProblem::TimedOut:
         traceEvent("RX timeout");
         break;
-    case os::IoResult::Vanished:
-        lost();
+    case os::IoProblem::Vanished:
+        lost(result);
         break;
     }
-    return RECV_TIMEOUT;
+    return result;
+}
+
+uint16_t recvByte() {
+    uint8_t byte = 0;
+    return receiveByte(byte).ok() ? byte : RECV_TIMEOUT;
 }
 
 void flushInput() {
@@ -165,18 +170,19 @@ void flushInput() {
     std::vector<uint8_t> discarded;
     const os::IoResult result = device.discardInput(discarded);
     for (uint8_t byte : discarded) traceEvent("RX " + hex(byte) + " discarded");
-    if (result == os::IoResult::Vanished) lost();
+    if (result.problem == os::IoProblem::Vanished) lost(result);
 }
 
 void dropDtr() {
     if (!device.isOpen()) return;
-    if (device.setModemLines(false, false) == os::IoResult::Vanished) {
-        lost();
+    if (const os::IoResult set = device.setModemLines(false, false);
+        set.problem == os::IoProblem::Vanished) {
+        lost(set);
         return;
     }
     traceEvent(device.hasModemLines() ? "DTR off, RTS off" : "DTR off, RTS off (no modem lines)");
 }
 
-std::string linkProblem() { return problem; }
+Status linkProblem() { return problem.empty() ? Status{} : failedWith(problem); }
 
 uint64_t deviceWrites() { return device.writeCalls(); }

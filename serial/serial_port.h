@@ -2,6 +2,9 @@
 // The program's only path to the controller: bytes over the COM port in use.
 // Every exchange is a blocking conversation built from these primitives.
 
+#include "os/result.h"
+#include "os/serial_device.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,21 +16,23 @@ extern int16_t portIndex;  // 0..3 for COM1..COM4
 extern int16_t portCount;  // COM ports present, counted from COM1 up
 
 void setPort();   // choose the device of portIndex and renew the "COM%d" label
-void initUart();  // open (or reopen) it: 9600 8N1 raw, DTR on, RTS off
+void initUart();  // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off
 void sendByte(uint16_t value);
 // The bytes of one frame back to back, handed to the device in one write where it takes
 // them; what the device does not take is dropped, as sendByte drops a byte.
 void sendBytes(const uint8_t* bytes, size_t count);
-uint16_t recvByte();  // a byte 0..255, or RECV_TIMEOUT after about 4 s
+// The byte that came, or why none did: silence for about 4 s, no device, or one that vanished.
+os::IoResult receiveByte(uint8_t& byte);
+uint16_t recvByte();  // receiveByte's byte 0..255, or RECV_TIMEOUT for any failure
 void flushInput();    // discard what is waiting, without waiting for more
 void dropDtr();
 
 // The console shows the port label; the driver only says what it should read.
 void setPortLabelSink(std::function<void(const std::string&)> sink);
 
-// Empty while the link works; otherwise one line naming the device and the reason,
-// for the console to add under the exchange's own message.
-std::string linkProblem();
+// Ok while the link works; otherwise the detail is one line naming the device and the
+// reason, for the console to add under the exchange's own message.
+Status linkProblem();
 
 // Restores the open device's own line settings and lets other programs have it.
 void closeUart();

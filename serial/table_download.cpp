@@ -3,7 +3,7 @@
 #include "serial/controller_protocol.h"
 
 #include "os/clock.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
@@ -11,9 +11,6 @@
 #include "serial/table_image.h"
 
 namespace {
-
-constexpr int ACKNOWLEDGE_PAUSE_MS = 10;
-constexpr int BLOCK_PAUSE_MS = 2;  // the controller writes each block to its memory
 
 constexpr const char* msgBlockUnanswered = "Communication error !";
 constexpr const char* msgChecksumError = "Checksum error !";

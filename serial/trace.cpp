@@ -58,23 +58,24 @@ void writeByte(const char* direction, uint8_t byte) {
 
 // The write error that ended a trace is told after the screen is given back.
 void tellAtExit() {
-    if (const std::string failure = stopTrace(); !failure.empty())
-        std::fprintf(stderr, "torvan: %s\n", failure.c_str());
+    if (const Status stopped = stopTrace(); !stopped.ok())
+        std::fprintf(stderr, "torvan: %s\n", stopped.detail.c_str());
 }
 
 }  // namespace
 
-std::string startTrace(const std::string& path) {
+Status startTrace(const std::string& path) {
     static const bool toldAtExit = std::atexit(tellAtExit) == 0;
     (void)toldAtExit;
     closeTrace();
     const TraceTarget target = openTraceTarget(path);
-    if (target.fd < 0) return "cannot write the trace file " + path + ": " + target.reason;
+    if (target.fd < 0)
+        return failedWith("cannot write the trace file " + path + ": " + target.reason);
     traceFile = fdopen(target.fd, "a");
     if (!traceFile) {
         const int error = errno;
         close(target.fd);
-        return "cannot write the trace file " + path + ": " + std::strerror(error);
+        return failedWith("cannot write the trace file " + path + ": " + std::strerror(error));
     }
     tracePath = path;
     traceStart = os::MonotonicClock::now();
@@ -86,7 +87,7 @@ std::string startTrace(const std::string& path) {
     return {};
 }
 
-std::string startTraceFromEnvironment() {
+Status startTraceFromEnvironment() {
     // A trace asked for on the command line is the operator's word for this run.
     if (traceFile) return {};
     const char* path = std::getenv("TORVAN_TRACE");
@@ -94,11 +95,11 @@ std::string startTraceFromEnvironment() {
     return startTrace(path);
 }
 
-std::string stopTrace() {
+Status stopTrace() {
     closeTrace();
     std::string failure;
     failure.swap(writeFailure);
-    return failure;
+    return failure.empty() ? Status{} : failedWith(failure);
 }
 
 void traceSent(const uint8_t* bytes, size_t count) {

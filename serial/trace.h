@@ -5,19 +5,21 @@
 // each reply and event at once. A write that fails ends the trace, and the program says
 // so on standard error as it exits.
 
+#include "os/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// Returns "" once tracing to path has started, otherwise a line saying why it cannot.
+// Ok once tracing to path has started; otherwise the detail says why it cannot.
 // Only a plain file, /dev/null or a standard error that is no terminal takes a trace.
 // A trace already running is ended first.
-std::string startTrace(const std::string& path);
+Status startTrace(const std::string& path);
 // Starts the trace that TORVAN_TRACE names, if it names one and no trace is running yet;
 // the result as for startTrace.
-std::string startTraceFromEnvironment();
-// Ends the trace; returns "" or the line saying how a write error ended it early.
-std::string stopTrace();
+Status startTraceFromEnvironment();
+// Ends the trace; not ok when a write error ended it early, and the detail says how.
+Status stopTrace();
 
 // Written by the driver.
 void traceSent(const uint8_t* bytes, size_t count);

@@ -2,8 +2,8 @@
 
 #include "driver_fixture.h"
 #include "os/clock.h"
+#include "os/wire.h"
 #include "scripted_peer.h"
-#include "serial/device_commands.h"
 #include "serial/exchange_reporter.h"
 #include "serial/table_image.h"
 #include "sim/virtual_controller.h"
@@ -148,7 +148,7 @@ TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
     sim::VirtualController controller(unpaced(c.misbehaviour));
     ASSERT_TRUE(controller.start()) << controller.failure();
     useAsCom1(controller);
-    ASSERT_EQ(linkProblem(), "");
+    ASSERT_EQ(linkProblem().detail, "");
 
     const auto table = sampleTable();
     const TableImage image = tableImage(*table, c.mode);

@@ -39,10 +39,7 @@ MacroStepSpeedRecord differentTimeRecord(const char* x, const char* speedX, cons
     return record;
 }
 
-std::string refusalOf(const StepValues& step) {
-    const char* message = stepRefusal(step);
-    return message ? message : "";
-}
+std::string refusalOf(const StepValues& step) { return stepRefusal(step).detail; }
 
 constexpr const char* ACCEPTED = "";
 constexpr const char* X_REFUSED = "Position X value -65535->65535 !";

@@ -27,8 +27,8 @@ struct PositionCheck {
 class PositionChecks : public ::testing::TestWithParam<PositionCheck> {};
 
 TEST_P(PositionChecks, ReportTheFirstCoordinateOutOfRange) {
-    const char* message = positionRefusal(readPosition(record(GetParam().x, GetParam().y)));
-    EXPECT_EQ(std::string(message ? message : ""), GetParam().message)
+    EXPECT_EQ(positionRefusal(readPosition(record(GetParam().x, GetParam().y))).detail,
+              GetParam().message)
         << "x \"" << GetParam().x << "\" y \"" << GetParam().y << "\"";
 }
 

@@ -95,7 +95,7 @@ TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused) {
 TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack) {
     storeStepDistances(10, -300, 100);
     for (MotionMode mode : {SameTime, DifferentTime}) {
-        ASSERT_TRUE(writeProjectFile("saved.dat", mode, report));
+        ASSERT_TRUE(writeProjectFile("saved.dat", mode, report).ok());
         EXPECT_EQ(readFile("saved.dat"), formatProjectText(mode));
         strcpy(projectPath, "saved.dat");
         EXPECT_EQ(readProjectFile(mode, report), 0);
@@ -106,7 +106,7 @@ TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack) {
 }
 
 TEST_F(ProjectFile, SaveThatCannotCreateTheFileReportsIt) {
-    EXPECT_FALSE(writeProjectFile("no/such/folder/x.dat", SameTime, report));
+    EXPECT_FALSE(writeProjectFile("no/such/folder/x.dat", SameTime, report).ok());
     EXPECT_EQ(reported, std::vector<std::string>{
                             "Save error !\nno/such/folder/x.dat: the folder does not exist"});
     EXPECT_TRUE(entries().empty());
@@ -117,7 +117,7 @@ TEST_F(ProjectFile, SaveThatFailsHalfwayReportsItAndLeavesTheOldFileIntact) {
     writeFile("project.dat", old);
     {
         FileSizeLimit full(4096);  // a third of the file, as on a disk that fills up
-        EXPECT_FALSE(writeProjectFile("project.dat", SameTime, report));
+        EXPECT_FALSE(writeProjectFile("project.dat", SameTime, report).ok());
     }
     EXPECT_EQ(reported, std::vector<std::string>{"Save error !\nproject.dat: the disk is full"});
     EXPECT_EQ(readFile("project.dat"), old);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "driver_fixture.h"
+#include "os/wire.h"
 #include "scripted_peer.h"
-#include "serial/device_commands.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_P(QueueAtTenX, SendsWhatWasAskedForSinceTheLastStop) {
     ScriptedPeer peer(script);
     useTable({peer.path()});
     selectPort(0);
-    ASSERT_EQ(linkProblem(), "");
+    ASSERT_EQ(linkProblem().detail, "");
     moveMultiplier = 10;
 
     JogQueue queue;

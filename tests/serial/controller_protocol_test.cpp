@@ -180,7 +180,7 @@ TEST_P(Exchange, SendsTheFramingAndReportsTheOutcome) {
     ScriptedPeer peer(c.script);
     useTable({peer.path()});
     selectPort(0);
-    ASSERT_EQ(linkProblem(), "");
+    ASSERT_EQ(linkProblem().detail, "");
     if (!c.stale.empty()) peer.putOnLine(c.stale);  // after the open, which clears the line
 
     c.exchange();

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(peer.open()) << peer.failure();
         useTable({peer.slavePath()});
         selectPort(0);
-        ASSERT_EQ(linkProblem(), "");
+        ASSERT_EQ(linkProblem().detail, "");
     }
     void TearDown() override { closeUart(); }
 

@@ -48,7 +48,7 @@ TEST_F(DriverOnPty, SilentLineTimesOutAfterAboutFourSeconds) {
     const double waited = msSince(start);
     EXPECT_GE(waited, 3900);
     EXPECT_LT(waited, 10000);
-    EXPECT_EQ(linkProblem(), "") << "a silent controller is not a broken link";
+    EXPECT_EQ(linkProblem().detail, "") << "a silent controller is not a broken link";
 }
 
 TEST_F(DriverOnPty, FlushDiscardsWhatWaitsAndDoesNotWait) {
@@ -94,13 +94,12 @@ TEST_F(DriverOnPty, DropDtrKeepsTheLineSettingsAndTheLink) {
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     peerSends({0x37});
     EXPECT_EQ(recvByte(), 0x37);
-    EXPECT_EQ(linkProblem(), "");
+    EXPECT_EQ(linkProblem().detail, "");
 }
 
 TEST_F(DriverOnPty, SecondOpenIsRefusedAsBusyAndTheFirstKeepsWorking) {
     os::SerialDevice second;
-    EXPECT_FALSE(second.open(peer.slavePath()));
-    EXPECT_EQ(second.failure(), "busy (another program holds it)");
+    EXPECT_EQ(second.open(peer.slavePath()).detail, "busy (another program holds it)");
 
     sendByte(0x05);
     EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x05});
@@ -111,9 +110,10 @@ TEST_F(DriverOnPty, SecondOpenIsRefusedAsBusyAndTheFirstKeepsWorking) {
 TEST_F(DriverOnPty, DeviceHeldElsewhereIsReportedAsBusy) {
     closeUart();
     os::SerialDevice other;
-    ASSERT_TRUE(other.open(peer.slavePath()));
+    ASSERT_TRUE(other.open(peer.slavePath()).ok());
     initUart();
-    EXPECT_EQ(linkProblem(), "COM1 " + peer.slavePath() + ": busy (another program holds it)");
+    EXPECT_EQ(linkProblem().detail,
+              "COM1 " + peer.slavePath() + ": busy (another program holds it)");
     const auto start = MonotonicClock::now();
     EXPECT_EQ(recvByte(), RECV_TIMEOUT);
     EXPECT_LT(msSince(start), 500) << "nothing to wait for without a device";
@@ -141,7 +141,7 @@ TEST_F(DriverOnPty, SetPortRenamesTheLabelButOnlyInitUartSwitchesTheDevice) {
 TEST(DriverWithoutDevice, AbsentPortFailsAtOnceWithItsName) {
     useTable({"", "", ""});
     selectPort(2);
-    EXPECT_EQ(linkProblem(), "COM3: no serial device for this port");
+    EXPECT_EQ(linkProblem().detail, "COM3: no serial device for this port");
     const auto start = MonotonicClock::now();
     sendByte(0x05);
     flushInput();
@@ -151,14 +151,14 @@ TEST(DriverWithoutDevice, AbsentPortFailsAtOnceWithItsName) {
 
 TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
     TempDir dir;
-    ASSERT_EQ(startTrace(dir.pathOf("trace")), "");
+    ASSERT_EQ(startTrace(dir.pathOf("trace")).detail, "");
     sim::PseudoTerminal peer;
     ASSERT_TRUE(peer.open());
     const std::string link = dir.pathOf("controller");
     ASSERT_EQ(sim::pointLink(link, peer.slavePath()), "");
     useTable({link});
     selectPort(0);
-    ASSERT_EQ(linkProblem(), "");
+    ASSERT_EQ(linkProblem().detail, "");
 
     peer.close();
     // An unplugged adapter's node goes away. The link is pointed at nothing, since a freed
@@ -167,17 +167,18 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
     const auto start = MonotonicClock::now();
     EXPECT_EQ(recvByte(), RECV_TIMEOUT);
     EXPECT_LT(msSince(start), 2000) << "an unplugged device must not cost the full time-out";
-    EXPECT_EQ(linkProblem().rfind("COM1 " + link + ": device vanished", 0), 0u) << linkProblem();
+    EXPECT_EQ(linkProblem().detail.rfind("COM1 " + link + ": device vanished", 0), 0u)
+        << linkProblem().detail;
 
     // While it is gone, a burst of exchanges tries the device once, not once each.
     for (int i = 0; i < 20; ++i) flushInput();
-    EXPECT_EQ(linkProblem(), "COM1 " + link + ": no such device");
+    EXPECT_EQ(linkProblem().detail, "COM1 " + link + ": no such device");
 
     ASSERT_TRUE(peer.open());
     ASSERT_EQ(sim::pointLink(link, peer.slavePath()), "");
     os::delayMs(300);  // past the pause between attempts
     sendByte(0x42);
-    EXPECT_EQ(linkProblem(), "");
+    EXPECT_EQ(linkProblem().detail, "");
     EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x42});
     closeUart();
     stopTrace();
@@ -195,7 +196,7 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
 
 TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
     TempDir dir;
-    ASSERT_EQ(startTrace(dir.pathOf("trace")), "");
+    ASSERT_EQ(startTrace(dir.pathOf("trace")).detail, "");
     ScriptedPeer peer(std::vector<ScriptStep>{{4, {0x37}}});
     useTable({peer.path()});
     selectPort(0);
@@ -228,11 +229,13 @@ TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
 
 TEST(DriverTrace, WritesNothingUnlessAskedAndSaysWhyItCannot) {
     TempDir dir;
-    EXPECT_EQ(startTrace(dir.pathOf("missing/trace")).rfind("cannot write the trace file ", 0), 0u);
+    EXPECT_EQ(
+        startTrace(dir.pathOf("missing/trace")).detail.rfind("cannot write the trace file ", 0),
+        0u);
     unsetenv("TORVAN_TRACE");
-    EXPECT_EQ(startTraceFromEnvironment(), "");
+    EXPECT_EQ(startTraceFromEnvironment().detail, "");
     setenv("TORVAN_TRACE", dir.pathOf("env-trace").c_str(), 1);
-    EXPECT_EQ(startTraceFromEnvironment(), "");
+    EXPECT_EQ(startTraceFromEnvironment().detail, "");
     unsetenv("TORVAN_TRACE");
     traceEvent("marker");
     stopTrace();

@@ -2,7 +2,7 @@
 
 #include "controller_client.h"
 #include "os/clock.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "tests/support/temp_dir.h"
 
 #include <poll.h>

@@ -1,0 +1,35 @@
+// A window that memory runs out for is not opened, and the trace says which.
+
+// gtest before the framework, whose headers break <sys/wait.h> when they come first.
+#include <gtest/gtest.h>
+
+#include "serial/trace.h"
+#include "tests/support/temp_dir.h"
+#include "ui/commands.h"
+#include "ui/exec_dialog.h"
+#include "ui/out_of_memory.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+TEST(OutOfMemory, TheDialogIsCancelledAndTheTraceSaysSo) {
+    TempDir dir;
+    ASSERT_TRUE(startTrace(dir.pathOf("trace")).ok());
+    const auto fails = []() -> std::unique_ptr<ConsoleDialog> { throw std::bad_alloc(); };
+    EXPECT_EQ(execDialog(buildDialog(fails)), cmCancel);
+    EXPECT_EQ(
+        buildOrTrace([]() -> std::unique_ptr<int> { throw std::bad_alloc(); }, "the help window"),
+        nullptr);
+    EXPECT_NE(buildOrTrace([] { return std::make_unique<int>(7); }, "a number"), nullptr);
+    ASSERT_TRUE(stopTrace().ok());
+
+    const std::string trace = dir.read("trace").value_or("");
+    EXPECT_NE(trace.find("out of memory: a dialog not opened\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("out of memory: the help window not opened\n"), std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find("a number"), std::string::npos) << trace;
+}
+
+}  // namespace
