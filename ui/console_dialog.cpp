@@ -117,6 +117,7 @@ void ConsoleDialog::getData(void* record) const {
         if (control.line) {
             const std::string text = control.line->getText().toString();
             std::memset(bytes, 0, std::size_t(control.length));
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the memset above ended it
             std::memcpy(bytes, text.data(), std::min(text.size(), std::size_t(control.length - 1)));
             bytes += control.length;
         } else {
