@@ -14,8 +14,10 @@ folders='app|editors|manual|ui|serial|data|os|sim'
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! run-clang-tidy -quiet -j "$jobs" -p "$build" "^$root/($folders)/" >"$log" 2>&1; then
-  grep -E 'warning:|error:' "$log" | sort -u >&2 || cat "$log" >&2
-  echo "clang-tidy: findings above (suppress one only with its reason beside it)." >&2
+  # One line per finding, without the colours run-clang-tidy always asks for.
+  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E 'warning:|error:' | sort -u >&2 || cat "$log" >&2
+  echo "clang-tidy: findings above; clang-tidy -p $build FILE shows each in full" \
+    "(suppress one only with its reason beside it)." >&2
   exit 1
 fi
 echo "clang-tidy: no finding."

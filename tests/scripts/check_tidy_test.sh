@@ -28,6 +28,9 @@ for entry in "${cases[@]}"; do
     "$tree" "$tree/$file" "$tree/$file" >"$tree/build/compile_commands.json"
   verdict=fail
   "$tree/scripts/check-tidy.sh" "$tree/build" >"$tree/out" 2>&1 && verdict=pass
+  # A failure must be the finding's, named by its file and check, not a broken run.
+  [ "$verdict" = fail ] && ! grep -qE "$file:[0-9]+:[0-9]+: .*\[(bugprone|performance)-" "$tree/out" &&
+    verdict="a failure without a finding"
   if [ "$verdict" != "$expected" ]; then
     echo "FAILED: $file: expected $expected, got $verdict" >&2
     cat "$tree/out" >&2
