@@ -15,6 +15,7 @@
 #include "app/batch/scripted_commands.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
+#include "app/screen_size.h"
 #include "app/themes.h"
 #include "os/crash_release.h"
 #include "os/port_discovery.h"
@@ -24,9 +25,6 @@
 #include "serial/trace.h"
 
 namespace {
-
-constexpr int MIN_COLUMNS = 80;
-constexpr int MIN_ROWS = 25;
 
 void printHelp() {
     std::printf(

@@ -9,7 +9,7 @@ namespace {
 
 // The program's files are under 20 KB. Past this much a stray file (a disk image chosen by
 // mistake) is not read on: what was read then ends early and is refused.
-constexpr size_t PROJECT_READ_LIMIT = 1024 * 1024;
+constexpr size_t PROJECT_READ_LIMIT = size_t{1024} * 1024;
 
 bool isAboutTheContent(FileProblem problem) {
     return problem == FileProblem::NotAProjectFile || problem == FileProblem::OtherMode ||

@@ -37,7 +37,8 @@ constexpr Multiplier MULTIPLIERS[] = {
     {100, "100x", cmMul100, finalcut::FKey('3')},
 };
 
-// The arrows move like the buttons they point to, the classic keys like before.
+// The arrows move like the buttons they point to, beside the keypad keys operators know:
+// Home, End, Page Down and Del.
 constexpr std::pair<finalcut::FKey, JogAction> JOG_KEYS[] = {
     {finalcut::FKey::Home, JogAction::YPlus},      {finalcut::FKey::Up, JogAction::YPlus},
     {finalcut::FKey::End, JogAction::YMinus},      {finalcut::FKey::Down, JogAction::YMinus},

@@ -1,5 +1,6 @@
 #include "serial/controller_protocol.h"
 
+#include "data/low_byte.h"
 #include "os/clock.h"
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
@@ -11,8 +12,6 @@ namespace {
 constexpr int SETTINGS_PAUSE_MS = 100;  // the controller needs it before the settings bytes
 constexpr int INDEX_PAUSE_MS = 10;
 constexpr int INDEX_REPEATS = 5;
-
-uint8_t low8(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
 }  // namespace
 

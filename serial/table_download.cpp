@@ -1,5 +1,7 @@
 #include "serial/table_download.h"
 
+#include <cstddef>
+
 #include "serial/controller_protocol.h"
 
 #include "os/clock.h"
@@ -16,7 +18,7 @@ constexpr const char* msgBlockUnanswered = "Communication error !";
 constexpr const char* msgChecksumError = "Checksum error !";
 
 void sendBlock(const TableImage& image, int block) {
-    sendBytes(image.data() + block * TABLE_BLOCK_SIZE, TABLE_BLOCK_SIZE);
+    sendBytes(image.data() + std::ptrdiff_t{block} * TABLE_BLOCK_SIZE, TABLE_BLOCK_SIZE);
 }
 
 // Whether the controller took every block; on failure the WAIT box is down and the

@@ -361,7 +361,7 @@ std::string VirtualController::slavePath() const {
 
 std::string VirtualController::makeLink(const std::string& path) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    const std::string problem = pointLink(path, impl_->slavePath);
+    std::string problem = pointLink(path, impl_->slavePath);
     if (!problem.empty()) return problem;
     if (!impl_->linkPath.empty() && impl_->linkPath != path)
         removeLink(impl_->linkPath, impl_->slavePath);

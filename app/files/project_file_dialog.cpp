@@ -22,9 +22,9 @@ bool isEnter(finalcut::FKey key) {
 
 class ProjectFileDialog final : public finalcut::FFileDialog {
 public:
-    ProjectFileDialog(FileDialogKind kind, const std::string& title, const std::string& directory,
+    ProjectFileDialog(FileDialogKind kind, const std::string& title, const std::string& folder,
                       const std::string& wildcard)
-        : finalcut::FFileDialog(finalcut::FString{directory}, finalcut::FString{wildcard},
+        : finalcut::FFileDialog(finalcut::FString{folder}, finalcut::FString{wildcard},
                                 kind == FileDialogKind::Save ? DialogType::Save : DialogType::Open,
                                 finalcut::FWidget::getMainWidget()) {
         setText(finalcut::FString{title});

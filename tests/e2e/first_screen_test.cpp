@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IgnoredClick{"MiddleOnAMenuItem", "Save settings", MouseButton::Middle},
                     IgnoredClick{"RightOnAMenuTitle", "Config", MouseButton::Right},
                     IgnoredClick{"RightOnTheDesktop", "▓", MouseButton::Right}),
-    [](const testing::TestParamInfo<IgnoredClick>& info) { return info.param.place; });
+    [](const testing::TestParamInfo<IgnoredClick>& test) { return test.param.place; });
 
 TEST_F(FirstScreen, F10WithoutEditsQuitsAndRestoresTheTerminal) {
     console->press(Key::F10);

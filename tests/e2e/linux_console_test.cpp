@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor_console.h"
 #include "harness/utf8.h"
+#include "tests/e2e/editor_console.h"
 #include "tests/support/console_font_table.h"
 
 namespace e2e {
@@ -114,8 +114,8 @@ TEST_P(LinuxConsole, TheScreensHoldOnlyCharactersOfTheFont) {
 INSTANTIATE_TEST_SUITE_P(Terminals, LinuxConsole,
                          testing::Values(Terminal{"Colour", "linux", " "},
                                          Terminal{"Monochrome", "linux-m", "\u25B6"}),
-                         [](const testing::TestParamInfo<Terminal>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<Terminal>& test) {
+                             return test.param.name;
                          });
 
 }  // namespace

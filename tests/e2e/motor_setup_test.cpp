@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <string>
 
-#include "controller_console.h"
 #include "harness/file_wait.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"Negative", "-5", "Step speed value 1-250 !"},
                     Refusal{"NoDigits", "abc", "Step speed value 1-250 !"},
                     Refusal{"Empty", "", "Step speed value 1-250 !"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Refusal>& test) { return test.param.name; });
 
 struct Choice {
     const char* name;
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Choice{"Repeat", 'p', 2}, Choice{"Unipolar", 'm', 3},
                     Choice{"VoltageKeepOff", 'e', 4}, Choice{"Steps400", 't', 8},
                     Choice{"UnchangedPosition", 'a', 9}),
-    [](const testing::TestParamInfo<Choice>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Choice>& test) { return test.param.name; });
 
 TEST_F(MotorSetup, CancelAfterARefusalKeepsTheOldValues) {
     startAtTopLevel();

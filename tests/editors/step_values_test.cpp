@@ -7,7 +7,7 @@
 #include "data/file_state.h"
 #include "data/step_table.h"
 #include "editors/step_values.h"
-#include "fresh_table.h"
+#include "tests/editors/fresh_table.h"
 
 namespace {
 

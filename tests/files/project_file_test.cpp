@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"AFieldThatIsNoNumber", LoadFailure::File,
                     projectText(SameTime, {{0, "0 0 0 -1"}}),
                     "Incorrect file !\nchosen.dat: line 2: the output level \"-1\" is negative"}),
-    [](const ::testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LoadFailure>& test) { return test.param.name; });
 
 TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused) {
     // A project's tokens followed by megabytes of blanks still loads; one whose tokens

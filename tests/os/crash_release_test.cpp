@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Crash, ByFault,
                          testing::Values(Fault{"Abort", SIGABRT}, Fault{"Segv", SIGSEGV},
                                          Fault{"Bus", SIGBUS}, Fault{"Ill", SIGILL},
                                          Fault{"Fpe", SIGFPE}),
-                         [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Fault>& test) { return test.param.name; });
 
 // Its record goes with the close: a crash later leaves alone the file that has the
 // descriptor's number now.

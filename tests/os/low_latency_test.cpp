@@ -105,7 +105,7 @@ TEST_P(LowLatencySequence, AsksForLowLatencyAndGivesBackExactlyWhatItChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LowLatencySequence, ::testing::ValuesIn(latencyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LowLatencyRestore, KeepsWhatTheDriverChangedMeanwhile) {
     FakeDriver device = driver(0, std::nullopt);

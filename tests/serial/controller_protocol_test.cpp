@@ -1,10 +1,10 @@
 #include "serial/controller_protocol.h"
 
-#include "driver_fixture.h"
 #include "os/clock.h"
-#include "scripted_peer.h"
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
+#include "tests/serial/driver_fixture.h"
+#include "tests/serial/scripted_peer.h"
 
 #include <functional>
 
@@ -195,7 +195,7 @@ TEST_P(Exchange, SendsTheFramingAndReportsTheOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Exchange, ::testing::ValuesIn(exchangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // What the controller takes back to back goes to the device in one write: on a USB
 // adapter each write can become a transfer of its own, with a gap on the line after it.

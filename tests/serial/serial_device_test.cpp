@@ -46,7 +46,7 @@ TEST_P(SerialDeviceOpenFailure, NamesTheReasonAndStaysClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SerialDeviceOpenFailure, ::testing::ValuesIn(openFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SerialDevice, DeniedDeviceSaysPermissionDenied) {
     if (geteuid() == 0) GTEST_SKIP() << "root opens any device";
@@ -153,7 +153,7 @@ TEST_P(BusyDevice, GetsNothingOfTheDeviceOpenedBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HeldBy, BusyDevice, ::testing::ValuesIn(holders),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SerialDevice, ClosedDeviceCanBeOpenedByTheNextProgram) {
     sim::PseudoTerminal pty;

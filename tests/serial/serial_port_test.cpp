@@ -1,10 +1,10 @@
-#include "driver_fixture.h"
+#include "tests/serial/driver_fixture.h"
 
 #include "os/clock.h"
 #include "os/serial_device.h"
-#include "scripted_peer.h"
 #include "serial/trace.h"
 #include "sim/device_link.h"
+#include "tests/serial/scripted_peer.h"
 #include "tests/support/temp_dir.h"
 
 #include <poll.h>

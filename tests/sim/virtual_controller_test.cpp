@@ -1,9 +1,9 @@
 #include "sim/virtual_controller.h"
 
-#include "controller_client.h"
 #include "os/clock.h"
 #include "os/wire.h"
 #include "sim/controller_model.h"
+#include "tests/sim/controller_client.h"
 #include "tests/support/temp_dir.h"
 
 #include <unistd.h>
@@ -177,7 +177,7 @@ TEST_P(ControllerMisbehaving, AnswersAsToldAndKeepsTrackOfTheExchange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControllerMisbehaving, ::testing::ValuesIn(misbehaviourCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Controller, SilentControllerAnswersNothing) {
     sim::Misbehaviour silent;
@@ -292,7 +292,7 @@ TEST_P(ControllerLatency, HoldsEveryReplyBackAsAnAdapterDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControllerLatency, ::testing::ValuesIn(latencyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Controller, ExchangeLeftUnfinishedIsDroppedAndTheNextByteIsACommand) {
     EXPECT_EQ(client->exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK});

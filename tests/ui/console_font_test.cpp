@@ -50,8 +50,8 @@ TEST_P(OnDebianFont, HoldsWhatIsCommonToDebianFontsButNoHalfBlocksNorBraille) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsoleFont, OnDebianFont, testing::ValuesIn(debianConsoleFonts()),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& test) {
+                             std::string name = test.param;
                              name.erase(name.find('-'), 1);
                              return name;
                          });
