@@ -51,7 +51,7 @@ std::optional<MotionMode> projectFileMode(const char* path) {
 }
 
 FileOutcome writeProjectFile(const char* path, MotionMode mode, const FileErrorReport& report) {
-    const FileOutcome outcome = saveProjectFile(path, mode);
+    FileOutcome outcome = saveProjectFile(path, mode);
     if (!outcome.ok()) report(withReason(msgSaveError, path, outcome, mode, true));
     return outcome;
 }
