@@ -12,6 +12,7 @@
 class Desktop;
 class FixedLabel;
 class TerminalStopWatcher;
+class TitleRow;
 
 class TConsoleApp final : public finalcut::FApplication {
 public:
@@ -41,6 +42,7 @@ private:
     Desktop* desktop_ = nullptr;
     FixedLabel* titleLabel_ = nullptr;
     FixedLabel* portLabel_ = nullptr;
+    std::unique_ptr<TitleRow> titleRow_;
     std::unique_ptr<ConsoleMenus> menus_;  // gone before the library deletes the desktop
     std::deque<int> posted_;               // commands waiting for the main loop
     std::unique_ptr<TerminalStopWatcher> stopWatcher_;

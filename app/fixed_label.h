@@ -12,11 +12,14 @@ public:
 
     void place(int x, int y);  // 1-based cell of the screen
     void setText(const std::string& text);
+    void setVisibleText(const finalcut::FString& text);  // made visible already
     // In the colours of a message instead of those of the status line.
     void lookLikeNotice();
     // Shown or hidden on the terminal at once, for while the program blocks.
     void showNow();
     void hideNow();
+    // What changed on the screen to the terminal at once: a timer's pass leaves it for later.
+    void updateNow();
 
 private:
     finalcut::FLabel label_;

@@ -2,10 +2,19 @@
 
 #include "manual/jog_moves.h"
 #include "serial/controller_protocol.h"
+#include "serial/device_commands.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
 #include "ui/list_selection.h"
 #include "ui/radio_cluster.h"
+
+namespace {
+std::function<void(bool, int)> startedSink;
+}
+
+void setStartedSink(std::function<void(bool macro, int index)> sink) {
+    startedSink = std::move(sink);
+}
 
 std::unique_ptr<ConsoleDialog> selectDialog(const char* label) {
     return buildDialog([label] {
@@ -31,6 +40,10 @@ void runStored(const char* label, uint8_t command) {
             continue;
         }
         if (result != cmOK) return;
-        startStored(command, ListSelection.index);  // reports a silent controller itself
+        StopNotice stops;
+        // A silent controller is reported by the exchange itself.
+        const bool started = startStored(command, ListSelection.index);
+        if (started && !stops.stoppedSinceLastLook() && startedSink)
+            startedSink(command == DEV_RUN_MACRO, ListSelection.index);
     }
 }

@@ -2,9 +2,13 @@
 // Starting the macros and positions the controller keeps, from the "Select" dialog.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ui/console_dialog.h"
+
+// Told of each start the controller accepted and no Stop followed at once.
+void setStartedSink(std::function<void(bool macro, int index)> sink);
 
 // label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION.
 void runStored(const char* label, uint8_t command);

@@ -59,7 +59,7 @@ void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY) {
     recvByte();
 }
 
-void startStored(uint8_t command, uint16_t index) {
+bool startStored(uint8_t command, uint16_t index) {
     flushInput();
     sendByte(command);
     uint16_t reply;
@@ -71,7 +71,7 @@ void startStored(uint8_t command, uint16_t index) {
     if (reply == RECV_TIMEOUT) {
         sendOwedStops();
         reportCommunicationError(msgCommunicationError);
-        return;
+        return false;
     }
     os::delayMs(INDEX_PAUSE_MS);
     std::array<uint8_t, INDEX_REPEATS> frame;
@@ -82,5 +82,7 @@ void startStored(uint8_t command, uint16_t index) {
         const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
         reply = recvByte();
     }
-    if (reply == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
+    if (reply != RECV_TIMEOUT) return true;
+    reportCommunicationError(msgCommunicationError);
+    return false;
 }

@@ -28,6 +28,7 @@ std::string chosenDevice;
 std::string openName;  // "COM1 /dev/ttyS0" of the device open now; the choice may have moved on
 std::string problem;
 std::function<void(const std::string&)> labelSink;
+std::function<void()> sendListener;
 bool openAttempted = false;
 os::MonotonicClock::time_point lastOpenAttempt;
 
@@ -81,7 +82,32 @@ void dropped(const uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) traceEvent("TX " + hex(bytes[i]) + " dropped: " + problem);
 }
 
+void sendThrough(const uint8_t* bytes, size_t count) {
+    if (!ensureOpen()) {
+        dropped(bytes, count);
+        return;
+    }
+    size_t written = 0;
+    const os::IoResult result = device.write(bytes, count, written, SEND_TIMEOUT_MS);
+    traceSent(bytes, written);
+    switch (result) {
+    case os::IoResult::Done:
+        problem.clear();
+        break;
+    case os::IoResult::TimedOut:
+        problem = openName + ": the device does not take what is sent";
+        dropped(bytes + written, count - written);
+        break;
+    case os::IoResult::Vanished:
+        lost();
+        dropped(bytes + written, count - written);
+        break;
+    }
+}
+
 }  // namespace
+
+void setSendListener(std::function<void()> listener) { sendListener = std::move(listener); }
 
 void setPortLabelSink(std::function<void(const std::string&)> sink) { labelSink = std::move(sink); }
 
@@ -110,26 +136,8 @@ void sendByte(uint16_t value) {
 }
 
 void sendBytes(const uint8_t* bytes, size_t count) {
-    if (!ensureOpen()) {
-        dropped(bytes, count);
-        return;
-    }
-    size_t written = 0;
-    const os::IoResult result = device.write(bytes, count, written, SEND_TIMEOUT_MS);
-    traceSent(bytes, written);
-    switch (result) {
-    case os::IoResult::Done:
-        problem.clear();
-        break;
-    case os::IoResult::TimedOut:
-        problem = openName + ": the device does not take what is sent";
-        dropped(bytes + written, count - written);
-        break;
-    case os::IoResult::Vanished:
-        lost();
-        dropped(bytes + written, count - written);
-        break;
-    }
+    sendThrough(bytes, count);
+    if (sendListener) sendListener();
 }
 
 uint16_t recvByte() {

@@ -22,6 +22,9 @@ uint16_t recvByte();  // a byte 0..255, or RECV_TIMEOUT after about 4 s
 void flushInput();    // discard what is waiting, without waiting for more
 void dropDtr();
 
+// Told after every send, taken by the device or not: a command has gone to the controller.
+void setSendListener(std::function<void()> listener);
+
 // The console shows the port label; the driver only says what it should read.
 void setPortLabelSink(std::function<void(const std::string&)> sink);
 
