@@ -40,5 +40,3 @@ void FixedLabel::hideNow() {
     hide();
     forceTerminalUpdate();
 }
-
-void FixedLabel::updateNow() { forceTerminalUpdate(); }

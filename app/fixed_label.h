@@ -18,8 +18,6 @@ public:
     // Shown or hidden on the terminal at once, for while the program blocks.
     void showNow();
     void hideNow();
-    // What changed on the screen to the terminal at once: a timer's pass leaves it for later.
-    void updateNow();
 
 private:
     finalcut::FLabel label_;

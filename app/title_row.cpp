@@ -94,13 +94,12 @@ void TitleRow::giveBack() {
     if (label_) label_->showNow();
 }
 
+// The loop puts the change on the terminal in the timer's own pass.
 void TitleRow::onTimer(finalcut::FTimerEvent*) {
-    if (runText().empty()) {
+    if (runText().empty())
         endRun();
-    } else {
+    else
         show();
-    }
-    if (label_) label_->updateNow();
 }
 
 std::string TitleRow::runText() const {

@@ -44,7 +44,7 @@ private:
     int room_ = 0;
     int row_ = 0;
     std::string filed_;
-    std::chrono::system_clock::time_point filedAt_{};
+    std::chrono::system_clock::time_point filedAt_{};  // the clock the library stamps keys with
     std::optional<StartedItem> run_;
     std::chrono::steady_clock::time_point runSince_;
     bool lent_ = false;
