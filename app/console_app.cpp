@@ -16,6 +16,7 @@
 #include "app/mouse_filter.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
+#include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
 #include "data/file_state.h"
@@ -79,6 +80,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     menus_ = std::make_unique<ConsoleMenus>(desktop_, sink);
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
+    titleRow_ = std::make_unique<TitleRow>(desktop_);
     layOut();
     desktop_->show();
     setExchangeReporter(&reporter);
@@ -91,6 +93,9 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
         });
     setStopWatcher(stopWatcher_.get());
     setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
+    reporter.shareRow(titleRow_.get());
+    setSendListener([this] { titleRow_->commandSent(); });
+    setStartedSink([this](bool macro, int index) { titleRow_->runStarted(macro, index); });
 
     // 2. The COM ports this machine has.
     installDiscoveredPorts();
@@ -113,6 +118,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[]) : finalcut::FApplication(argc, 
     // 8. The line; nothing is sent to the controller.
     initUart();
     reportPortProblem();
+    titleRow_->refresh();
     // 9. The greeting: the File menu, on screen before the loop first waits for input.
     greet();
     updateScreen();
@@ -122,6 +128,9 @@ TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
     setStopWatcher(nullptr);
     setPortLabelSink(nullptr);
+    reporter.shareRow(nullptr);
+    setSendListener(nullptr);
+    setStartedSink(nullptr);
     closeUart();
     os::closeJoystick();
 }
@@ -162,7 +171,8 @@ void TConsoleApp::processExternalUserEvent() {
     }
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
-    bool acted = passOnHeldInput();
+    bool acted = titleRow_->dropNoticeAfterKey();
+    acted = passOnHeldInput() || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -171,6 +181,7 @@ void TConsoleApp::processExternalUserEvent() {
             bar->redraw();
         }
         handleCommand(cm);
+        titleRow_->refresh();
         acted = true;
     }
     // This comes after the pass's screen update; without it the change waits a whole beat.
@@ -198,15 +209,15 @@ void TConsoleApp::handleCommand(int cm) {
         showAbout();
         break;
     case cmLoadProject:
-        loadProjectDialog();
+        if (loadProjectDialog()) titleRow_->noteFiled("Loaded");
         writeConfigFile(portIndex);  // whatever the outcome, cancelled included
         break;
     case cmSaveProject:
-        saveProjectDialog();
+        if (saveProjectDialog()) titleRow_->noteFiled("Saved");
         writeConfigFile(portIndex);
         break;
     case cmLoadLast:
-        loadLastProject();
+        if (loadLastProject()) titleRow_->noteFiled("Loaded");
         break;
     case cmDownload:
         downloadTable();
@@ -279,5 +290,6 @@ void TConsoleApp::layOut() {
     const int row = int(getDesktopHeight()) - 3;
     titleLabel_->place(2, row);
     portLabel_->place(int(getDesktopWidth()) - 5, row);
+    titleRow_->place(17, int(getDesktopWidth()) - 6, row);
     desktop_->askForRoomWhenSmall();
 }

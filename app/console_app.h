@@ -13,6 +13,7 @@
 class Desktop;
 class FixedLabel;
 class TerminalStopWatcher;
+class TitleRow;
 
 class TConsoleApp final : public finalcut::FApplication {
 public:
@@ -42,6 +43,7 @@ private:
     Desktop* desktop_ = nullptr;
     FixedLabel* titleLabel_ = nullptr;
     FixedLabel* portLabel_ = nullptr;
+    std::unique_ptr<TitleRow> titleRow_;
     std::unique_ptr<ConsoleMenus> menus_;  // gone before the library deletes the desktop
     std::deque<int> posted_;               // commands waiting for the main loop
     std::unique_ptr<TerminalStopWatcher> stopWatcher_;

@@ -2,9 +2,18 @@
 
 #include "manual/jog_moves.h"
 #include "serial/controller_protocol.h"
+#include "os/wire.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
 #include "ui/radio_cluster.h"
+
+namespace {
+std::function<void(bool, int)> startedSink;
+}
+
+void setStartedSink(std::function<void(bool macro, int index)> sink) {
+    startedSink = std::move(sink);
+}
 
 std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionRecord& selection) {
     return buildDialog([label, &selection] {
@@ -31,6 +40,10 @@ void runStored(const char* label, uint8_t command, ListSelectionRecord& selectio
             continue;
         }
         if (result != cmOK) return;
-        startStored(command, selection.index);  // reports a silent controller itself
+        StopNotice stops;
+        // A silent controller is reported by the exchange itself.
+        const bool started = startStored(command, selection.index);
+        if (started && !stops.stoppedSinceLastLook() && startedSink)
+            startedSink(command == DEV_RUN_MACRO, selection.index);
     }
 }

@@ -2,10 +2,14 @@
 // Starting the macros and positions the controller keeps, from the "Select" dialog.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ui/console_dialog.h"
 #include "ui/list_selection.h"
+
+// Told of each start the controller accepted and no Stop followed at once.
+void setStartedSink(std::function<void(bool macro, int index)> sink);
 
 // label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION; the
 // selection is the record all ten-row lists share.

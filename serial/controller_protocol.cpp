@@ -58,7 +58,7 @@ void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY) {
     recvByte();
 }
 
-void startStored(uint8_t command, uint16_t index) {
+bool startStored(uint8_t command, uint16_t index) {
     flushInput();
     sendByte(command);
     uint16_t reply;
@@ -70,7 +70,7 @@ void startStored(uint8_t command, uint16_t index) {
     if (reply == RECV_TIMEOUT) {
         sendOwedStops();
         reportCommunicationError(msgCommunicationError);
-        return;
+        return false;
     }
     os::delayMs(INDEX_PAUSE_MS);
     std::array<uint8_t, INDEX_REPEATS> frame;
@@ -81,5 +81,7 @@ void startStored(uint8_t command, uint16_t index) {
         const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
         reply = recvByte();
     }
-    if (reply == RECV_TIMEOUT) reportCommunicationError(msgCommunicationError);
+    if (reply != RECV_TIMEOUT) return true;
+    reportCommunicationError(msgCommunicationError);
+    return false;
 }

@@ -24,5 +24,6 @@ void sendSettings();
 // dirBits: DEV_X_POSITIVE and DEV_Y_POSITIVE. The reply is awaited and ignored.
 void moveRelative(uint8_t dirBits, uint16_t distX, uint16_t distY);
 
-// command: DEV_RUN_MACRO or DEV_RUN_POSITION; index 0..9. Only silence is an error.
-void startStored(uint8_t command, uint16_t index);
+// command: DEV_RUN_MACRO or DEV_RUN_POSITION; index 0..9. Only silence is an error;
+// whether the controller answered the index.
+bool startStored(uint8_t command, uint16_t index);

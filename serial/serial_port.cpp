@@ -29,6 +29,7 @@ std::string chosenDevice;
 std::string openName;  // "COM1 /dev/ttyS0" of the device open now; the choice may have moved on
 std::string problem;
 std::function<void(const std::string&)> labelSink;
+std::function<void()> sendListener;
 bool openAttempted = false;
 os::MonotonicClock::time_point lastOpenAttempt;
 
@@ -82,7 +83,32 @@ void dropped(const uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) traceEvent("TX " + hex(bytes[i]) + " dropped: " + problem);
 }
 
+void sendThrough(const uint8_t* bytes, size_t count) {
+    if (!ensureOpen()) {
+        dropped(bytes, count);
+        return;
+    }
+    size_t written = 0;
+    const os::IoResult result = device.write(bytes, count, written, SEND_TIMEOUT_MS);
+    traceSent(bytes, written);
+    switch (result.problem) {
+    case os::IoProblem::None:
+        problem.clear();
+        break;
+    case os::IoProblem::TimedOut:
+        problem = openName + ": the device does not take what is sent";
+        dropped(bytes + written, count - written);
+        break;
+    case os::IoProblem::Vanished:
+        lost(result);
+        dropped(bytes + written, count - written);
+        break;
+    }
+}
+
 }  // namespace
+
+void setSendListener(std::function<void()> listener) { sendListener = std::move(listener); }
 
 void setPortLabelSink(std::function<void(const std::string&)> sink) { labelSink = std::move(sink); }
 
@@ -111,26 +137,8 @@ void sendByte(uint16_t value) {
 }
 
 void sendBytes(const uint8_t* bytes, size_t count) {
-    if (!ensureOpen()) {
-        dropped(bytes, count);
-        return;
-    }
-    size_t written = 0;
-    const os::IoResult result = device.write(bytes, count, written, SEND_TIMEOUT_MS);
-    traceSent(bytes, written);
-    switch (result.problem) {
-    case os::IoProblem::None:
-        problem.clear();
-        break;
-    case os::IoProblem::TimedOut:
-        problem = openName + ": the device does not take what is sent";
-        dropped(bytes + written, count - written);
-        break;
-    case os::IoProblem::Vanished:
-        lost(result);
-        dropped(bytes + written, count - written);
-        break;
-    }
+    sendThrough(bytes, count);
+    if (sendListener) sendListener();
 }
 
 os::IoResult receiveByte(uint8_t& byte) {

@@ -27,6 +27,9 @@ uint16_t recvByte();  // receiveByte's byte 0..255, or RECV_TIMEOUT for any fail
 void flushInput();    // discard what is waiting, without waiting for more
 void dropDtr();
 
+// Told after every send, taken by the device or not: a command has gone to the controller.
+void setSendListener(std::function<void()> listener);
+
 // The console shows the port label; the driver only says what it should read.
 void setPortLabelSink(std::function<void(const std::string&)> sink);
 

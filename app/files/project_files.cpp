@@ -43,16 +43,30 @@ std::string whatIsReplaced(const std::string& path, MotionMode mode) {
     return name + " already exists.";
 }
 
+// The report of a command, and whether it reported anything.
+struct FailureReport {
+    bool failed = false;
+    FileErrorReport report() {
+        return [this](const std::string& lines) {
+            failed = true;
+            showError(lines);
+        };
+    }
+};
+
 bool replaceConfirmed(const std::string& path, MotionMode mode) {
     return execDialog(replaceQuestion(whatIsReplaced(path, mode))) == cmYes;
 }
 
 }  // namespace
 
-void loadProjectDialog() {
+bool loadProjectDialog() {
     const std::optional<DialogChoice> choice =
         chooseFile(FileDialogKind::Open, "Load edited file", ".", "*.dat");
-    if (choice) loadChosenProject(choice->directory, choice->name, currentMode(), showError);
+    if (!choice) return false;
+    FailureReport outcome;
+    loadChosenProject(choice->directory, choice->name, currentMode(), outcome.report());
+    return !outcome.failed;
 }
 
 bool saveProjectDialog() {
@@ -69,14 +83,14 @@ bool saveProjectDialog() {
             proposal = proposedProjectName(chosen.path.c_str());
             continue;
         }
-        bool failed = false;
-        saveChosenProject(choice->directory, choice->name, mode,
-                          [&failed](const std::string& lines) {
-                              failed = true;
-                              showError(lines);
-                          });
-        return !failed;
+        FailureReport outcome;
+        saveChosenProject(choice->directory, choice->name, mode, outcome.report());
+        return !outcome.failed;
     }
 }
 
-void loadLastProject() { loadLastEditedProject(currentMode(), showError); }
+bool loadLastProject() {
+    FailureReport outcome;
+    loadLastEditedProject(currentMode(), outcome.report());
+    return !outcome.failed;
+}

@@ -4,7 +4,8 @@
 // excepted), never after loadLastProject. A failure names the file and why below the
 // command's message.
 
-void loadProjectDialog();  // cmLoadProject
-// cmSaveProject, and Quit's "Yes" to saving an edited table: whether the table was saved.
+// Each says whether the table was loaded or saved.
+bool loadProjectDialog();  // cmLoadProject
+// cmSaveProject, and Quit's "Yes" to saving an edited table.
 bool saveProjectDialog();
-void loadLastProject();  // cmLoadLast
+bool loadLastProject();  // cmLoadLast
