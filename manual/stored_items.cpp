@@ -1,8 +1,8 @@
 #include "manual/stored_items.h"
 
 #include "manual/jog_moves.h"
-#include "serial/controller_protocol.h"
 #include "os/wire.h"
+#include "serial/controller_protocol.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
 #include "ui/radio_cluster.h"
