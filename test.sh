@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds everything from nothing with the sanitizers, runs every
-# test, gives each fuzz target a few seconds when clang is there, and builds and checks the
-# Debian package.
+# Sets up what is missing, builds everything from nothing with the sanitizers (any warning
+# stops it), runs clang-tidy over the program's sources, runs every test, gives each fuzz
+# target a few seconds when clang is there, and builds and checks the Debian package.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
@@ -10,6 +10,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/check-globals.sh"
 rm -rf "$root/build/test"
 "$root/scripts/build.sh" test
+"$root/scripts/check-tidy.sh" "$root/build/test"
 if command -v clang++ >/dev/null 2>&1; then
   "$root/fuzz/run.sh" "${TORVAN_FUZZ_SECONDS:-3}"
 else

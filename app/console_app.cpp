@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/app_commands.h"
 #include "app/check_save_dialog.h"
 #include "app/console_reporter.h"
 #include "app/desktop.h"
@@ -15,6 +16,7 @@
 #include "app/mouse_filter.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
+#include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
 #include "data/file_state.h"
@@ -31,12 +33,14 @@
 #include "os/resize_signal.h"
 #include "os/signal_hold.h"
 #include "os/termination_signals.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
 #include "serial/stop_watch.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
+#include "ui/out_of_memory.h"
+#include "ui/terminal_glyph.h"
 
 namespace {
 
@@ -69,6 +73,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     }
     installKeyboardInput();
     installTheme();
+    fitTheLinuxConsoleFont();
     installMouseFilter();
     desktop_ = new Desktop(this);
     setMainWidget(desktop_);
@@ -76,6 +81,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     menus_ = std::make_unique<ConsoleMenus>(desktop_, sink);
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
+    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_);
     layOut();
     desktop_->show();
     setExchangeReporter(&reporter);
@@ -89,6 +95,9 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
         });
     setStopWatcher(stopWatcher_.get());
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
+    reporter.shareRow(titleRow_.get());
+    link_.setSendListener([this] { titleRow_->commandSent(); });
+    setOutOfMemoryTrace(&link_.trace);
 
     // 2. The COM ports this machine has.
     link_.installDiscoveredPorts();
@@ -111,6 +120,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     // 8. The line; nothing is sent to the controller.
     link_.initUart();
     reportPortProblem(link_);
+    titleRow_->refresh();
     // 9. The greeting: the File menu, on screen before the loop first waits for input.
     greet();
     updateScreen();
@@ -120,6 +130,9 @@ TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
     setStopWatcher(nullptr);
     link_.setPortLabelSink(nullptr);
+    reporter.shareRow(nullptr);
+    link_.setSendListener(nullptr);
+    setOutOfMemoryTrace(nullptr);
     link_.closeUart();
     joystick_.closeJoystick();
 }
@@ -160,7 +173,8 @@ void TConsoleApp::processExternalUserEvent() {
     }
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
-    bool acted = passOnHeldInput();
+    bool acted = titleRow_->dropNoticeAfterKey();
+    acted = passOnHeldInput() || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -169,6 +183,7 @@ void TConsoleApp::processExternalUserEvent() {
             bar->redraw();
         }
         handleCommand(cm);
+        titleRow_->refresh();
         acted = true;
     }
     // This comes after the pass's screen update; without it the change waits a whole beat.
@@ -178,6 +193,10 @@ void TConsoleApp::processExternalUserEvent() {
 void TConsoleApp::greet() {
     finalcut::FAccelEvent open(finalcut::Event::Accelerator, getFocusWidget());
     sendEvent(menus_->fileMenu()->getItem(), &open);
+}
+
+StartedSink TConsoleApp::startedSink() {
+    return [this](bool macro, int index) { titleRow_->runStarted(macro, index); };
 }
 
 void TConsoleApp::handleCommand(int cm) {
@@ -196,33 +215,33 @@ void TConsoleApp::handleCommand(int cm) {
         showAbout(titleText_);
         break;
     case cmLoadProject:
-        loadProjectDialog(project_, motorSettings_.motionMode);
+        if (loadProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         writeConfigFile(project_, link_.portIndex);  // whatever the outcome, cancelled included
         break;
     case cmSaveProject:
-        saveProjectDialog(project_, motorSettings_.motionMode);
+        if (saveProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Saved");
         writeConfigFile(project_, link_.portIndex);
         break;
     case cmLoadLast:
-        loadLastProject(project_, motorSettings_.motionMode);
+        if (loadLastProject(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         break;
     case cmDownload:
         downloadTable(link_, project_.stepTable, motorSettings_);
         break;
     case cmEditMacros:
-        editMacros(project_, editorPosition_, motorSettings_);
+        editMacros(project_, editorPosition_, motorSettings_, records_);
         break;
     case cmEditPositions:
-        editPositions(project_, editorPosition_);
+        editPositions(project_, editorPosition_, records_);
         break;
     case cmMotorSetup:
-        motorSetup(link_, motorSettings_);
+        motorSetup(link_, motorSettings_, records_);
         break;
     case cmRunMacro:
-        runStored(moves_, "Macro:", DEV_RUN_MACRO);
+        runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink());
         break;
     case cmRunPosition:
-        runStored(moves_, "Position:", DEV_RUN_POSITION);
+        runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink());
         break;
     case cmDirectMove:
         directMove(moves_, joystick_);
@@ -279,5 +298,6 @@ void TConsoleApp::layOut() {
     const int row = int(getDesktopHeight()) - 3;
     titleLabel_->place(2, row);
     portLabel_->place(int(getDesktopWidth()) - 5, row);
+    titleRow_->place(17, int(getDesktopWidth()) - 6, row);
     desktop_->askForRoomWhenSmall();
 }

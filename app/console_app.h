@@ -11,14 +11,17 @@
 #include "app/title_text.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
+#include "editors/dialog_records.h"
 #include "editors/editor_state.h"
 #include "manual/jog_moves.h"
+#include "manual/stored_items.h"
 #include "os/joystick.h"
 
 class ControllerLink;
 class Desktop;
 class FixedLabel;
 class TerminalStopWatcher;
+class TitleRow;
 
 class TConsoleApp final : public finalcut::FApplication {
 public:
@@ -44,6 +47,7 @@ private:
     void endOnSignal(int signal);
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
+    StartedSink startedSink();  // the title row's run monitor
 
     ControllerLink& link_;  // main's, which outlives the console
     JogMoves moves_;
@@ -56,7 +60,9 @@ private:
     Desktop* desktop_ = nullptr;
     FixedLabel* titleLabel_ = nullptr;
     FixedLabel* portLabel_ = nullptr;
+    std::unique_ptr<TitleRow> titleRow_;
     std::unique_ptr<ConsoleMenus> menus_;  // gone before the library deletes the desktop
     std::deque<int> posted_;               // commands waiting for the main loop
     std::unique_ptr<TerminalStopWatcher> stopWatcher_;
+    DialogRecords records_;  // for the whole run: what a dialog gave back outlives it
 };

@@ -1,6 +1,7 @@
 #include "app/console_reporter.h"
 
 #include "app/fixed_label.h"
+#include "app/title_row.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -20,6 +21,7 @@ void ConsoleReporter::confirmation(const std::string& lines) { showConfirmation(
 void ConsoleReporter::waitingForController() {
     auto* desktop = finalcut::FWidget::getMainWidget();
     if (!desktop || notice_) return;
+    if (row_) row_->lend();
     const int width = int(sizeof WAITING_TEXT) - 1;
     notice_ = std::make_unique<FixedLabel>(desktop, width);
     notice_->lookLikeNotice();
@@ -34,4 +36,7 @@ void ConsoleReporter::waitOver() {
     if (!notice_) return;
     notice_->hideNow();
     notice_.reset();
+    if (row_) row_->giveBack();
 }
+
+void ConsoleReporter::shareRow(TitleRow* row) { row_ = row; }

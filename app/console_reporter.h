@@ -7,6 +7,7 @@
 #include "serial/exchange_reporter.h"
 
 class FixedLabel;
+class TitleRow;
 
 class ConsoleReporter final : public ExchangeReporter {
 public:
@@ -17,7 +18,10 @@ public:
     void confirmation(const std::string& lines) override;
     void waitingForController() override;
     void waitOver() override;
+    // The row whose middle the notice borrows; none by default.
+    void shareRow(TitleRow* row);
 
 private:
     std::unique_ptr<FixedLabel> notice_;  // up for one overdue reply
+    TitleRow* row_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/fixed_label.h"
+#include "app/screen_size.h"
 #include "ui/terminal_glyph.h"
 
 namespace {
@@ -21,7 +22,7 @@ Desktop::Desktop(finalcut::FWidget* parent)
 void Desktop::askForRoomWhenSmall() {
     const int width = int(getDesktopWidth());
     const int height = int(getDesktopHeight());
-    if (width >= 80 && height >= 25) {
+    if (width >= MIN_COLUMNS && height >= MIN_ROWS) {
         sizeNotice_->hide();
         return;
     }

@@ -17,8 +17,10 @@ FixedLabel::FixedLabel(finalcut::FWidget* parent, int width)
 
 void FixedLabel::place(int x, int y) { setPos(finalcut::FPoint{x, y}, false); }
 
-void FixedLabel::setText(const std::string& text) {
-    label_.setText(visibleText(text));
+void FixedLabel::setText(const std::string& text) { setVisibleText(visibleText(text)); }
+
+void FixedLabel::setVisibleText(const finalcut::FString& text) {
+    label_.setText(text);
     label_.redraw();
 }
 

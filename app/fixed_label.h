@@ -12,6 +12,7 @@ public:
 
     void place(int x, int y);  // 1-based cell of the screen
     void setText(const std::string& text);
+    void setVisibleText(const finalcut::FString& text);  // made visible already
     // In the colours of a message instead of those of the status line.
     void lookLikeNotice();
     // Shown or hidden on the terminal at once, for while the program blocks.

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app_commands.h"
 #include "app/escape_split.h"
 #include "app/key_code_fallbacks.h"
 #include "app/menus.h"
 #include "app/mouse_button_filter.h"
 #include "app/mouse_filter.h"
 #include "manual/jog_moves.h"
-#include "ui/commands.h"
 
 namespace {
 

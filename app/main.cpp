@@ -15,6 +15,7 @@
 #include "app/batch/scripted_commands.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
+#include "app/screen_size.h"
 #include "app/themes.h"
 #include "os/crash_release.h"
 #include "os/port_discovery.h"
@@ -24,9 +25,6 @@
 #include "serial/serial_port.h"
 
 namespace {
-
-constexpr int MIN_COLUMNS = 80;
-constexpr int MIN_ROWS = 25;
 
 void printHelp() {
     std::printf(
@@ -208,8 +206,8 @@ int main(int argc, char* argv[]) {
             if (!port)
                 return usageError(std::string("--port takes COM1 to COM4 or a device path, not ") +
                                   value);
-        } else if (const std::string problem = link.trace.start(value); !problem.empty()) {
-            std::fprintf(stderr, "torvan: %s\n", problem.c_str());
+        } else if (const Status traced = link.trace.start(value); !traced.ok()) {
+            std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
             return EXIT_USAGE;
         }
     }
@@ -221,8 +219,8 @@ int main(int argc, char* argv[]) {
         return usageError("--port belongs to --download or --send-settings");
     if (checkFile) return scriptedCheck(checkFile);
     if (printFile) return scriptedPrint(printFile);
-    if (const std::string problem = link.trace.startFromEnvironment(); !problem.empty()) {
-        std::fprintf(stderr, "torvan: %s\n", problem.c_str());
+    if (const Status traced = link.trace.startFromEnvironment(); !traced.ok()) {
+        std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
         return EXIT_USAGE;
     }
     if (downloadFile) return scriptedDownload(link, downloadFile, port.value_or(PortChoice{}));

@@ -1,7 +1,6 @@
 #include "app/menus.h"
 
-#include <array>
-
+#include "app/app_commands.h"
 #include "ui/commands.h"
 #include "ui/hot_key_text.h"
 
@@ -17,15 +16,12 @@ struct StatusKey {
 
 // The keys that act everywhere: the status line shows them, the key filter and the menu
 // items they stand beside take them from here.
-const std::array<StatusKey, 7> statusKeys{{
-    {FKey::F1, "Help", cmHelp},
-    {FKey::F2, "Pos.0", cmGoZero},
-    {FKey::F3, "Move", cmDirectMove},
-    {FKey::F4, "St.pos.", cmRunPosition},
-    {FKey::F5, "Macros", cmRunMacro},
-    {FKey::F6, "Stop", cmStop},
+constexpr StatusKey statusKeys[] = {
+    {FKey::F1, "Help", cmHelp},       {FKey::F2, "Pos.0", cmGoZero},
+    {FKey::F3, "Move", cmDirectMove}, {FKey::F4, "St.pos.", cmRunPosition},
+    {FKey::F5, "Macros", cmRunMacro}, {FKey::F6, "Stop", cmStop},
     {FKey::F10, "Quit", cmQuitApp},
-}};
+};
 
 FKey statusKeyOf(int command) {
     for (const auto& status : statusKeys)

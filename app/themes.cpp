@@ -80,37 +80,58 @@ void apply(finalcut::FWidgetColors& c, const Palette& p) {
 }
 
 const Palette colour{
-    FColor::Blue,     FColor::LightGray, FColor::Black, FColor::LightGray, FColor::Red,
-    FColor::Black,    FColor::Green,     FColor::Black, FColor::LightGray, FColor::White,
-    FColor::Yellow,   FColor::Black,     FColor::Green, FColor::Yellow,    FColor::White,
-    FColor::Blue,     FColor::White,     FColor::Blue,  FColor::White,     FColor::Green,
-    FColor::DarkGray, FColor::Black,
+    FColor::Blue,     FColor::LightGray,                  // desktop fg, bg
+    FColor::Black,    FColor::LightGray, FColor::Red,     // bar fg, bg, hot key
+    FColor::Black,    FColor::Green,                      // selected in the bar fg, bg
+    FColor::Black,    FColor::LightGray, FColor::White,   // dialog fg, bg, title
+    FColor::Yellow,                                       // hot key in a dialog
+    FColor::Black,    FColor::Green,     FColor::Yellow,  // button fg, bg, hot key
+    FColor::White,    FColor::Blue,                       // focused button fg, bg
+    FColor::White,    FColor::Blue,                       // input fg, bg
+    FColor::White,    FColor::Green,                      // focused input fg, bg
+    FColor::DarkGray, FColor::Black,                      // shadow fg, bg
 };
 
 const Palette blackAndWhite{
-    FColor::Black,     FColor::LightGray, FColor::Black, FColor::LightGray, FColor::White,
-    FColor::LightGray, FColor::Black,     FColor::Black, FColor::LightGray, FColor::White,
-    FColor::White,     FColor::LightGray, FColor::Black, FColor::White,     FColor::Black,
-    FColor::LightGray, FColor::LightGray, FColor::Black, FColor::White,     FColor::Black,
-    FColor::DarkGray,  FColor::Black,
+    FColor::Black,     FColor::LightGray,                 // desktop fg, bg
+    FColor::Black,     FColor::LightGray, FColor::White,  // bar fg, bg, hot key
+    FColor::LightGray, FColor::Black,                     // selected in the bar fg, bg
+    FColor::Black,     FColor::LightGray, FColor::White,  // dialog fg, bg, title
+    FColor::White,                                        // hot key in a dialog
+    FColor::LightGray, FColor::Black,     FColor::White,  // button fg, bg, hot key
+    FColor::Black,     FColor::LightGray,                 // focused button fg, bg
+    FColor::LightGray, FColor::Black,                     // input fg, bg
+    FColor::White,     FColor::Black,                     // focused input fg, bg
+    FColor::DarkGray,  FColor::Black,                     // shadow fg, bg
 };
 
 // A monochrome terminal shows no colours: the library frames the focused button instead.
 const Palette monochrome{
-    FColor::LightGray, FColor::Black, FColor::Black,     FColor::LightGray, FColor::White,
-    FColor::LightGray, FColor::Black, FColor::LightGray, FColor::Black,     FColor::White,
-    FColor::White,     FColor::Black, FColor::LightGray, FColor::White,     FColor::White,
-    FColor::LightGray, FColor::Black, FColor::LightGray, FColor::White,     FColor::Black,
-    FColor::LightGray, FColor::Black,
+    FColor::LightGray, FColor::Black,                     // desktop fg, bg
+    FColor::Black,     FColor::LightGray, FColor::White,  // bar fg, bg, hot key
+    FColor::LightGray, FColor::Black,                     // selected in the bar fg, bg
+    FColor::LightGray, FColor::Black,     FColor::White,  // dialog fg, bg, title
+    FColor::White,                                        // hot key in a dialog
+    FColor::Black,     FColor::LightGray, FColor::White,  // button fg, bg, hot key
+    FColor::White,     FColor::LightGray,                 // focused button fg, bg
+    FColor::Black,     FColor::LightGray,                 // input fg, bg
+    FColor::White,     FColor::Black,                     // focused input fg, bg
+    FColor::LightGray, FColor::Black,                     // shadow fg, bg
 };
 
 // Hot keys, texts and focused items at 4.5:1 or more against their backgrounds in xterm's
 // sixteen colours, where the colour palette's hot keys on grey are hard to read.
 const Palette highContrast{
-    FColor::Blue,  FColor::Black,  FColor::Black,    FColor::White, FColor::Red,   FColor::White,
-    FColor::Blue,  FColor::Black,  FColor::White,    FColor::Blue,  FColor::Red,   FColor::White,
-    FColor::Blue,  FColor::Yellow, FColor::White,    FColor::Black, FColor::White, FColor::Blue,
-    FColor::White, FColor::Black,  FColor::DarkGray, FColor::Black,
+    FColor::Blue,     FColor::Black,                  // desktop fg, bg
+    FColor::Black,    FColor::White, FColor::Red,     // bar fg, bg, hot key
+    FColor::White,    FColor::Blue,                   // selected in the bar fg, bg
+    FColor::Black,    FColor::White, FColor::Blue,    // dialog fg, bg, title
+    FColor::Red,                                      // hot key in a dialog
+    FColor::White,    FColor::Blue,  FColor::Yellow,  // button fg, bg, hot key
+    FColor::White,    FColor::Black,                  // focused button fg, bg
+    FColor::White,    FColor::Blue,                   // input fg, bg
+    FColor::White,    FColor::Black,                  // focused input fg, bg
+    FColor::DarkGray, FColor::Black,                  // shadow fg, bg
 };
 
 const Palette& paletteOf(PaletteChoice choice) {

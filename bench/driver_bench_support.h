@@ -23,8 +23,8 @@ inline bool driverOnController(ControllerLink& link, sim::VirtualController& con
     link.portIndex = 0;
     link.setPort();
     link.initUart();
-    if (!link.linkProblem().empty()) {
-        std::fprintf(stderr, "%s\n", link.linkProblem().c_str());
+    if (const Status problem = link.linkProblem(); !problem.ok()) {
+        std::fprintf(stderr, "%s\n", problem.detail.c_str());
         return false;
     }
     return true;

@@ -11,7 +11,7 @@
 namespace {
 
 // The program's own file is under 200 bytes; a stray large file costs no more than this.
-constexpr size_t CONFIG_READ_LIMIT = 64 * 1024;
+constexpr size_t CONFIG_READ_LIMIT = size_t{64} * 1024;
 
 ConfigContents currentContents(const Project& project, int16_t portIndex) {
     ConfigContents contents;

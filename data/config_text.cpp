@@ -28,7 +28,7 @@ void parseConfigText(std::string_view text, int16_t portCount, ConfigContents& c
     char portToken[CONFIG_PORT_TOKEN_SIZE] = "";
     readToken(text, pos, portToken, sizeof portToken);
     int16_t index = portNamed(portToken);
-    contents.portIndex = (index == PORT_NAME_COUNT || index + 1 > portCount) ? 0 : index;
+    contents.portIndex = (index == PORT_NAME_COUNT || index + 1 > portCount) ? int16_t{0} : index;
     // A token that begins with a zero byte names nothing: taken, it would be written back as
     // an empty line and the next name read in its place.
     for (char(&name)[PATH_SIZE] : contents.lastEditedFile) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/motor_settings.h"
+#include "os/result.h"
 
 enum class FileProblem : uint8_t {
     None,
@@ -23,14 +24,9 @@ enum class FileProblem : uint8_t {
     Failed,    // any other refusal of the system
 };
 
-struct FileOutcome {
-    FileProblem problem = FileProblem::None;
-    // One line for the operator where the problem alone says too little (which field of
-    // which line, what kind of thing the name is); empty otherwise.
-    std::string detail;
-
-    bool ok() const { return problem == FileProblem::None; }
-};
+// The detail is one line for the operator where the problem alone says too little (which
+// field of which line, what kind of thing the name is).
+using FileOutcome = Result<FileProblem>;
 
 FileOutcome outcomeOfError(int error);
 // For a name that exists but is no plain file; mode as stat gives it.

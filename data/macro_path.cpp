@@ -105,6 +105,7 @@ std::vector<PathStep> macroPathSteps(const StepTable& table, const MotorSettings
                                      int macro, int count) {
     std::vector<PathStep> steps;
     const int last = std::clamp(count, 0, MACRO_STEP_COUNT);
+    steps.reserve(std::size_t(last));
     for (int s = 0; s < last; ++s)
         steps.push_back(pathStepOf(table.entry[macroStepEntry(macro, s)], settings));
     return steps;

@@ -30,7 +30,7 @@ void loadChosenProject(Project& project, const std::string& directory, const std
 void saveChosenProject(Project& project, const std::string& directory, const std::string& name,
                        MotionMode mode, const FileErrorReport& report) {
     if (!takeChosenPath(project, directory, name, msgSaveError, report)) return;
-    if (!writeProjectFile(project, project.projectPath, mode, report)) return;
+    if (!writeProjectFile(project, project.projectPath, mode, report).ok()) return;
     copyBounded(project.lastEditedFile[mode], project.projectPath);
     project.fileEdited = 0;
 }

@@ -9,7 +9,7 @@ namespace {
 
 // The program's files are under 20 KB. Past this much a stray file (a disk image chosen by
 // mistake) is not read on: what was read then ends early and is refused.
-constexpr size_t PROJECT_READ_LIMIT = 1024 * 1024;
+constexpr size_t PROJECT_READ_LIMIT = size_t{1024} * 1024;
 
 bool isAboutTheContent(FileProblem problem) {
     return problem == FileProblem::NotAProjectFile || problem == FileProblem::OtherMode ||
@@ -51,10 +51,9 @@ std::optional<MotionMode> projectFileMode(const char* path) {
     return projectTextMode(text);
 }
 
-bool writeProjectFile(const Project& project, const char* path, MotionMode mode,
-                      const FileErrorReport& report) {
-    const FileOutcome outcome = saveProjectFile(project, path, mode);
-    if (outcome.ok()) return true;
-    report(withReason(msgSaveError, path, outcome, mode, true));
-    return false;
+FileOutcome writeProjectFile(const Project& project, const char* path, MotionMode mode,
+                             const FileErrorReport& report) {
+    FileOutcome outcome = saveProjectFile(project, path, mode);
+    if (!outcome.ok()) report(withReason(msgSaveError, path, outcome, mode, true));
+    return outcome;
 }

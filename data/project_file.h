@@ -36,5 +36,5 @@ int readProjectFile(Project& project, MotionMode mode, const FileErrorReport& re
 std::optional<MotionMode> projectFileMode(const char* path);
 
 // saveProjectFile, reporting a failure as "Save error !" with the file and the reason.
-bool writeProjectFile(const Project& project, const char* path, MotionMode mode,
-                      const FileErrorReport& report);
+FileOutcome writeProjectFile(const Project& project, const char* path, MotionMode mode,
+                             const FileErrorReport& report);

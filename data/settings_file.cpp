@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/atomic_file.h"
+#include "data/low_byte.h"
 #include "data/regular_file.h"
 #include "data/value_ranges.h"
 
@@ -19,22 +20,21 @@ constexpr Timing TIMINGS[] = {{"the step speed", &MotorSettings::stepSpeed, STEP
                               {"PWM high", &MotorSettings::pwmHigh, PWM_HIGH_RANGE},
                               {"PWM low", &MotorSettings::pwmLow, PWM_LOW_RANGE}};
 
-uint8_t lowByte(int value) { return static_cast<uint8_t>(value & 0xFF); }
-int16_t choice(uint8_t byte) { return byte > 1 ? 1 : byte; }
+int16_t choice(uint8_t byte) { return byte > 1 ? int16_t{1} : int16_t{byte}; }
 
 // The file's bytes from the record and back; the 0/1 choices read above 1 become 1, the
 // three timings are taken as they stand (the Setup dialog checks them).
 void encodeSettings(const MotorSettings& s, uint8_t (&bytes)[SETTINGS_FILE_SIZE]) {
-    bytes[0] = lowByte(s.stepMode);
-    bytes[1] = lowByte(s.motionMode);
-    bytes[2] = lowByte(s.periodicity);
-    bytes[3] = lowByte(s.motorType);
-    bytes[4] = lowByte(s.endOfMacro);
-    bytes[5] = lowByte(s.stepSpeed);
-    bytes[6] = lowByte(s.pwmHigh);
-    bytes[7] = lowByte(s.pwmLow);
-    bytes[8] = lowByte(s.stepsPerTurn);
-    bytes[9] = lowByte(s.afterReset);
+    bytes[0] = low8(s.stepMode);
+    bytes[1] = low8(s.motionMode);
+    bytes[2] = low8(s.periodicity);
+    bytes[3] = low8(s.motorType);
+    bytes[4] = low8(s.endOfMacro);
+    bytes[5] = low8(s.stepSpeed);
+    bytes[6] = low8(s.pwmHigh);
+    bytes[7] = low8(s.pwmLow);
+    bytes[8] = low8(s.stepsPerTurn);
+    bytes[9] = low8(s.afterReset);
 }
 
 MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE]) {
@@ -57,7 +57,7 @@ MotorSettings decodeSettings(const uint8_t (&bytes)[SETTINGS_FILE_SIZE]) {
 FileOutcome readSettingsFile(MotorSettings& settings) {
     settings = MotorSettings{};
     std::string text;
-    const FileOutcome read = readRegularFile(SETTINGS_FILE_NAME, SETTINGS_FILE_SIZE, text);
+    FileOutcome read = readRegularFile(SETTINGS_FILE_NAME, SETTINGS_FILE_SIZE, text);
     if (!read.ok()) return read;
     if (text.size() < SETTINGS_FILE_SIZE) return {FileProblem::CutShort, {}};
     uint8_t bytes[SETTINGS_FILE_SIZE];

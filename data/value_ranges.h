@@ -17,17 +17,20 @@ struct ValueRange {
 // "low..high", for a message.
 std::string rangeText(const ValueRange& range);
 
+// The controller's times, in units of 200 us: a macro step's speeds, the Setup dialog's timings.
+constexpr ValueRange TIME_RANGE{1, 250};
+
 // A macro step's.
 constexpr ValueRange DISTANCE_RANGE{-65535, 65535};  // either sign
-constexpr ValueRange SPEED_RANGE{1, 250};            // units of 200 us
-constexpr ValueRange DELAY_RANGE{0, 30};             // seconds; bits 3..7 of flags hold it
+constexpr ValueRange SPEED_RANGE = TIME_RANGE;
+constexpr ValueRange DELAY_RANGE{0, 30};  // seconds; bits 3..7 of flags hold it
 constexpr ValueRange OUTPUT_RANGE{0, 1};
 constexpr ValueRange MACRO_LENGTH_RANGE{1, MACRO_STEP_COUNT};
 
 // A stored position's targets.
 constexpr ValueRange POSITION_RANGE{0, 65535};
 
-// The Setup dialog's timings, units of 200 us.
-constexpr ValueRange STEP_SPEED_RANGE{1, 250};
-constexpr ValueRange PWM_HIGH_RANGE{1, 250};
-constexpr ValueRange PWM_LOW_RANGE{0, 250};
+// The Setup dialog's timings; only PWM low may be 0.
+constexpr ValueRange STEP_SPEED_RANGE = TIME_RANGE;
+constexpr ValueRange PWM_HIGH_RANGE = TIME_RANGE;
+constexpr ValueRange PWM_LOW_RANGE{0, TIME_RANGE.high};

@@ -6,33 +6,31 @@
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/step_table.h"
+#include "editors/dialog_records.h"
 #include "editors/distance_fields.h"
 #include "editors/editor_state.h"
-#include "editors/macro_records.h"
 #include "editors/macro_walk.h"
 #include "editors/numbered_text.h"
 #include "editors/path_view.h"
 #include "editors/step_values.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
-#include "ui/list_selection.h"
 #include "ui/message_box.h"
 #include "ui/radio_cluster.h"
 
-// The lines exchange the records' text fields, which the mirrors fill.
-static_assert(sizeof(MacroStepSpeedRecord::speedX) == SPEED_TEXT_SIZE &&
-              sizeof(MacroStepSpeedRecord::speedY) == SPEED_TEXT_SIZE);
-static_assert(sizeof(MacroStepRecord::delay) == DELAY_TEXT_SIZE &&
-              sizeof(MacroStepSpeedRecord::delay) == DELAY_TEXT_SIZE);
-
-MacroStepRecord MacroStepData;
-MacroStepSpeedRecord MacroStepSpeedData;
-GotoRecord GotoData;
-
 namespace {
 
+template <typename Record>
 using StepDialogBuilder = std::unique_ptr<ConsoleDialog> (*)(const Project&, const EditorPosition&,
-                                                             const MotorSettings&);
+                                                             const MotorSettings&, Record&);
+
+// What the editor works on: the application's, for as long as the editor runs.
+struct MacroEditing {
+    Project& project;
+    EditorPosition& position;
+    const MotorSettings& settings;
+    DialogRecords& records;
+};
 
 void addStepHeader(ConsoleDialog& dialog, const EditorPosition& position, int macroX, int stepX) {
     dialog.addStaticText(numberedText("Macro %d /", position.currentMacro + 1),
@@ -41,19 +39,21 @@ void addStepHeader(ConsoleDialog& dialog, const EditorPosition& position, int ma
                          {stepX, 2, stepX + 20, 3});
 }
 
-finalcut::FLineEdit* addSpeed(ConsoleDialog& dialog, const char* label, int row) {
-    auto* line = dialog.addInputLine({36, row, 42, row + 1}, SPEED_TEXT_SIZE);
+finalcut::FLineEdit* addSpeed(ConsoleDialog& dialog, const char* label, int row,
+                              char (&field)[SPEED_TEXT_SIZE]) {
+    auto* line = dialog.addInputLine({36, row, 42, row + 1}, field);
     dialog.addLabel(label, {26, row, 35, row + 1}, line);
     dialog.addLabel("*200us", {42, row, 49, row + 1}, line);
     return line;
 }
 
 // Delay, output and the three buttons close both step dialogs; only the buttons move.
-void addStepTail(ConsoleDialog& dialog, int buttonX) {
-    auto* delay = dialog.addInputLine({16, 8, 21, 9}, DELAY_TEXT_SIZE);
+template <typename Record>
+void addStepTail(ConsoleDialog& dialog, int buttonX, Record& record) {
+    auto* delay = dialog.addInputLine({16, 8, 21, 9}, record.delay);
     dialog.addLabel("~D~elay:", {2, 8, 14, 9}, delay);
     dialog.addLabel("sec", {21, 8, 26, 9}, delay);
-    auto* output = dialog.addCheckBoxes({16, 10, 38, 11}, {"low[ ], high[X]"});
+    auto* output = dialog.addCheckBoxes({16, 10, 38, 11}, {"low[ ], high[X]"}, record.output);
     dialog.addLabel("~O~utput port:", {2, 10, 15, 11}, output);
     dialog.addButton("O~K~-Next", {buttonX, 4, buttonX + 14, 6}, cmOK, true);
     dialog.addButton("~G~oto", {buttonX, 6, buttonX + 14, 8}, cmYes);
@@ -61,13 +61,16 @@ void addStepTail(ConsoleDialog& dialog, int buttonX) {
 }
 
 // F7: the macro being edited, with what is typed in the step dialog, which stays open.
+// The record takes what is typed only when the dialog ends, and not on Cancel.
 template <typename Record>
 void addPathKey(ConsoleDialog& dialog, const Project& project, const EditorPosition& position,
-                const MotorSettings& settings) {
-    dialog.addKeyAction(finalcut::FKey::F7, [&dialog, &project, &position, &settings] {
-        Record typed{};
-        dialog.getData(&typed);
-        showPathView(editedMacroPath(project.stepTable, settings, position, readStep(typed)));
+                const MotorSettings& settings, Record& record) {
+    dialog.addKeyAction(finalcut::FKey::F7, [&dialog, &project, &position, &settings, &record] {
+        const Record kept = record;
+        dialog.storeFields();
+        const StepValues typed = readStep(record);
+        record = kept;
+        showPathView(editedMacroPath(project.stepTable, settings, position, typed));
     });
 }
 
@@ -76,11 +79,11 @@ int currentEntry(const EditorPosition& position) {
 }
 
 // A refused number reopens an empty GOTO; Esc keeps the step that was open.
-void runGoto(EditorPosition& position) {
+void runGoto(EditorPosition& position, GotoRecord& gotoRecord) {
     for (;;) {
-        GotoData = GotoRecord{};
-        if (execDialog(gotoDialog(), &GotoData) != cmOK) return;
-        if (const auto step = gotoTarget(GotoData)) {
+        gotoRecord = GotoRecord{};
+        if (execDialog(gotoDialog(gotoRecord)) != cmOK) return;
+        if (const auto step = gotoTarget(gotoRecord)) {
             position.currentStep = int16_t(*step);
             return;
         }
@@ -93,63 +96,67 @@ enum class StepOutcome { Stored, Jumped, Left };
 // One step until it is stored, a GOTO is answered or the operator leaves. A refused step
 // comes back with what was typed, and a pending End waits for the step that passes.
 template <typename Record>
-StepOutcome runStep(Project& project, EditorPosition& position, const MotorSettings& settings,
-                    Record& record, StepDialogBuilder stepDialog) {
+StepOutcome runStep(const MacroEditing& editing, Record& record,
+                    StepDialogBuilder<Record> stepDialog) {
     for (;;) {
-        const uint16_t result = execDialog(stepDialog(project, position, settings), &record);
+        const uint16_t result =
+            execDialog(stepDialog(editing.project, editing.position, editing.settings, record));
         if (result == cmYes) {
-            runGoto(position);
+            runGoto(editing.position, editing.records.GotoData);
             return StepOutcome::Jumped;
         }
         if (result == cmNo)
-            position.endPending = 1;
+            editing.position.endPending = 1;
         else if (result != cmOK)
             return StepOutcome::Left;
         const StepValues step = readStep(record);
-        if (const char* refusal = stepRefusal(step)) {
-            showError(refusal);
+        if (const Status refusal = stepRefusal(step); !refusal.ok()) {
+            showError(refusal.detail);
             continue;
         }
-        storeStep(project, currentEntry(position), step);
+        storeStep(editing.project, currentEntry(editing.position), step);
         return StepOutcome::Stored;
     }
 }
 
 // Whether the macro was ended with End; false when the operator left the editor.
 template <typename Record>
-bool editSteps(Project& project, EditorPosition& position, const MotorSettings& settings,
-               Record& record, StepDialogBuilder stepDialog) {
+bool editSteps(const MacroEditing& editing, Record& record, StepDialogBuilder<Record> stepDialog) {
     for (;;) {
-        loadStep(project.stepTable, record, currentEntry(position));
-        const StepOutcome outcome = runStep(project, position, settings, record, stepDialog);
+        loadStep(editing.project.stepTable, record, currentEntry(editing.position));
+        const StepOutcome outcome = runStep(editing, record, stepDialog);
         if (outcome == StepOutcome::Left) return false;
-        if (outcome == StepOutcome::Stored && completeStoredStep(project.stepTable, position))
+        if (outcome == StepOutcome::Stored &&
+            completeStoredStep(editing.project.stepTable, editing.position))
             return true;
     }
 }
 
 template <typename Record>
-void editMacrosWith(Project& project, EditorPosition& position, const MotorSettings& settings,
-                    Record& record, StepDialogBuilder stepDialog) {
-    ListSelection.index = 0;
+void editMacrosWith(const MacroEditing& editing, Record& record,
+                    StepDialogBuilder<Record> stepDialog) {
+    ListSelectionRecord& selection = editing.records.ListSelection;
+    selection.index = 0;
     // An ended macro brings the list back on that macro.
-    while (execDialog(macroListDialog(project, settings), &ListSelection) == cmOK) {
-        position.currentMacro = int16_t(ListSelection.index);
-        position.currentStep = 0;
-        if (!editSteps(project, position, settings, record, stepDialog)) break;
+    while (execDialog(macroListDialog(editing.project, editing.settings, selection)) == cmOK) {
+        editing.position.currentMacro = int16_t(selection.index);
+        editing.position.currentStep = 0;
+        if (!editSteps(editing, record, stepDialog)) break;
     }
     // An End whose values were refused dies with the editor: a later run must not end a
     // macro where the operator did not press End.
-    position.endPending = 0;
+    editing.position.endPending = 0;
 }
 
 }  // namespace
 
 std::unique_ptr<ConsoleDialog> macroListDialog(const Project& project,
-                                               const MotorSettings& settings) {
-    return buildDialog([&project, &settings] {
+                                               const MotorSettings& settings,
+                                               ListSelectionRecord& selection) {
+    return buildDialog([&project, &settings, &selection] {
         auto d = std::make_unique<ConsoleDialog>(project.projectPath, TRect{2, 4, 48, 21});
-        auto* rows = d->addRadioButtons({13, 3, 20, 13}, std::vector<std::string>(MACRO_COUNT, ""));
+        auto* rows = d->addRadioButtons({13, 3, 20, 13}, std::vector<std::string>(MACRO_COUNT, ""),
+                                        selection.index);
         d->addLabel("~S~elect:", {13, 2, 20, 3}, rows);
         for (int i = 0; i < MACRO_COUNT; ++i)
             d->addStaticText(numberedText(" Macro %2d", i + 1), {24, 3 + i, 34, 4 + i});
@@ -166,14 +173,15 @@ std::unique_ptr<ConsoleDialog> macroListDialog(const Project& project,
 
 std::unique_ptr<ConsoleDialog> macroStepDialog(const Project& project,
                                                const EditorPosition& position,
-                                               const MotorSettings& settings) {
-    return buildDialog([&project, &position, &settings] {
+                                               const MotorSettings& settings,
+                                               MacroStepRecord& record) {
+    return buildDialog([&project, &position, &settings, &record] {
         auto d = std::make_unique<ConsoleDialog>(project.projectPath, TRect{0, 2, 50, 15});
         addStepHeader(*d, position, 15, 26);
-        addPositionX(*d);
-        addPositionY(*d);
-        addStepTail(*d, 32);
-        addPathKey<MacroStepRecord>(*d, project, position, settings);
+        addPositionX(*d, record.x);
+        addPositionY(*d, record.y);
+        addStepTail(*d, 32, record);
+        addPathKey(*d, project, position, settings, record);
         d->selectNext();
         return d;
     });
@@ -181,25 +189,26 @@ std::unique_ptr<ConsoleDialog> macroStepDialog(const Project& project,
 
 std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const Project& project,
                                                     const EditorPosition& position,
-                                                    const MotorSettings& settings) {
-    return buildDialog([&project, &position, &settings] {
+                                                    const MotorSettings& settings,
+                                                    MacroStepSpeedRecord& record) {
+    return buildDialog([&project, &position, &settings, &record] {
         auto d = std::make_unique<ConsoleDialog>(project.projectPath, TRect{0, 2, 70, 15});
         addStepHeader(*d, position, 24, 35);
-        addPositionX(*d);
-        addSpeed(*d, "~S~peed X:", 4);
-        addPositionY(*d);
-        addSpeed(*d, "S~p~eed Y:", 6);
-        addStepTail(*d, 52);
-        addPathKey<MacroStepSpeedRecord>(*d, project, position, settings);
+        addPositionX(*d, record.x);
+        addSpeed(*d, "~S~peed X:", 4, record.speedX);
+        addPositionY(*d, record.y);
+        addSpeed(*d, "S~p~eed Y:", 6, record.speedY);
+        addStepTail(*d, 52, record);
+        addPathKey(*d, project, position, settings, record);
         d->selectNext();
         return d;
     });
 }
 
-std::unique_ptr<ConsoleDialog> gotoDialog() {
-    return buildDialog([] {
+std::unique_ptr<ConsoleDialog> gotoDialog(GotoRecord& record) {
+    return buildDialog([&record] {
         auto d = std::make_unique<ConsoleDialog>("GOTO", TRect{0, 2, 30, 12});
-        auto* step = d->addInputLine({19, 2, 25, 3}, int(sizeof(GotoRecord::step)));
+        auto* step = d->addInputLine({19, 2, 25, 3}, record.step);
         d->addLabel("Goto position:", {2, 2, 18, 3}, step);
         d->addButton("O~K~", {8, 6, 22, 8}, cmOK, true);
         d->selectNext();
@@ -207,9 +216,11 @@ std::unique_ptr<ConsoleDialog> gotoDialog() {
     });
 }
 
-void editMacros(Project& project, EditorPosition& position, const MotorSettings& settings) {
+void editMacros(Project& project, EditorPosition& position, const MotorSettings& settings,
+                DialogRecords& records) {
+    const MacroEditing editing{project, position, settings, records};
     if (settings.motionMode == DifferentTime)
-        editMacrosWith(project, position, settings, MacroStepSpeedData, macroStepSpeedDialog);
+        editMacrosWith(editing, records.MacroStepSpeedData, macroStepSpeedDialog);
     else
-        editMacrosWith(project, position, settings, MacroStepData, macroStepDialog);
+        editMacrosWith(editing, records.MacroStepData, macroStepDialog);
 }

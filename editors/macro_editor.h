@@ -7,17 +7,25 @@
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "editors/editor_state.h"
+#include "editors/macro_records.h"
 #include "ui/console_dialog.h"
+#include "ui/list_selection.h"
 
-void editMacros(Project& project, EditorPosition& position, const MotorSettings& settings);
+struct DialogRecords;
+
+void editMacros(Project& project, EditorPosition& position, const MotorSettings& settings,
+                DialogRecords& records);
 
 std::unique_ptr<ConsoleDialog> macroListDialog(const Project& project,
-                                               const MotorSettings& settings);
+                                               const MotorSettings& settings,
+                                               ListSelectionRecord& selection);
 // Same time, and Different time.
 std::unique_ptr<ConsoleDialog> macroStepDialog(const Project& project,
                                                const EditorPosition& position,
-                                               const MotorSettings& settings);
+                                               const MotorSettings& settings,
+                                               MacroStepRecord& record);
 std::unique_ptr<ConsoleDialog> macroStepSpeedDialog(const Project& project,
                                                     const EditorPosition& position,
-                                                    const MotorSettings& settings);
-std::unique_ptr<ConsoleDialog> gotoDialog();
+                                                    const MotorSettings& settings,
+                                                    MacroStepSpeedRecord& record);
+std::unique_ptr<ConsoleDialog> gotoDialog(GotoRecord& record);

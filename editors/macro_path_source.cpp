@@ -44,7 +44,7 @@ MacroPathSource editedMacroPath(const StepTable& table, const MotorSettings& set
         macroPath(table, settings, macro, std::max<int>(table.macroLength[macro], step + 1));
     source.summary.highlight = step;
     PathStep& shown = source.steps[std::size_t(step)];
-    if (stepRefusal(typed)) return source;
+    if (!stepRefusal(typed).ok()) return source;
     const PathStep asTyped = typedStep(settings, typed);
     if (!(asTyped == shown)) {
         shown = asTyped;

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "data/motor_settings.h"
+#include "editors/motor_setup_record.h"
 #include "ui/console_dialog.h"
 
 class ControllerLink;
+struct DialogRecords;
 
-void motorSetup(ControllerLink& link, MotorSettings& settings);
-std::unique_ptr<ConsoleDialog> setupDialog();
+void motorSetup(ControllerLink& link, MotorSettings& settings, DialogRecords& records);
+std::unique_ptr<ConsoleDialog> setupDialog(MotorSetupRecord& record);

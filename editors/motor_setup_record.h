@@ -1,10 +1,9 @@
 #pragma once
 // The record of the motor setup dialog: three input lines of length 4, then one 16-bit
-// word per cluster, in the dialog's insertion order.
+// word per cluster.
 
 #include <cstdint>
 
-#pragma pack(push, 1)
 struct MotorSetupRecord {
     char stepSpeed[4];
     char pwmHigh[4];
@@ -17,7 +16,3 @@ struct MotorSetupRecord {
     uint16_t motionMode;
     uint16_t stepMode;
 };
-#pragma pack(pop)
-static_assert(sizeof(MotorSetupRecord) == 26);
-
-extern MotorSetupRecord MotorSetupData;

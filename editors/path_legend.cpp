@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "data/motor_settings.h"
+
 namespace {
 
 template <typename... Values>
@@ -49,8 +51,7 @@ std::string runTimeText(int64_t units) {
 
 std::vector<std::string> pathLegend(const PathSummary& s, PlotGlyphs glyphs) {
     std::vector<std::string> lines;
-    lines.push_back(formatted("Macro %d, ", s.macro + 1) +
-                    (s.mode == DifferentTime ? "Different time" : "Same time"));
+    lines.push_back(formatted("Macro %d, ", s.macro + 1) + motionModeName(s.mode));
     lines.push_back(formatted("Steps: %d", s.steps));
     if (s.steps > s.macroLength)
         lines.push_back(formatted("(the macro ends at %d)", s.macroLength));

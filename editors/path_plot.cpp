@@ -67,7 +67,8 @@ public:
     void paint() {
         for (int row = 0; row < plot_.rows(); ++row)
             for (int col = 0; col < plot_.cols(); ++col) {
-                const uint8_t dots = dots_[std::size_t(row * plot_.cols() + col)];
+                const uint8_t dots =
+                    dots_[std::size_t(row) * std::size_t(plot_.cols()) + std::size_t(col)];
                 if (!dots) continue;
                 PlotCell& cell = plot_.at(col, row);
                 cell.glyph = cellGlyph(glyphs_, dots);
@@ -81,7 +82,7 @@ private:
         if (!plot_.inside(cell.x, cell.y)) return;
         const int dx = p.x % per_.x, dy = p.y % per_.y;
         const uint8_t bit = glyphs_ == PlotGlyphs::Braille ? brailleBit(dx, dy) : uint8_t(1 << dy);
-        dots_[std::size_t(cell.y * plot_.cols() + cell.x)] |= bit;
+        dots_[std::size_t(cell.y) * std::size_t(plot_.cols()) + std::size_t(cell.x)] |= bit;
         if (highlighted) plot_.at(cell.x, cell.y).highlighted = true;
     }
 
@@ -127,10 +128,12 @@ bool PathPlot::inside(int col, int row) const {
     return col >= 0 && row >= 0 && col < cols_ && row < rows_;
 }
 
-PlotCell& PathPlot::at(int col, int row) { return cells_[std::size_t(row * cols_ + col)]; }
+PlotCell& PathPlot::at(int col, int row) {
+    return cells_[std::size_t(row) * std::size_t(cols_) + std::size_t(col)];
+}
 
 const PlotCell& PathPlot::at(int col, int row) const {
-    return cells_[std::size_t(row * cols_ + col)];
+    return cells_[std::size_t(row) * std::size_t(cols_) + std::size_t(col)];
 }
 
 std::u32string PathPlot::rowText(int row) const {

@@ -8,15 +8,25 @@
 #include "editors/path_plot.h"
 #include "ui/console_dialog.h"
 #include "ui/exec_dialog.h"
+#include "ui/terminal_glyph.h"
 
 namespace {
 
 constexpr int LEGEND_WIDTH = 24;
 
+bool showsBraille() {
+    for (wchar_t c = L'\u2800'; c <= L'\u28FF'; ++c)
+        if (!shows(c)) return false;
+    return true;
+}
+
 PlotGlyphs terminalGlyphs() {
     switch (finalcut::FVTerm::getFOutput()->getEncoding()) {
     case finalcut::Encoding::UTF8:
-        return PlotGlyphs::Braille;
+        // The fonts of the Linux text console have no braille and some no half blocks.
+        if (showsBraille()) return PlotGlyphs::Braille;
+        return shows(L'\u2580') && shows(L'\u2584') && shows(L'\u2588') ? PlotGlyphs::HalfBlocks
+                                                                        : PlotGlyphs::Ascii;
     case finalcut::Encoding::PC:
         return PlotGlyphs::HalfBlocks;
     default:  // VT100 and plain ASCII terminals have neither braille nor half blocks

@@ -1,15 +1,9 @@
 #pragma once
-// The record of the stored-position dialog: two input lines of length 7, for the
-// whole run.
+// The record of the stored-position dialog.
 
-#include <cstdint>
+#include "data/step_table.h"
 
-#pragma pack(push, 1)
 struct PositionRecord {
-    char x[7];
-    char y[7];
+    char x[POS_TEXT_SIZE];
+    char y[POS_TEXT_SIZE];
 };
-#pragma pack(pop)
-static_assert(sizeof(PositionRecord) == 14);
-
-extern PositionRecord PositionData;

@@ -5,10 +5,16 @@
 
 #include "data/file_state.h"
 #include "editors/editor_state.h"
+#include "editors/position_record.h"
 #include "ui/console_dialog.h"
+#include "ui/list_selection.h"
 
-void editPositions(Project& project, EditorPosition& position);
+struct DialogRecords;
 
-std::unique_ptr<ConsoleDialog> positionListDialog(const Project& project);
+void editPositions(Project& project, EditorPosition& position, DialogRecords& records);
+
+std::unique_ptr<ConsoleDialog> positionListDialog(const Project& project,
+                                                  ListSelectionRecord& selection);
 std::unique_ptr<ConsoleDialog> positionDialog(const Project& project,
-                                              const EditorPosition& position);
+                                              const EditorPosition& position,
+                                              PositionRecord& record);

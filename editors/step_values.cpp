@@ -40,13 +40,15 @@ StepValues readStep(const MacroStepSpeedRecord& record) {
     return step;
 }
 
-const char* stepRefusal(const StepValues& step) {
-    if (!DISTANCE_RANGE.holds(step.x)) return "Position X value -65535->65535 !";
-    if (step.withSpeeds && !SPEED_RANGE.holds(step.speedX)) return "Speed X value 1->250 !";
-    if (!DISTANCE_RANGE.holds(step.y)) return "Position Y value -65535->65535 !";
-    if (step.withSpeeds && !SPEED_RANGE.holds(step.speedY)) return "Speed Y value 1->250 !";
-    if (!DELAY_RANGE.holds(step.delay)) return "Delay value 0-30 !";
-    return nullptr;
+Status stepRefusal(const StepValues& step) {
+    if (!DISTANCE_RANGE.holds(step.x)) return failedWith("Position X value -65535->65535 !");
+    if (step.withSpeeds && !SPEED_RANGE.holds(step.speedX))
+        return failedWith("Speed X value 1->250 !");
+    if (!DISTANCE_RANGE.holds(step.y)) return failedWith("Position Y value -65535->65535 !");
+    if (step.withSpeeds && !SPEED_RANGE.holds(step.speedY))
+        return failedWith("Speed Y value 1->250 !");
+    if (!DELAY_RANGE.holds(step.delay)) return failedWith("Delay value 0-30 !");
+    return {};
 }
 
 void storeStep(Project& project, int entry, const StepValues& step) {

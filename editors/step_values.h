@@ -6,6 +6,7 @@
 #include "data/file_state.h"
 
 #include "editors/macro_records.h"
+#include "os/result.h"
 
 struct StepValues {
     int32_t x = 0;  // signed distances
@@ -20,8 +21,9 @@ struct StepValues {
 StepValues readStep(const MacroStepRecord& record);
 StepValues readStep(const MacroStepSpeedRecord& record);
 
-// The message of the first value out of its range, or null when the step can be stored.
-const char* stepRefusal(const StepValues& step);
+// Ok when the step can be stored; otherwise the detail is the message of the first value out
+// of its range.
+Status stepRefusal(const StepValues& step);
 
 // Writes the step into the entry, numbers and mirrors together, and marks the table edited.
 // Same time derives the leading axis and the speed ratio; Different time keeps the speeds.

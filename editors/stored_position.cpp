@@ -10,10 +10,10 @@ PositionValues readPosition(const PositionRecord& record) {
     return {parseDecimal32(record.x), parseDecimal32(record.y)};
 }
 
-const char* positionRefusal(const PositionValues& position) {
-    if (!POSITION_RANGE.holds(position.x)) return "Position X value 0-65535 !";
-    if (!POSITION_RANGE.holds(position.y)) return "Position Y value 0-65535 !";
-    return nullptr;
+Status positionRefusal(const PositionValues& position) {
+    if (!POSITION_RANGE.holds(position.x)) return failedWith("Position X value 0-65535 !");
+    if (!POSITION_RANGE.holds(position.y)) return failedWith("Position Y value 0-65535 !");
+    return {};
 }
 
 void storePositionValues(Project& project, int position, const PositionValues& values) {

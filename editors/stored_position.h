@@ -6,6 +6,7 @@
 #include "data/file_state.h"
 
 #include "editors/position_record.h"
+#include "os/result.h"
 
 struct PositionValues {
     int32_t x = 0;
@@ -14,8 +15,9 @@ struct PositionValues {
 
 PositionValues readPosition(const PositionRecord& record);
 
-// The message of the first coordinate out of 0..65535, or null when both are good.
-const char* positionRefusal(const PositionValues& position);
+// Ok when both coordinates are good; otherwise the detail is the message of the first out of
+// 0..65535.
+Status positionRefusal(const PositionValues& position);
 
 // Stored position 0..9: its targets and mirrors; nothing else of the entry changes.
 void storePositionValues(Project& project, int position, const PositionValues& values);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "os/wire.h"
 #include "serial/controller_protocol.h"
-#include "serial/device_commands.h"
 #include "serial/serial_port.h"
 
 namespace {

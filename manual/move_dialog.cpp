@@ -5,10 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "manual/move_commands.h"
 #include "os/joystick.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "serial/serial_port.h"
 #include "ui/commands.h"
+#include "ui/out_of_memory.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ constexpr Multiplier MULTIPLIERS[] = {
     {100, "100x", cmMul100, finalcut::FKey('3')},
 };
 
-// The arrows move like the buttons they point to, the classic keys like before.
+// The arrows move like the buttons they point to, beside the keypad keys operators know:
+// Home, End, Page Down and Del.
 constexpr std::pair<finalcut::FKey, JogAction> JOG_KEYS[] = {
     {finalcut::FKey::Home, JogAction::YPlus},      {finalcut::FKey::Up, JogAction::YPlus},
     {finalcut::FKey::End, JogAction::YMinus},      {finalcut::FKey::Down, JogAction::YMinus},
@@ -197,11 +200,8 @@ void TMoveDialog::setMultiplier(int16_t multiplier) {
 }
 
 void directMove(JogMoves& moves, os::Joystick& joystick) {
-    std::unique_ptr<TMoveDialog> console;
-    try {
-        console = std::make_unique<TMoveDialog>(moves, joystick);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    console->run();
+    const auto console =
+        buildOrTrace([&moves, &joystick] { return std::make_unique<TMoveDialog>(moves, joystick); },
+                     "the direct-move console");
+    if (console) console->run();
 }

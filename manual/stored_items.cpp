@@ -1,18 +1,19 @@
 #include "manual/stored_items.h"
 
 #include "manual/jog_moves.h"
+#include "os/wire.h"
 #include "serial/controller_protocol.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
-#include "ui/list_selection.h"
 #include "ui/radio_cluster.h"
 
-std::unique_ptr<ConsoleDialog> selectDialog(const char* label) {
-    return buildDialog([label] {
+std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionRecord& selection) {
+    return buildDialog([label, &selection] {
         auto dialog = std::make_unique<ConsoleDialog>("Select", TRect{2, 4, 28, 20});
         auto* items = dialog->addRadioButtons(
             {3, 3, 24, 8},
-            {" 1. ", " 2. ", " 3. ", " 4. ", " 5. ", " 6. ", " 7. ", " 8. ", " 9. ", "10. "});
+            {" 1. ", " 2. ", " 3. ", " 4. ", " 5. ", " 6. ", " 7. ", " 8. ", " 9. ", "10. "},
+            selection.index);
         dialog->addLabel(label, {3, 2, 20, 3}, items);
         dialog->addButton("O~K~", {3, 9, 23, 11}, cmOK, true);
         dialog->addButton("~S~top", {3, 11, 23, 13}, cmNo);
@@ -22,16 +23,20 @@ std::unique_ptr<ConsoleDialog> selectDialog(const char* label) {
     });
 }
 
-void runStored(JogMoves& moves, const char* label, uint8_t command) {
-    ListSelection.index = 0;
+void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
+               const StartedSink& onStarted) {
+    selection.index = 0;
     for (;;) {
-        const uint16_t result = execDialog(selectDialog(label), &ListSelection);
+        const uint16_t result = execDialog(selectDialog(label, selection));
         if (result == cmNo) {
             moves.stopMoves();
             continue;
         }
         if (result != cmOK) return;
-        startStored(moves.link(), command,
-                    ListSelection.index);  // reports a silent controller itself
+        StopNotice stops(moves);
+        // A silent controller is reported by the exchange itself.
+        const bool started = startStored(moves.link(), command, selection.index);
+        if (started && !stops.stoppedSinceLastLook() && onStarted)
+            onStarted(command == DEV_RUN_MACRO, selection.index);
     }
 }

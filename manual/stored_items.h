@@ -2,12 +2,19 @@
 // Starting the macros and positions the controller keeps, from the "Select" dialog.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "ui/console_dialog.h"
+#include "ui/list_selection.h"
 
 class JogMoves;
 
-// label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION.
-void runStored(JogMoves& moves, const char* label, uint8_t command);
-std::unique_ptr<ConsoleDialog> selectDialog(const char* label);
+// Told of each start the controller accepted and no Stop followed at once.
+using StartedSink = std::function<void(bool macro, int index)>;
+
+// label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION; the
+// selection is the record all ten-row lists share.
+void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
+               const StartedSink& onStarted);
+std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionRecord& selection);

@@ -1,5 +1,7 @@
 #include "os/low_latency.h"
 
+#include "os/real_path.h"
+
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -12,6 +14,7 @@ namespace os {
 namespace {
 
 constexpr int LOW_TIMER_MS = 1;
+constexpr int LOW_LATENCY_FLAG = int(ASYNC_LOW_LATENCY);  // the flags are an int in the ioctl
 
 std::optional<int> readNumber(const std::string& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -38,9 +41,8 @@ bool writeNumber(const std::string& file, int value) {
 
 // "/dev/serial/by-id/usb-FTDI_..." -> "ttyUSB0".
 std::string ttyName(const std::string& path) {
-    char* resolved = realpath(path.c_str(), nullptr);
-    std::string name = resolved ? resolved : path;
-    std::free(resolved);
+    std::string name = realPath(path);
+    if (name.empty()) name = path;
     return name.substr(name.find_last_of('/') + 1);
 }
 
@@ -50,9 +52,7 @@ std::string ttyDevice(const std::string& path, const std::string& root) {
 
 // Only the USB-serial drivers hold received bytes back; an on-board UART keeps its flags.
 bool onUsbSerial(const std::string& path, const std::string& root) {
-    char* subsystem = realpath((ttyDevice(path, root) + "/subsystem").c_str(), nullptr);
-    const std::string name = subsystem ? subsystem : "";
-    std::free(subsystem);
+    const std::string name = realPath(ttyDevice(path, root) + "/subsystem");
     return name.substr(name.find_last_of('/') + 1) == "usb-serial";
 }
 
@@ -102,9 +102,9 @@ void LowLatency::request(LatencyKnobs& knobs) {
     // the sysfs file is writable only by root.
     if (const std::optional<int> flags = knobs.serialFlags()) {
         offered_ = true;
-        if (*flags & ASYNC_LOW_LATENCY) {
+        if (*flags & LOW_LATENCY_FLAG) {
             already_ = true;
-        } else if (knobs.setSerialFlags(*flags | ASYNC_LOW_LATENCY)) {
+        } else if (knobs.setSerialFlags(*flags | LOW_LATENCY_FLAG)) {
             flagsBefore_ = *flags;
         }
     }
@@ -123,8 +123,8 @@ void LowLatency::restore(LatencyKnobs& knobs) {
     if (flagsBefore_) {
         // Whatever the driver changed in the meantime stays; only the flag goes back.
         const std::optional<int> now = knobs.serialFlags();
-        knobs.setSerialFlags((now.value_or(*flagsBefore_) & ~ASYNC_LOW_LATENCY) |
-                             (*flagsBefore_ & ASYNC_LOW_LATENCY));
+        knobs.setSerialFlags((now.value_or(*flagsBefore_) & ~LOW_LATENCY_FLAG) |
+                             (*flagsBefore_ & LOW_LATENCY_FLAG));
     }
     *this = {};
 }

@@ -1,6 +1,7 @@
 #include "os/port_discovery.h"
 
 #include "os/low_latency.h"
+#include "os/real_path.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 namespace os {
@@ -31,14 +33,6 @@ std::vector<std::string> entriesOf(const std::string& dir) {
 bool exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
-}
-
-std::string realPath(const std::string& path) {
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) return {};
-    std::string result = resolved;
-    free(resolved);
-    return result;
 }
 
 // "ttyUSB12" -> 12; names without a number sort first.
@@ -81,15 +75,18 @@ std::vector<std::string> onBoardUarts(const std::string& root) {
     }
     std::sort(names.begin(), names.end(), byKindAndNumber);
     std::vector<std::string> devices;
+    devices.reserve(names.size());
     for (const std::string& name : names) devices.push_back(root + "/dev/" + name);
     return devices;
 }
 
 std::vector<std::string> usbAdapters(const std::string& root) {
+    const std::vector<std::string> entries = entriesOf(root + "/dev");
     std::vector<std::string> names;
-    for (const std::string& name : entriesOf(root + "/dev")) {
-        if (startsWith(name, "ttyUSB") || startsWith(name, "ttyACM")) names.push_back(name);
-    }
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(names),
+                 [](const std::string& name) {
+                     return startsWith(name, "ttyUSB") || startsWith(name, "ttyACM");
+                 });
     std::sort(names.begin(), names.end(), byKindAndNumber);
 
     // A stable name keeps its COM number when the adapter comes back under another ttyUSBn.

@@ -3,6 +3,7 @@
 #include "os/clock.h"
 #include "os/crash_release.h"
 #include "os/low_latency.h"
+#include "os/wire.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -58,12 +59,12 @@ termios rawLine(const termios& from) {
     termios t = from;
     cfmakeraw(&t);
     t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
-    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_cflag |= LINE_CHARACTER_SIZE | CLOCAL | CREAD;
     t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    cfsetispeed(&t, B9600);
-    cfsetospeed(&t, B9600);
+    cfsetispeed(&t, LINE_SPEED);
+    cfsetospeed(&t, LINE_SPEED);
     return t;
 }
 
@@ -98,23 +99,21 @@ SerialDevice::SerialDevice(std::string root) : sysRoot_(std::move(root)) {}
 
 SerialDevice::~SerialDevice() { close(); }
 
-bool SerialDevice::fail(const std::string& reason) {
+Status SerialDevice::fail(const std::string& reason) {
     close();
-    failure_ = reason;
-    return false;
+    return failedWith(reason);
 }
 
-bool SerialDevice::open(const std::string& path) {
+Status SerialDevice::open(const std::string& path) {
     if (isOpen() && path == path_) return applyLineSettings();
     close();
     path_ = path;
-    failure_.clear();
 
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return fail(openReason(errno, path));
     if (!isatty(fd_)) return fail("not a serial device");
     if (consolesOwnTerminal(fd_)) return fail("the console's own terminal, not a serial device");
-    if (!takeForOurselves()) return false;
+    if (Status taken = takeForOurselves(); !taken.ok()) return taken;
     if (tcgetattr(fd_, &original_) != 0) return fail(openReason(errno, path));
     settingsSaved_ = true;
     int lines = 0;
@@ -124,13 +123,13 @@ bool SerialDevice::open(const std::string& path) {
     // name has come to point at another one meanwhile.
     latencyKnobs_ = deviceLatencyKnobs(fd_, path_, sysRoot_);
     lowLatency_.request(*latencyKnobs_);
-    if (!applyLineSettings()) return false;
+    if (Status applied = applyLineSettings(); !applied.ok()) return applied;
     crashRecord_ = keepDeviceForCrash(fd_, original_, hasModemLines_, exclusive_);
-    return true;
+    return {};
 }
 
 // Until both the lock and the exclusive mode are ours, nothing of the device is changed.
-bool SerialDevice::takeForOurselves() {
+Status SerialDevice::takeForOurselves() {
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return fail(openReason(EBUSY, path_));
     // The kernel lets root open a device another program holds exclusively; we do not.
@@ -141,20 +140,22 @@ bool SerialDevice::takeForOurselves() {
     } else if (!noSuchLine(errno)) {
         return fail(std::strerror(errno));
     }
-    return true;
+    return {};
 }
 
-bool SerialDevice::applyLineSettings() {
+Status SerialDevice::applyLineSettings() {
     const termios wanted = rawLine(original_);
     termios now{};
     if (tcsetattr(fd_, TCSANOW, &wanted) != 0 || tcgetattr(fd_, &now) != 0) {
         return fail(std::string("cannot set the line: ") + std::strerror(errno));
     }
-    if (!sameLine(wanted, now)) return fail("the device does not take 9600 baud 8N1");
+    if (!sameLine(wanted, now))
+        return fail(std::string("the device does not take ") + LINE_FRAMING);
     // Applying line settings can reset the modem lines, so they come last.
     hasModemLines_ = true;
-    if (setModemLines(true, false) == IoResult::Vanished) return fail(failure_);
-    return true;
+    if (const IoResult set = setModemLines(true, false); set.problem == IoProblem::Vanished)
+        return fail(set.detail);
+    return {};
 }
 
 void SerialDevice::close() {
@@ -187,9 +188,8 @@ void SerialDevice::restoreLines(int lines) {
 }
 
 IoResult SerialDevice::vanished(int error) {
-    failure_ = error ? std::string("device vanished (") + std::strerror(error) + ")"
-                     : "device vanished (hung up)";
-    return IoResult::Vanished;
+    const std::string how = error ? std::strerror(error) : "hung up";
+    return {IoProblem::Vanished, "device vanished (" + how + ")"};
 }
 
 IoResult SerialDevice::readByte(uint8_t& byte, int timeoutMs, const Watch* watch) {
@@ -204,13 +204,13 @@ IoResult SerialDevice::readByte(uint8_t& byte, int timeoutMs, const Watch* watch
             return vanished(errno);
         }
         if (ready == 0) {
-            if (msUntil(deadline) == 0) return IoResult::TimedOut;
+            if (msUntil(deadline) == 0) return {IoProblem::TimedOut, {}};
             continue;
         }
         if (watching && p[1].revents) watching = watch->onInput();
         if (p[0].revents & POLLIN) {
             const ssize_t n = ::read(fd_, &byte, 1);
-            if (n == 1) return IoResult::Done;
+            if (n == 1) return {};
             if (n < 0 && errno != EAGAIN && errno != EINTR) return vanished(errno);
         }
         // With VMIN 0 an empty read returns 0, so only poll can tell a hang-up.
@@ -237,9 +237,9 @@ IoResult SerialDevice::write(const uint8_t* bytes, size_t count, size_t& written
         const int ready = poll(&p, 1, msUntil(deadline));
         if (ready < 0 && errno != EINTR) return vanished(errno);
         if (ready > 0 && hungUp(p.revents)) return vanished(0);
-        if (ready == 0 && msUntil(deadline) == 0) return IoResult::TimedOut;
+        if (ready == 0 && msUntil(deadline) == 0) return {IoProblem::TimedOut, {}};
     }
-    return IoResult::Done;
+    return {};
 }
 
 IoResult SerialDevice::writeByte(uint8_t byte, int timeoutMs) {
@@ -264,23 +264,23 @@ IoResult SerialDevice::discardInput(std::vector<uint8_t>& discarded) {
     }
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, 0) > 0 && hungUp(p.revents)) return vanished(0);
-    return IoResult::Done;
+    return {};
 }
 
 IoResult SerialDevice::setModemLines(bool dtr, bool rts) {
     if (fd_ < 0) return vanished(EBADF);
-    if (!hasModemLines_) return IoResult::Done;
+    if (!hasModemLines_) return {};
     const int dtrBit = TIOCM_DTR;
     const int rtsBit = TIOCM_RTS;
     if (ioctl(fd_, dtr ? TIOCMBIS : TIOCMBIC, &dtrBit) != 0 ||
         ioctl(fd_, rts ? TIOCMBIS : TIOCMBIC, &rtsBit) != 0) {
         if (noSuchLine(errno)) {
             hasModemLines_ = false;
-            return IoResult::Done;
+            return {};
         }
         return vanished(errno);
     }
-    return IoResult::Done;
+    return {};
 }
 
 }  // namespace os

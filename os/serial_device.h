@@ -1,6 +1,7 @@
 #pragma once
-// One open serial device: the careful open sequence, raw 9600 8N1, and byte I/O with
-// bounded waits. It says why it failed in words an operator can act on.
+// One open serial device: the careful open sequence, the line raw at LINE_FRAMING
+// (os/wire.h), and byte I/O with bounded waits. It says why it failed in words an
+// operator can act on.
 //
 // What open does to the device, in this order:
 //  - refuses the terminal the console runs on (its controlling terminal, or its standard
@@ -14,19 +15,20 @@
 //  - on a USB-serial adapter, asks for low latency: the serial-info low-latency flag,
 //    and the sysfs latency timer brought to 1 ms where the driver has one and the user
 //    may write it. Devices without these knobs are left as they are;
-//  - sets raw 9600 8N1 without flow control, reads it back to check the device took it,
-//    and then sets DTR on and RTS off.
+//  - sets the line raw at LINE_FRAMING without flow control, reads it back to check the
+//    device took it, and then sets DTR on and RTS off.
 // close gives back what open changed, and only that: the low-latency knobs, the line
 // settings, the modem lines (unless HUPCL is set, when the close itself drops them, as
 // they were before the open), the exclusive mode, and the lock with the descriptor.
 // A crash gives the line settings back, drops DTR and clears the exclusive mode from its
 // signal handler (crash_release.h), from a record made at the open; an adapter stays at
 // low latency until it is unplugged. The kernel closes the descriptor, which releases
-// the lock. A signal that kills without any handler leaves the line raw 9600 8N1 and,
+// the lock. A signal that kills without any handler leaves the line raw and,
 // on a pseudo-terminal whose other side stays open, exclusive: later opens are then
 // refused as busy.
 
 #include "os/low_latency.h"
+#include "os/result.h"
 
 #include <termios.h>
 #include <cstddef>
@@ -39,11 +41,13 @@
 
 namespace os {
 
-enum class IoResult {
-    Done,
+enum class IoProblem : uint8_t {
+    None,
     TimedOut,
     Vanished,  // unplugged or hung up; the device must be closed and opened again
 };
+// A vanished device's detail says how it went, e.g. "device vanished (hung up)".
+using IoResult = Result<IoProblem>;
 
 class SerialDevice {
 public:
@@ -53,17 +57,15 @@ public:
     SerialDevice(const SerialDevice&) = delete;
     SerialDevice& operator=(const SerialDevice&) = delete;
 
-    // Opens path exclusively and sets it to raw 9600 8N1, DTR on, RTS off. When path is
+    // Opens path exclusively and sets it raw at LINE_FRAMING, DTR on, RTS off. When path is
     // already open here, only the line settings are applied again. On failure the device
-    // stays closed and failure() says why.
-    bool open(const std::string& path);
+    // stays closed and the detail says why, e.g. "busy (another program holds it)".
+    Status open(const std::string& path);
     // Gives the device its own settings back and lets other programs have it.
     void close();
 
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
-    // Why the last open failed or the device vanished, e.g. "busy (another program holds it)".
-    const std::string& failure() const { return failure_; }
     // False for devices without modem lines, such as pseudo-terminals.
     bool hasModemLines() const { return hasModemLines_; }
     // What became of the low-latency request of the last open, e.g. "low latency on
@@ -89,15 +91,14 @@ public:
     IoResult setModemLines(bool dtr, bool rts);
 
 private:
-    bool fail(const std::string& reason);
-    bool takeForOurselves();
-    bool applyLineSettings();
+    Status fail(const std::string& reason);
+    Status takeForOurselves();
+    Status applyLineSettings();
     void restoreLines(int lines);
     IoResult vanished(int error);
 
     int fd_ = -1;
     std::string path_;
-    std::string failure_;
     std::string sysRoot_;
     termios original_{};
     bool settingsSaved_ = false;     // only what was saved is given back

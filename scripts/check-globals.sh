@@ -14,14 +14,11 @@ allowed=(
   os/crash_release.cpp:terminal
   # The one application-context pointer: how an exchange tells the operator.
   serial/exchange_reporter.cpp:current
-  # The dialog records, for the whole run like every dialog record.
-  editors/motor_setup.cpp:MotorSetupData
-  editors/positions_editor.cpp:PositionData
-  editors/macro_editor.cpp:MacroStepData
-  editors/macro_editor.cpp:MacroStepSpeedData
-  editors/macro_editor.cpp:GotoData
-  ui/list_selection.cpp:ListSelection
+  # The port dialog's record, for the whole run like the records the application holds.
   app/port_selection.cpp:PortSelection
+  # Windows are built deep in the library's callbacks, which carry no context to the link:
+  # the console sets its link's trace here once at start, for "out of memory" lines.
+  ui/out_of_memory.cpp:outOfMemoryTrace
   # The toolkit's side of the terminal, reached from the library's callbacks.
   app/keyboard_input.cpp:knownCodes
   app/keyboard_input.cpp:knownSequences
@@ -32,6 +29,8 @@ allowed=(
   app/keyboard_input.cpp:stopTurnAction
   app/themes.cpp:installed
   app/themes.cpp:highContrastPreferred
+  # The Linux console's font, read once at start; widgets ask it as they draw.
+  ui/terminal_glyph.cpp:linuxConsoleFont
   app/console_app.cpp:reporter
   app/help/open_help.cpp:helpFileCache
   serial/stop_watch.cpp:watcher

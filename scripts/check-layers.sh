@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Fails when a folder includes a folder above it. The includes run one way:
+# Fails when a folder includes a folder above it, or an include of the project does not
+# name its folder ("serial/trace.h", never "trace.h"). The includes run one way:
 #   app -> editors, manual -> ui -> serial -> data -> os; the virtual controller stands
-#   beside the console and shares only the wire's constants and the operating-system layer;
-#   the fuzz targets reach only the file readers.
+#   beside the console and shares only the wire's constants and the clock; the fuzz targets
+#   reach only the file readers and the help file's forms.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# What each folder may include: a folder, or one header by its path.
 declare -A allowed=(
   [app]="app editors manual ui serial data os"
   [editors]="editors ui serial data os"
@@ -15,20 +17,37 @@ declare -A allowed=(
   [serial]="serial data os"
   [data]="data os"
   [os]="os"
-  [sim]="sim serial os"
-  [fuzz]="fuzz app data os"
+  [sim]="sim os/wire.h os/clock.h"
+  [fuzz]="fuzz app/help data"
 )
+
+permitted() {
+  local include=$1 entry
+  for entry in ${allowed[$2]}; do
+    case "$entry" in
+      *.h) [ "$include" = "$entry" ] && return 0 ;;
+      *) [[ "$include" == "$entry"/* ]] && return 0 ;;
+    esac
+  done
+  return 1
+}
 
 status=0
 for folder in "${!allowed[@]}"; do
-  while IFS=: read -r file line include; do
-    target=${include#*\"}
-    target=${target%%/*}
-    if [[ " ${allowed[$folder]} " != *" $target "* ]]; then
-      echo "$file:$line: $folder/ must not include $target/ ($include)" >&2
+  while IFS=: read -r file line directive; do
+    include=${directive#*\"}
+    include=${include%%\"*}
+    if ! permitted "$include" "$folder"; then
+      echo "$file:$line: $folder/ must not include $include" >&2
       status=1
     fi
-  done < <(git ls-files "$folder" | grep -E '\.(cpp|h)$' | xargs -r grep -nE '^#include "[a-z_]+/' || true)
+  done < <(git ls-files "$folder" | grep -E '\.(cpp|h)$' | xargs -r grep -nHE '^#include "[a-z_]+/' || true)
 done
-[ "$status" -eq 0 ] && echo "Layers: every include runs one way."
+
+while IFS=: read -r file line directive; do
+  echo "$file:$line: name the folder of $directive" >&2
+  status=1
+done < <(git ls-files | grep -E '\.(cpp|h)$' | xargs -r grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]*"' || true)
+
+[ "$status" -eq 0 ] && echo "Layers: every include runs one way and names its folder."
 exit "$status"

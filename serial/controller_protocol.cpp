@@ -1,5 +1,6 @@
 #include "serial/controller_protocol.h"
 
+#include "data/low_byte.h"
 #include "os/clock.h"
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
@@ -11,8 +12,6 @@ namespace {
 constexpr int SETTINGS_PAUSE_MS = 100;  // the controller needs it before the settings bytes
 constexpr int INDEX_PAUSE_MS = 10;
 constexpr int INDEX_REPEATS = 5;
-
-uint8_t low8(int value) { return static_cast<uint8_t>(value & 0xFF); }
 
 }  // namespace
 
@@ -59,7 +58,7 @@ void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_
     link.recvByte();
 }
 
-void startStored(ControllerLink& link, uint8_t command, uint16_t index) {
+bool startStored(ControllerLink& link, uint8_t command, uint16_t index) {
     link.flushInput();
     link.sendByte(command);
     uint16_t reply;
@@ -71,7 +70,7 @@ void startStored(ControllerLink& link, uint8_t command, uint16_t index) {
     if (reply == RECV_TIMEOUT) {
         sendOwedStops();
         reportCommunicationError(link, msgCommunicationError);
-        return;
+        return false;
     }
     os::delayMs(INDEX_PAUSE_MS);
     std::array<uint8_t, INDEX_REPEATS> frame;
@@ -82,5 +81,7 @@ void startStored(ControllerLink& link, uint8_t command, uint16_t index) {
         const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
         reply = link.recvByte();
     }
-    if (reply == RECV_TIMEOUT) reportCommunicationError(link, msgCommunicationError);
+    if (reply != RECV_TIMEOUT) return true;
+    reportCommunicationError(link, msgCommunicationError);
+    return false;
 }

@@ -5,7 +5,7 @@
 // given up must not answer the next one.
 
 #include "data/motor_settings.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 
 #include <array>
 #include <cstdint>
@@ -26,5 +26,6 @@ void sendSettings(ControllerLink& link, const MotorSettings& settings);
 // dirBits: DEV_X_POSITIVE and DEV_Y_POSITIVE. The reply is awaited and ignored.
 void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_t distY);
 
-// command: DEV_RUN_MACRO or DEV_RUN_POSITION; index 0..9. Only silence is an error.
-void startStored(ControllerLink& link, uint8_t command, uint16_t index);
+// command: DEV_RUN_MACRO or DEV_RUN_POSITION; index 0..9. Only silence is an error;
+// whether the controller answered the index.
+bool startStored(ControllerLink& link, uint8_t command, uint16_t index);

@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "os/wire.h"
 #include "serial/table_image.h"
 
 namespace {
 
 using Seconds = std::chrono::duration<double>;
 
-// A block, its reply and the pause after it at 9600 baud, 8N1.
-constexpr double LINE_BLOCK_SECONDS = (TABLE_BLOCK_SIZE + 1) * 10.0 / 9600 + 0.002;
+// A block, its reply and the pause after it.
+constexpr double LINE_BLOCK_SECONDS =
+    (TABLE_BLOCK_SIZE + 1) * LINE_BYTE_SECONDS + BLOCK_PAUSE_MS / 1000.0;
 
 }  // namespace
 

@@ -11,7 +11,7 @@ struct DownloadProgress {
 };
 
 // After blocksDone of blocksTotal blocks in elapsed: the rest at the pace so far, or,
-// before the first acknowledgement, at the pace of a 9600-baud line.
+// before the first acknowledgement, at the pace of the line.
 DownloadProgress downloadProgress(int blocksDone, int blocksTotal,
                                   std::chrono::steady_clock::duration elapsed);
 

@@ -12,8 +12,8 @@ ExchangeReporter* current = nullptr;
 void setExchangeReporter(ExchangeReporter* reporter) { current = reporter; }
 
 void reportCommunicationError(const ControllerLink& link, const std::string& lines) {
-    const std::string problem = link.linkProblem();
-    reportError(problem.empty() ? lines : lines + "\n" + problem);
+    const Status problem = link.linkProblem();
+    reportError(problem.ok() ? lines : lines + "\n" + problem.detail);
 }
 
 void reportError(const std::string& lines) {

@@ -1,5 +1,6 @@
 #include "serial/serial_port.h"
 
+#include "os/wire.h"
 #include "serial/exchange_reporter.h"
 #include "serial/stop_watch.h"
 
@@ -27,13 +28,13 @@ bool ControllerLink::openChosen() {
     const bool alreadyOpen = device_.isOpen() && device_.path() == chosenDevice_;
     if (chosenDevice_.empty()) {
         problem_ = portName() + ": no serial device for this port";
-    } else if (!device_.open(chosenDevice_)) {
-        problem_ = deviceName() + ": " + device_.failure();
+    } else if (const Status opened = device_.open(chosenDevice_); !opened.ok()) {
+        problem_ = deviceName() + ": " + opened.detail;
     } else {
         problem_.clear();
         openName_ = deviceName();
         if (!alreadyOpen) {
-            trace.event("open " + openName_ + ": 9600 8N1, " +
+            trace.event("open " + openName_ + ": " + LINE_FRAMING + ", " +
                         (device_.hasModemLines() ? "DTR on, RTS off" : "no modem lines") + ", " +
                         device_.lowLatency());
         }
@@ -50,11 +51,15 @@ bool ControllerLink::ensureOpen() {
     return openChosen();
 }
 
-void ControllerLink::lost() {
-    problem_ = openName_ + ": " + device_.failure();
+void ControllerLink::lost(const os::IoResult& vanished) {
+    problem_ = openName_ + ": " + vanished.detail;
     trace.event(problem_);
     closeUart();
     openAttempted_ = false;  // the next exchange looks for it again at once
+}
+
+void ControllerLink::setSendListener(std::function<void()> listener) {
+    sendListener_ = std::move(listener);
 }
 
 void ControllerLink::setPortLabelSink(std::function<void(const std::string&)> sink) {
@@ -84,7 +89,7 @@ void ControllerLink::sendByte(uint16_t value) {
     sendBytes(&byte, 1);
 }
 
-void ControllerLink::sendBytes(const uint8_t* bytes, size_t count) {
+void ControllerLink::sendThrough(const uint8_t* bytes, size_t count) {
     if (!ensureOpen()) {
         trace.dropped(bytes, count, problem_);
         return;
@@ -92,47 +97,56 @@ void ControllerLink::sendBytes(const uint8_t* bytes, size_t count) {
     size_t written = 0;
     const os::IoResult result = device_.write(bytes, count, written, SEND_TIMEOUT_MS);
     trace.sent(bytes, written);
-    switch (result) {
-    case os::IoResult::Done:
+    switch (result.problem) {
+    case os::IoProblem::None:
         problem_.clear();
         break;
-    case os::IoResult::TimedOut:
+    case os::IoProblem::TimedOut:
         problem_ = openName_ + ": the device does not take what is sent";
         trace.dropped(bytes + written, count - written, problem_);
         break;
-    case os::IoResult::Vanished:
-        lost();
+    case os::IoProblem::Vanished:
+        lost(result);
         trace.dropped(bytes + written, count - written, problem_);
         break;
     }
 }
 
-uint16_t ControllerLink::recvByte() {
+void ControllerLink::sendBytes(const uint8_t* bytes, size_t count) {
+    sendThrough(bytes, count);
+    if (sendListener_) sendListener_();
+}
+
+os::IoResult ControllerLink::receiveByte(uint8_t& byte) {
     if (!device_.isOpen()) {
         trace.event("RX timeout at once: no device open");
-        return RECV_TIMEOUT;
+        return {os::IoProblem::TimedOut, "no device open"};
     }
-    uint8_t byte = 0;
     const auto deadline = os::MonotonicClock::now() + std::chrono::milliseconds(RECEIVE_TIMEOUT_MS);
     const os::SerialDevice::Watch operatorWatch{stopWatchDescriptor(), takeStopWatchInput};
     os::IoResult result = device_.readByte(byte, QUIET_REPLY_MS, &operatorWatch);
-    if (result == os::IoResult::TimedOut) {
+    if (result.problem == os::IoProblem::TimedOut) {
         // The notice costs the wait nothing: it ends at the same deadline.
         const ReplyWaitNotice notice;
         result = device_.readByte(byte, os::msUntil(deadline), &operatorWatch);
     }
-    switch (result) {
-    case os::IoResult::Done:
+    switch (result.problem) {
+    case os::IoProblem::None:
         trace.received(byte);
-        return byte;
-    case os::IoResult::TimedOut:
+        break;
+    case os::IoProblem::TimedOut:
         trace.event("RX timeout");
         break;
-    case os::IoResult::Vanished:
-        lost();
+    case os::IoProblem::Vanished:
+        lost(result);
         break;
     }
-    return RECV_TIMEOUT;
+    return result;
+}
+
+uint16_t ControllerLink::recvByte() {
+    uint8_t byte = 0;
+    return receiveByte(byte).ok() ? byte : RECV_TIMEOUT;
 }
 
 void ControllerLink::flushInput() {
@@ -140,14 +154,19 @@ void ControllerLink::flushInput() {
     std::vector<uint8_t> discarded;
     const os::IoResult result = device_.discardInput(discarded);
     trace.discarded(discarded);
-    if (result == os::IoResult::Vanished) lost();
+    if (result.problem == os::IoProblem::Vanished) lost(result);
 }
 
 void ControllerLink::dropDtr() {
     if (!device_.isOpen()) return;
-    if (device_.setModemLines(false, false) == os::IoResult::Vanished) {
-        lost();
+    if (const os::IoResult set = device_.setModemLines(false, false);
+        set.problem == os::IoProblem::Vanished) {
+        lost(set);
         return;
     }
     trace.event(device_.hasModemLines() ? "DTR off, RTS off" : "DTR off, RTS off (no modem lines)");
+}
+
+Status ControllerLink::linkProblem() const {
+    return problem_.empty() ? Status{} : failedWith(problem_);
 }

@@ -4,15 +4,16 @@
 // ControllerLink the program builds at start and hands to every flow that talks to the
 // controller.
 
+#include "os/clock.h"
+#include "os/port_discovery.h"
+#include "os/result.h"
+#include "os/serial_device.h"
+#include "serial/trace.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "os/clock.h"
-#include "os/port_discovery.h"
-#include "os/serial_device.h"
-#include "serial/trace.h"
 
 constexpr uint16_t RECV_TIMEOUT = 257;  // outside 0..255, so never mistaken for a byte
 
@@ -34,21 +35,27 @@ public:
     const os::PortTable& installedPortTable() const { return table_; }
 
     void setPort();   // choose the device of portIndex and renew the "COM%d" label
-    void initUart();  // open (or reopen) it: 9600 8N1 raw, DTR on, RTS off
+    void initUart();  // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off
     void sendByte(uint16_t value);
     // The bytes of one frame back to back, handed to the device in one write where it
     // takes them; what the device does not take is dropped, as sendByte drops a byte.
     void sendBytes(const uint8_t* bytes, size_t count);
-    uint16_t recvByte();  // a byte 0..255, or RECV_TIMEOUT after about 4 s
+    // The byte that came, or why none did: silence for about 4 s, no device, or one that
+    // vanished.
+    os::IoResult receiveByte(uint8_t& byte);
+    uint16_t recvByte();  // receiveByte's byte 0..255, or RECV_TIMEOUT for any failure
     void flushInput();    // discard what is waiting, without waiting for more
     void dropDtr();
+
+    // Told after every send, taken by the device or not: a command has gone to the controller.
+    void setSendListener(std::function<void()> listener);
 
     // The console shows the port label; the driver only says what it should read.
     void setPortLabelSink(std::function<void(const std::string&)> sink);
 
-    // Empty while the link works; otherwise one line naming the device and the reason,
-    // for the console to add under the exchange's own message.
-    std::string linkProblem() const { return problem_; }
+    // Ok while the link works; otherwise the detail is one line naming the device and the
+    // reason, for the console to add under the exchange's own message.
+    Status linkProblem() const;
 
     // Restores the open device's own line settings and lets other programs have it.
     void closeUart();
@@ -61,7 +68,8 @@ private:
     std::string deviceName() const;
     bool openChosen();
     bool ensureOpen();
-    void lost();
+    void lost(const os::IoResult& vanished);
+    void sendThrough(const uint8_t* bytes, size_t count);
 
     os::PortTable table_;
     os::SerialDevice device_;
@@ -71,6 +79,7 @@ private:
         openName_;  // "COM1 /dev/ttyS0" of the device open now; the choice may have moved on
     std::string problem_;
     std::function<void(const std::string&)> labelSink_;
+    std::function<void()> sendListener_;
     bool openAttempted_ = false;
     os::MonotonicClock::time_point lastOpenAttempt_;
 };

@@ -1,9 +1,11 @@
 #include "serial/table_download.h"
 
+#include <cstddef>
+
 #include "serial/controller_protocol.h"
 
 #include "os/clock.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
@@ -12,14 +14,11 @@
 
 namespace {
 
-constexpr int ACKNOWLEDGE_PAUSE_MS = 10;
-constexpr int BLOCK_PAUSE_MS = 2;  // the controller writes each block to its memory
-
 constexpr const char* msgBlockUnanswered = "Communication error !";
 constexpr const char* msgChecksumError = "Checksum error !";
 
 void sendBlock(ControllerLink& link, const TableImage& image, int block) {
-    link.sendBytes(image.data() + block * TABLE_BLOCK_SIZE, TABLE_BLOCK_SIZE);
+    link.sendBytes(image.data() + std::ptrdiff_t{block} * TABLE_BLOCK_SIZE, TABLE_BLOCK_SIZE);
 }
 
 // Whether the controller took every block; on failure the WAIT box is down and the

@@ -1,11 +1,12 @@
 #include "serial/table_image.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 
-namespace {
+#include "data/low_byte.h"
 
-uint8_t low8(int value) { return static_cast<uint8_t>(value & 0xFF); }
+namespace {
 
 // High byte first; the distances are magnitudes of at most 16 bits.
 void putWord(uint8_t* at, int32_t value) {
@@ -32,7 +33,7 @@ void putEntry(uint8_t* at, const StepEntry& e, MotionMode mode) {
 void putMacroArea(uint8_t* area, const StepTable& table, int macro, MotionMode mode) {
     for (int step = 0; step < MACRO_STEP_COUNT; ++step) {
         const StepEntry& e = table.entry[macroStepEntry(macro, step)];
-        putEntry(area + step * TABLE_ENTRY_SIZE, e, mode);
+        putEntry(area + std::ptrdiff_t{step} * TABLE_ENTRY_SIZE, e, mode);
         area[OUTPUT_LINE_OFFSET + step] = low8(e.outputLine);
     }
     std::fill_n(area + MACRO_LENGTH_OFFSET, MACRO_LENGTH_REPEATS, low8(table.macroLength[macro]));
@@ -44,9 +45,9 @@ TableImage tableImage(const StepTable& table, MotionMode mode) {
     TableImage image;
     image.fill(IMAGE_FILL);
     for (int macro = 0; macro < MACRO_COUNT; ++macro)
-        putMacroArea(image.data() + macro * MACRO_AREA_SIZE, table, macro, mode);
+        putMacroArea(image.data() + std::ptrdiff_t{macro} * MACRO_AREA_SIZE, table, macro, mode);
     for (int position = 0; position < POSITION_COUNT; ++position)
-        putEntry(image.data() + POSITION_AREA_OFFSET + position * TABLE_ENTRY_SIZE,
+        putEntry(image.data() + POSITION_AREA_OFFSET + std::ptrdiff_t{position} * TABLE_ENTRY_SIZE,
                  table.entry[positionEntry(position)], mode);
     return image;
 }

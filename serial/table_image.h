@@ -4,6 +4,7 @@
 
 #include "data/motor_settings.h"
 #include "data/step_table.h"
+#include "os/wire.h"
 
 #include <array>
 #include <cstdint>
@@ -17,8 +18,8 @@ constexpr int POSITION_AREA_OFFSET = MACRO_COUNT * MACRO_AREA_SIZE;  // 5120
 constexpr int POSITION_AREA_SIZE = 256;
 constexpr int TABLE_IMAGE_SIZE = POSITION_AREA_OFFSET + POSITION_AREA_SIZE;  // 5376
 
-constexpr int TABLE_BLOCK_SIZE = 32;  // the controller answers each block
-constexpr int TABLE_BLOCK_COUNT = TABLE_IMAGE_SIZE / TABLE_BLOCK_SIZE;  // 168
+static_assert(TABLE_BLOCK_COUNT * TABLE_BLOCK_SIZE == TABLE_IMAGE_SIZE,
+              "the download carries the image whole");
 
 constexpr uint8_t IMAGE_FILL = 0xFF;  // whatever the layout leaves unused
 

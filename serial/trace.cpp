@@ -12,8 +12,8 @@
 // The write error that ended a trace is told once the screen is given back: the trace
 // outlives the console.
 Trace::~Trace() {
-    if (const std::string failure = stop(); !failure.empty())
-        std::fprintf(stderr, "torvan: %s\n", failure.c_str());
+    if (const Status stopped = stop(); !stopped.ok())
+        std::fprintf(stderr, "torvan: %s\n", stopped.detail.c_str());
 }
 
 void Trace::endOnError(int error) {
@@ -53,15 +53,16 @@ void Trace::writeByte(const char* direction, uint8_t byte, const std::string& af
     writeLine(after.empty() ? text : (text + after).c_str());
 }
 
-std::string Trace::start(const std::string& path) {
+Status Trace::start(const std::string& path) {
     close();
     const TraceTarget target = openTraceTarget(path);
-    if (target.fd < 0) return "cannot write the trace file " + path + ": " + target.reason;
+    if (target.fd < 0)
+        return failedWith("cannot write the trace file " + path + ": " + target.reason);
     file_ = fdopen(target.fd, "a");
     if (!file_) {
         const int error = errno;
         ::close(target.fd);
-        return "cannot write the trace file " + path + ": " + std::strerror(error);
+        return failedWith("cannot write the trace file " + path + ": " + std::strerror(error));
     }
     path_ = path;
     start_ = os::MonotonicClock::now();
@@ -73,7 +74,7 @@ std::string Trace::start(const std::string& path) {
     return {};
 }
 
-std::string Trace::startFromEnvironment() {
+Status Trace::startFromEnvironment() {
     // A trace asked for on the command line is the operator's word for this run.
     if (file_) return {};
     const char* path = std::getenv("TORVAN_TRACE");
@@ -81,11 +82,11 @@ std::string Trace::startFromEnvironment() {
     return start(path);
 }
 
-std::string Trace::stop() {
+Status Trace::stop() {
     close();
     std::string failure;
     failure.swap(writeFailure_);
-    return failure;
+    return failure.empty() ? Status{} : failedWith(failure);
 }
 
 void Trace::sent(const uint8_t* bytes, size_t count) {

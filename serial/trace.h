@@ -5,14 +5,15 @@
 // each reply and event at once. A write that fails ends the trace, and the program says
 // so on standard error as the trace is destroyed, after the screen is given back.
 
+#include "os/clock.h"
+#include "os/result.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "os/clock.h"
 
 class Trace {
 public:
@@ -21,15 +22,15 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    // Returns "" once tracing to path has started, otherwise a line saying why it cannot.
+    // Ok once tracing to path has started; otherwise the detail says why it cannot.
     // Only a plain file, /dev/null or a standard error that is no terminal takes a trace.
     // A trace already running is ended first.
-    std::string start(const std::string& path);
+    Status start(const std::string& path);
     // Starts the trace that TORVAN_TRACE names, if it names one and no trace is running
     // yet; the result as for start.
-    std::string startFromEnvironment();
-    // Ends the trace; returns "" or the line saying how a write error ended it early.
-    std::string stop();
+    Status startFromEnvironment();
+    // Ends the trace; not ok when a write error ended it early, and the detail says how.
+    Status stop();
 
     // What the serial port hands over: the bytes of a frame, a reply, what it could not
     // send and why, what it threw away unread, and the device's events.

@@ -87,7 +87,7 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
         } else if (option == "--answer") {
             if (!parseKeyedAnswer(value, 0, 255, m.commandAnswers)) bad();
         } else if (option == "--answer-block") {
-            if (!parseKeyedAnswer(value, 0, TABLE_BLOCKS - 1, m.blockAnswers)) bad();
+            if (!parseKeyedAnswer(value, 0, TABLE_BLOCK_COUNT - 1, m.blockAnswers)) bad();
         } else if (option == "--answer-settings") {
             if (!parseAnswer(value, m.settingsResult)) bad();
         } else if (option == "--answer-index") {
@@ -118,7 +118,8 @@ std::string usageText() {
            "  --link PATH            make PATH a symbolic link to the device (removed at exit)\n"
            "  --transcript FILE      write one JSON line per frame received to FILE:\n"
            "                         {\"t\":seconds,\"kind\":...,\"bytes\":[...],\"reply\":[...]}\n"
-           "  --no-pacing            take and send bytes at once instead of at 9600 baud; by\n"
+           "  --no-pacing            take and send bytes at once instead of at the line's speed; "
+           "by\n"
            "                         default a byte takes about 1.04 ms each way, and the\n"
            "                         controller acts on it only when it has crossed the line\n"
            "  --latency MS           hand every reply over MS milliseconds after it crossed the\n"

@@ -1,6 +1,6 @@
 #include "sim/controller_model.h"
 
-#include "serial/device_commands.h"
+#include "os/wire.h"
 
 #include <numeric>
 
@@ -124,7 +124,7 @@ std::optional<Frame> ControllerModel::block(const Misbehaviour& m) {
     if (accepted) image_.insert(image_.end(), partial_.bytes.begin(), partial_.bytes.end());
     Frame frame = finish(reply);
     if (!accepted) return frame;
-    if (++blockIndex_ < TABLE_BLOCKS) {
+    if (++blockIndex_ < TABLE_BLOCK_COUNT) {
         expect(Awaiting::DownloadBlock, "download_block");
         return frame;
     }

@@ -2,15 +2,13 @@
 // The controller's side of the protocol, without any I/O: bytes in, frames with their
 // replies out, and the state the commands change.
 
+#include "os/wire.h"
 #include "sim/frame.h"
 #include "sim/misbehaviour.h"
 
 #include <optional>
 
 namespace sim {
-
-constexpr int TABLE_BLOCKS = 168;
-constexpr int TABLE_BLOCK_SIZE = 32;
 
 class ControllerModel {
 public:

@@ -1,6 +1,7 @@
 #include "sim/virtual_controller.h"
 
 #include "os/clock.h"
+#include "os/wire.h"
 #include "sim/controller_model.h"
 #include "sim/device_link.h"
 #include "sim/pseudo_terminal.h"
@@ -25,7 +26,7 @@ namespace {
 
 using Clock = os::MonotonicClock;
 
-constexpr auto BYTE_TIME = std::chrono::microseconds(1042);  // 10 bits at 9600 baud
+constexpr auto BYTE_TIME = std::chrono::nanoseconds(LINE_BYTE_NANOSECONDS);
 // The console sends the parts of an exchange within milliseconds; this long a silence
 // in the middle means it gave up, and the next byte is a new command.
 constexpr auto EXCHANGE_GAP = std::chrono::seconds(2);
@@ -294,7 +295,7 @@ void VirtualController::Impl::record(const Frame& frame) {
     frames.push_back(frame);
     position = model.position();
     if (frame.kind == "settings_data" && frame.complete) settings = model.lastSettings();
-    if (frame.index == TABLE_BLOCKS - 1 && frame.complete) table = model.lastTable();
+    if (frame.index == TABLE_BLOCK_COUNT - 1 && frame.complete) table = model.lastTable();
 }
 
 // A flush, an unplug or a new session: what was on the line is lost, and with it the
@@ -360,7 +361,7 @@ std::string VirtualController::slavePath() const {
 
 std::string VirtualController::makeLink(const std::string& path) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    const std::string problem = pointLink(path, impl_->slavePath);
+    std::string problem = pointLink(path, impl_->slavePath);
     if (!problem.empty()) return problem;
     if (!impl_->linkPath.empty() && impl_->linkPath != path)
         removeLink(impl_->linkPath, impl_->slavePath);

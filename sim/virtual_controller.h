@@ -15,7 +15,7 @@
 namespace sim {
 
 struct ControllerOptions {
-    // Both directions take the time of a 9600-baud line, about 1.04 ms a byte: the
+    // Both directions take the line's time (os/wire.h), about 1.04 ms a byte: the
     // controller acts on a byte when it has crossed, and so does the console on a reply.
     bool pacing = true;
     int latencyMs = 0;           // every reply held back this long, as by a USB adapter

@@ -1,5 +1,8 @@
 #pragma once
-// Command numbers: the framework's standard ones keep their values, the program's own start at 101.
+// The framework's standard command numbers that the dialogs answer with, at the
+// framework's own values. The program's commands are with their owners, numbered from 101:
+// the menus' and keys' in app/app_commands.h, the direct-move console's in
+// manual/move_commands.h.
 
 enum Command : int {
     cmQuit = 1,
@@ -8,29 +11,4 @@ enum Command : int {
     cmCancel = 11,
     cmYes = 12,
     cmNo = 13,
-
-    cmAbout = 101,
-    cmLoadProject = 102,
-    cmSaveProject = 103,
-    cmDownload = 107,
-    cmSelectPort = 109,
-    cmQuitApp = 110,
-    cmRunMacro = 111,
-    cmMotorSetup = 112,
-    cmGoZero = 113,
-    cmRunPosition = 114,
-    cmDirectMove = 115,
-    cmMoveCancel = 116,
-    cmMoveLeft = 117,
-    cmMoveRight = 118,
-    cmMoveUp = 119,
-    cmMoveDown = 120,
-    cmEditPositions = 121,
-    cmEditMacros = 122,
-    cmStop = 123,
-    cmMoveNull = 124,
-    cmLoadLast = 125,
-    cmMul1 = 126,
-    cmMul10 = 127,
-    cmMul100 = 128,
 };

@@ -11,9 +11,9 @@ bool isArrow(finalcut::FKey key) {
 
 }  // namespace
 
-ConsoleButton::ConsoleButton(finalcut::FString text, finalcut::FWidget* dialog,
+ConsoleButton::ConsoleButton(finalcut::FString label, finalcut::FWidget* dialog,
                              const bool& arrowsMoveFocus)
-    : finalcut::FButton(std::move(text), dialog), arrowsMoveFocus_(arrowsMoveFocus) {}
+    : finalcut::FButton(std::move(label), dialog), arrowsMoveFocus_(arrowsMoveFocus) {}
 
 void ConsoleButton::onKeyPress(finalcut::FKeyEvent* event) {
     // The library moves the focus on any arrow a widget leaves unaccepted.

@@ -6,7 +6,7 @@
 
 class ConsoleButton final : public finalcut::FButton {
 public:
-    ConsoleButton(finalcut::FString text, finalcut::FWidget* dialog, const bool& arrowsMoveFocus);
+    ConsoleButton(finalcut::FString label, finalcut::FWidget* dialog, const bool& arrowsMoveFocus);
 
 private:
     void onKeyPress(finalcut::FKeyEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/console_dialog.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -44,12 +45,12 @@ finalcut::FButton* ConsoleDialog::addButton(const std::string& text, TRect bound
     return button;
 }
 
-finalcut::FLineEdit* ConsoleDialog::addInputLine(TRect bounds, int length) {
+finalcut::FLineEdit* ConsoleDialog::addBoundLine(TRect bounds, char* text, int length) {
     auto* line = new InputLine(this);
     line->setGeometry(origin(bounds), size(bounds.width(), 1));
     line->setMaxLength(std::size_t(length - 1));
     line->unsetShadow();
-    data_.push_back({line, length, nullptr});
+    bindings_.push_back({line, text, length, nullptr, nullptr});
     return line;
 }
 
@@ -70,15 +71,18 @@ finalcut::FLabel* ConsoleDialog::addStaticText(const std::string& text, TRect bo
     return label;
 }
 
-RadioCluster* ConsoleDialog::addRadioButtons(TRect bounds, const std::vector<std::string>& items) {
-    auto* cluster = new RadioCluster(this, RadioCluster::Kind::Radio, bounds, items);
-    data_.push_back({nullptr, 0, cluster});
-    return cluster;
+RadioCluster* ConsoleDialog::addRadioButtons(TRect bounds, const std::vector<std::string>& items,
+                                             uint16_t& field) {
+    return bindCluster(new RadioCluster(this, RadioCluster::Kind::Radio, bounds, items), field);
 }
 
-RadioCluster* ConsoleDialog::addCheckBoxes(TRect bounds, const std::vector<std::string>& items) {
-    auto* cluster = new RadioCluster(this, RadioCluster::Kind::Check, bounds, items);
-    data_.push_back({nullptr, 0, cluster});
+RadioCluster* ConsoleDialog::addCheckBoxes(TRect bounds, const std::vector<std::string>& items,
+                                           uint16_t& field) {
+    return bindCluster(new RadioCluster(this, RadioCluster::Kind::Check, bounds, items), field);
+}
+
+RadioCluster* ConsoleDialog::bindCluster(RadioCluster* cluster, uint16_t& field) {
+    bindings_.push_back({nullptr, nullptr, 0, cluster, &field});
     return cluster;
 }
 
@@ -88,41 +92,26 @@ void ConsoleDialog::addKeyAction(finalcut::FKey key, std::function<void()> actio
 
 void ConsoleDialog::selectNext() { focusFirstChild(); }
 
-std::size_t ConsoleDialog::dataSize() const {
-    std::size_t total = 0;
-    for (const auto& control : data_) total += control.line ? std::size_t(control.length) : 2;
-    return total;
-}
-
-void ConsoleDialog::setData(const void* record) {
-    const auto* bytes = static_cast<const char*>(record);
-    for (const auto& control : data_) {
-        if (control.line) {
-            // Up to length-1 characters; a record without its zero byte is cut there.
-            control.line->setText(
-                finalcut::FString{std::string(bytes, strnlen(bytes, control.length - 1))});
-            bytes += control.length;
-        } else {
-            uint16_t word;
-            std::memcpy(&word, bytes, sizeof word);
-            control.cluster->setValue(word);
-            bytes += sizeof word;
-        }
+void ConsoleDialog::loadFields() {
+    for (const auto& binding : bindings_) {
+        if (binding.line)
+            // A field without its zero byte is cut before its last byte.
+            binding.line->setText(finalcut::FString{
+                std::string(binding.text, strnlen(binding.text, std::size_t(binding.length - 1)))});
+        else
+            binding.cluster->setValue(*binding.word);
     }
 }
 
-void ConsoleDialog::getData(void* record) const {
-    auto* bytes = static_cast<char*>(record);
-    for (const auto& control : data_) {
-        if (control.line) {
-            const std::string text = control.line->getText().toString();
-            std::memset(bytes, 0, std::size_t(control.length));
-            std::memcpy(bytes, text.data(), std::min(text.size(), std::size_t(control.length - 1)));
-            bytes += control.length;
+void ConsoleDialog::storeFields() const {
+    for (const auto& binding : bindings_) {
+        if (binding.line) {
+            const std::string text = binding.line->getText().toString();
+            const std::size_t kept = std::min(text.size(), std::size_t(binding.length - 1));
+            std::memset(binding.text, 0, std::size_t(binding.length));
+            std::memcpy(binding.text, text.data(), kept);
         } else {
-            const uint16_t word = control.cluster->value();
-            std::memcpy(bytes, &word, sizeof word);
-            bytes += sizeof word;
+            *binding.word = binding.cluster->value();
         }
     }
 }

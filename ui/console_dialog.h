@@ -1,7 +1,7 @@
 #pragma once
 // The dialog every flow of the program builds: not movable, no close icon, centred on the
-// desktop, Tab order and data record in insertion order, Esc cancels, Enter presses the
-// default button.
+// desktop, Tab order in insertion order, each data control bound to its record's field,
+// Esc cancels, Enter presses the default button.
 //
 // Ownership, for every widget of the console: a widget belongs to its FINAL CUT parent,
 // which deletes it, and the program keeps plain pointers to it. What must go earlier is
@@ -11,6 +11,7 @@
 #include <final/final.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,20 +26,28 @@ public:
 
     finalcut::FButton* addButton(const std::string& text, TRect bounds, int command,
                                  bool isDefault = false);
-    finalcut::FLineEdit* addInputLine(TRect bounds, int length);
+    // A data control is bound to its field as it is added, so the field's type holds what
+    // the control exchanges: an input line up to N-1 characters and a zero byte, a cluster
+    // one 16-bit word.
+    template <std::size_t N>
+    finalcut::FLineEdit* addInputLine(TRect bounds, char (&field)[N]) {
+        static_assert(N >= 2, "an input line holds at least one character");
+        return addBoundLine(bounds, field, int(N));
+    }
     finalcut::FLabel* addLabel(const std::string& text, TRect bounds, finalcut::FWidget* link);
     finalcut::FLabel* addStaticText(const std::string& text, TRect bounds);
-    RadioCluster* addRadioButtons(TRect bounds, const std::vector<std::string>& items);
-    RadioCluster* addCheckBoxes(TRect bounds, const std::vector<std::string>& items);
+    RadioCluster* addRadioButtons(TRect bounds, const std::vector<std::string>& items,
+                                  uint16_t& field);
+    RadioCluster* addCheckBoxes(TRect bounds, const std::vector<std::string>& items,
+                                uint16_t& field);
 
     // A key that acts while the dialog stays open, such as a view shown above it.
     void addKeyAction(finalcut::FKey key, std::function<void()> action);
 
     void selectNext();  // the focus goes to the first control that takes it
 
-    std::size_t dataSize() const;
-    void setData(const void* record);
-    void getData(void* record) const;
+    void loadFields();         // the bound fields into their controls
+    void storeFields() const;  // the controls into their bound fields
 
     int run();  // modal; the command that ended it, cmCancel for Esc
     // On the screen at once, centred, while the program goes on: for a box that stands
@@ -60,18 +69,23 @@ protected:
     void onShow(finalcut::FShowEvent* event) override;
 
 private:
-    struct DataControl {
-        finalcut::FLineEdit* line = nullptr;  // an input line exchanges `length` bytes
+    struct Binding {
+        finalcut::FLineEdit* line = nullptr;  // with the `length` bytes of `text`
+        char* text = nullptr;
         int length = 0;
-        RadioCluster* cluster = nullptr;  // a cluster exchanges one 16-bit word
+        RadioCluster* cluster = nullptr;  // or with `word`
+        uint16_t* word = nullptr;
     };
+
+    finalcut::FLineEdit* addBoundLine(TRect bounds, char* text, int length);
+    RadioCluster* bindCluster(RadioCluster* cluster, uint16_t& field);
 
     struct KeyAction {
         finalcut::FKey key;
         std::function<void()> action;
     };
 
-    std::vector<DataControl> data_;
+    std::vector<Binding> bindings_;
     std::vector<KeyAction> keyActions_;
     finalcut::FButton* defaultButton_ = nullptr;
     int result_ = 0;

@@ -2,11 +2,10 @@
 
 #include "ui/commands.h"
 
-uint16_t execDialog(std::unique_ptr<ConsoleDialog> dialog, void* record, std::size_t recordSize) {
+uint16_t execDialog(std::unique_ptr<ConsoleDialog> dialog) {
     if (!dialog) return cmCancel;
-    if (dialog->dataSize() != recordSize) return cmCancel;
-    if (record) dialog->setData(record);
+    dialog->loadFields();
     const int result = dialog->run();
-    if (result != cmCancel && record) dialog->getData(record);
+    if (result != cmCancel) dialog->storeFields();
     return uint16_t(result);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A line edit that, like the classic input line, holds its text "selected" when it gets the
+// A line edit that, like Turbo Vision's input line, holds its text "selected" when it gets the
 // focus: the first character typed replaces the text, while an editing key keeps it.
 
 #include <final/final.h>

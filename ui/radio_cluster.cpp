@@ -9,8 +9,8 @@ namespace {
 template <typename Base>
 class ClusterItem final : public Base {
 public:
-    ClusterItem(const finalcut::FString& text, RadioCluster* cluster)
-        : Base(text, cluster), cluster_(cluster) {}
+    ClusterItem(const finalcut::FString& label, RadioCluster* cluster)
+        : Base(label, cluster), cluster_(cluster) {}
 
 private:
     void onKeyPress(finalcut::FKeyEvent* event) override {
@@ -38,7 +38,7 @@ private:
     RadioCluster* cluster_;
 };
 
-// Column of item i, laid out as the classic cluster does: a new column every `rows` items,
+// Column of item i, laid out as Turbo Vision lays out a cluster: a new column every `rows` items,
 // each as wide as its longest text plus the marker.
 std::vector<int> columnStarts(const std::vector<std::string>& items, int rows) {
     std::vector<int> starts;
@@ -67,12 +67,12 @@ RadioCluster::RadioCluster(finalcut::FWidget* parent, Kind kind, TRect bounds,
     const int rows = std::max(1, bounds.height());
     const auto starts = columnStarts(items, rows);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const finalcut::FString text{items[i]};
+        const finalcut::FString label{items[i]};
         finalcut::FToggleButton* button =
             kind == Kind::Radio ? static_cast<finalcut::FToggleButton*>(
-                                      new ClusterItem<finalcut::FRadioButton>(text, this))
+                                      new ClusterItem<finalcut::FRadioButton>(label, this))
                                 : static_cast<finalcut::FToggleButton*>(
-                                      new ClusterItem<finalcut::FCheckBox>(text, this));
+                                      new ClusterItem<finalcut::FCheckBox>(label, this));
         const int width = int(items[i].size()) + 4;
         button->setGeometry(finalcut::FPoint{starts[i] + 2, int(i % rows) + 1},
                             finalcut::FSize{std::size_t(width), 1});

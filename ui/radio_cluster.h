@@ -1,5 +1,5 @@
 #pragma once
-// A cluster of radio buttons or check boxes that behaves like the classic one: its value is
+// A cluster of radio buttons or check boxes that behaves like Turbo Vision's: its value is
 // one 16-bit word and the arrow keys step the selection through its items. Items that do
 // not fit the cluster's columns are hidden, and no key chooses them.
 
@@ -20,7 +20,7 @@ public:
 
     uint16_t value() const;  // radio: index of the chosen item; check: one bit per box
     void setValue(uint16_t value);
-    void focusSelection();     // the focus goes to the chosen item, as the classic cluster does
+    void focusSelection();     // the focus goes to the chosen item, as in Turbo Vision
     void step(int delta);      // move the selection, wrapping around the items shown
     void leave(bool forward);  // Tab and Shift-Tab go to the next control, not the next item
 

@@ -1,5 +1,5 @@
 #pragma once
-// The classic input line's text "selected" on entry: the first character typed, or a
+// Turbo Vision's input line's text "selected" on entry: the first character typed, or a
 // deletion, replaces the whole text; a cursor key keeps it for editing in place.
 
 #include <final/final.h>

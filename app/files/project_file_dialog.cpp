@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 #include <memory>
-#include <new>
 
+#include "ui/out_of_memory.h"
 #include "ui/typed_replacement.h"
 #include "ui/visible_text.h"
 
@@ -22,9 +22,9 @@ bool isEnter(finalcut::FKey key) {
 
 class ProjectFileDialog final : public finalcut::FFileDialog {
 public:
-    ProjectFileDialog(FileDialogKind kind, const std::string& title, const std::string& directory,
+    ProjectFileDialog(FileDialogKind kind, const std::string& title, const std::string& folder,
                       const std::string& wildcard)
-        : finalcut::FFileDialog(finalcut::FString{directory}, finalcut::FString{wildcard},
+        : finalcut::FFileDialog(finalcut::FString{folder}, finalcut::FString{wildcard},
                                 kind == FileDialogKind::Save ? DialogType::Save : DialogType::Open,
                                 finalcut::FWidget::getMainWidget()) {
         setText(finalcut::FString{title});
@@ -123,11 +123,9 @@ private:
 
 std::optional<DialogChoice> chooseFile(FileDialogKind kind, const std::string& title,
                                        const std::string& directory, const std::string& wildcard) {
-    std::unique_ptr<ProjectFileDialog> dialog;
-    try {
-        dialog = std::make_unique<ProjectFileDialog>(kind, title, directory, wildcard);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    const auto dialog = buildOrTrace(
+        [&] { return std::make_unique<ProjectFileDialog>(kind, title, directory, wildcard); },
+        "the file dialog");
+    if (!dialog) return std::nullopt;
     return dialog->run();
 }

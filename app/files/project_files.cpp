@@ -39,16 +39,30 @@ std::string whatIsReplaced(const std::string& path, MotionMode mode) {
     return name + " already exists.";
 }
 
+// The report of a command, and whether it reported anything.
+struct FailureReport {
+    bool failed = false;
+    FileErrorReport report() {
+        return [this](const std::string& lines) {
+            failed = true;
+            showError(lines);
+        };
+    }
+};
+
 bool replaceConfirmed(const std::string& path, MotionMode mode) {
     return execDialog(replaceQuestion(whatIsReplaced(path, mode))) == cmYes;
 }
 
 }  // namespace
 
-void loadProjectDialog(Project& project, MotionMode mode) {
+bool loadProjectDialog(Project& project, MotionMode mode) {
     const std::optional<DialogChoice> choice =
         chooseFile(FileDialogKind::Open, "Load edited file", ".", "*.dat");
-    if (choice) loadChosenProject(project, choice->directory, choice->name, mode, showError);
+    if (!choice) return false;
+    FailureReport outcome;
+    loadChosenProject(project, choice->directory, choice->name, mode, outcome.report());
+    return !outcome.failed;
 }
 
 bool saveProjectDialog(Project& project, MotionMode mode) {
@@ -64,16 +78,14 @@ bool saveProjectDialog(Project& project, MotionMode mode) {
             proposal = proposedProjectName(chosen.path.c_str());
             continue;
         }
-        bool failed = false;
-        saveChosenProject(project, choice->directory, choice->name, mode,
-                          [&failed](const std::string& lines) {
-                              failed = true;
-                              showError(lines);
-                          });
-        return !failed;
+        FailureReport outcome;
+        saveChosenProject(project, choice->directory, choice->name, mode, outcome.report());
+        return !outcome.failed;
     }
 }
 
-void loadLastProject(Project& project, MotionMode mode) {
-    loadLastEditedProject(project, mode, showError);
+bool loadLastProject(Project& project, MotionMode mode) {
+    FailureReport outcome;
+    loadLastEditedProject(project, mode, outcome.report());
+    return !outcome.failed;
 }

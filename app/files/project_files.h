@@ -7,7 +7,8 @@
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 
-void loadProjectDialog(Project& project, MotionMode mode);  // cmLoadProject
-// cmSaveProject, and Quit's "Yes" to saving an edited table: whether the table was saved.
+// Each says whether the table was loaded or saved.
+bool loadProjectDialog(Project& project, MotionMode mode);  // cmLoadProject
+// cmSaveProject, and Quit's "Yes" to saving an edited table.
 bool saveProjectDialog(Project& project, MotionMode mode);
-void loadLastProject(Project& project, MotionMode mode);  // cmLoadLast
+bool loadLastProject(Project& project, MotionMode mode);  // cmLoadLast

@@ -12,10 +12,10 @@ struct AboutLine {
 
 // Every line after the title; the contacts are the team's own placeholders.
 const AboutLine ABOUT_LINES[] = {
-    {"Version 1.0", {16, 4, 30, 5}},          {"Stepper Console Team", {8, 5, 38, 6}},
-    {"1 Example Road", {9, 7, 30, 8}},        {"Exampletown", {17, 8, 30, 9}},
-    {"Phone: +1 555 0100", {7, 10, 35, 11}},  {"Fax:   +1 555 0199", {7, 11, 35, 12}},
-    {"console@example.org", {6, 12, 36, 13}}, {"www.example.org", {6, 13, 36, 14}},
+    {"Version " TORVAN_VERSION, {16, 4, 30, 5}}, {"Stepper Console Team", {8, 5, 38, 6}},
+    {"1 Example Road", {9, 7, 30, 8}},           {"Exampletown", {17, 8, 30, 9}},
+    {"Phone: +1 555 0100", {7, 10, 35, 11}},     {"Fax:   +1 555 0199", {7, 11, 35, 12}},
+    {"console@example.org", {6, 12, 36, 13}},    {"www.example.org", {6, 13, 36, 14}},
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ const uint8_t* entries() {
     return BLACK_AND_WHITE_ENTRIES;
 }
 
-// The classic attribute's colour numbers are FINAL CUT's first sixteen colours.
+// The colour numbers of a PC text-mode attribute byte are FINAL CUT's first sixteen colours.
 finalcut::FColor colourOf(unsigned nibble) { return finalcut::FColor(nibble & 0x0F); }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The help window's own eight colours, kept apart from the console's theme the way the
-// classic palette gives the help window entries of its own.
+// The help window's own eight colours, kept apart from the console's theme the way Turbo
+// Vision's application palette gives the help window entries of its own.
 
 #include <final/final.h>
 

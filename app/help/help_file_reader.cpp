@@ -9,7 +9,7 @@
 namespace {
 
 // Far beyond any help text; a larger file is not one and is not read into memory.
-constexpr std::size_t MAX_HELP_FILE = 16 * 1024 * 1024;
+constexpr std::size_t MAX_HELP_FILE = std::size_t{16} * 1024 * 1024;
 
 }  // namespace
 

@@ -30,7 +30,7 @@ int HelpScrollBar::length() const {
     return int(orientation_ == finalcut::Orientation::Vertical ? getHeight() : getWidth());
 }
 
-// Between the arrows, in proportion to the value, the way the classic bar places it.
+// Between the arrows, in proportion to the value, the way Turbo Vision's scroll bar places it.
 int HelpScrollBar::thumb() const {
     const int track = length() - 3;
     if (maximum_ <= 0 || track <= 0) return 1;

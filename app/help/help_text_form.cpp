@@ -241,7 +241,7 @@ private:
         }
     }
 
-    bool fail(std::string problem) {
+    bool fail(const std::string& problem) {
         if (!error_)
             error_ = "\n The help file has an error in line " + std::to_string(lines_.number()) +
                      ":\n " + problem;

@@ -160,7 +160,7 @@ const CrossRef* HelpViewer::linkCovering(std::size_t offset) const {
 
 void HelpViewer::draw() {
     for (int row = 0; row < int(getHeight()); ++row) {
-        const std::size_t index = std::size_t(y_ + row);
+        const std::size_t index = std::size_t(y_) + std::size_t(row);
         drawLine(row + 1, index < layout_->lines.size() ? &layout_->lines[index] : nullptr);
     }
 }
@@ -204,7 +204,7 @@ void HelpViewer::drawLine(int row, const HelpLine* line) {
         run.clear();
     };
     for (int column = 0; column < int(getWidth()); ++column) {
-        const std::size_t index = std::size_t(x_ + column);
+        const std::size_t index = std::size_t(x_) + std::size_t(column);
         const wchar_t glyph = line && index < line->text.size()
                                   ? drawable(wchar_t(helpGlyph(line->text[index])))
                                   : L' ';

@@ -4,11 +4,11 @@
 
 namespace {
 
-// The classic bounds; FINAL CUT draws the title as a row of its own above the frame.
+// Turbo Vision's help window bounds; FINAL CUT draws the title as a row of its own above the frame.
 constexpr int WIDTH = 50;
 constexpr int HEIGHT = 18;
 constexpr int TITLE_ROWS = 1;
-constexpr int CLOSE_ICON_AT = 2;  // "[■]", where the classic frame has it
+constexpr int CLOSE_ICON_AT = 2;  // "[■]", where Turbo Vision's frame has it
 constexpr wchar_t CLOSE_GLYPH = L'\x25A0';
 constexpr int CLOSE_ICON_WIDTH = 3;
 

@@ -6,6 +6,7 @@
 #include "app/help/help_file_location.h"
 #include "app/help/help_window.h"
 #include "ui/message_box.h"
+#include "ui/out_of_memory.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool openHelp(int16_t& helpOpen) {
     try {
         consumed = runHelpWindow();
     } catch (const std::bad_alloc&) {
-        // out of memory, like a window the framework refuses: nothing is shown
+        traceOutOfMemory("the help window");  // like a window the framework refuses
     }
     helpOpen = 0;
     return consumed;

@@ -11,6 +11,7 @@
 #include "data/file_state.h"
 #include "data/program_defaults.h"
 #include "os/clock.h"
+#include "os/wire.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
 #include "serial/table_download.h"
@@ -28,12 +29,12 @@ using os::MonotonicClock;
 
 constexpr int RUNS = 5;
 constexpr int ADAPTER_LATENCY_MS = 16;
-constexpr double BYTE_MS = 10.0 / 9600 * 1000;  // 8N1: ten bits a byte
+constexpr double BYTE_MS = LINE_BYTE_SECONDS * 1000;
 constexpr int CONSOLE_BYTES = 1 + TABLE_IMAGE_SIZE;
 // The command's DEV_ACK and one per block; the checksum byte crosses during the last
 // block's pause and costs nothing on its own.
 constexpr int REPLIES = 1 + TABLE_BLOCK_COUNT;
-constexpr double PAUSES_MS = 10 + TABLE_BLOCK_COUNT * 2;
+constexpr double PAUSES_MS = ACKNOWLEDGE_PAUSE_MS + TABLE_BLOCK_COUNT * BLOCK_PAUSE_MS;
 
 double floorMs(int latencyMs) {
     return (CONSOLE_BYTES + REPLIES) * BYTE_MS + PAUSES_MS + REPLIES * latencyMs;
@@ -131,7 +132,7 @@ int main() {
 
     std::printf("image + checksum %.1f us; on the line %d + %d bytes (%.0f ms), pauses %.0f ms\n",
                 imageUs(), CONSOLE_BYTES, REPLIES, (CONSOLE_BYTES + REPLIES) * BYTE_MS, PAUSES_MS);
-    printAgainstFloor("9600-baud line", onLine, floorMs(0));
+    printAgainstFloor((std::to_string(LINE_BAUD) + "-baud line").c_str(), onLine, floorMs(0));
     printAgainstFloor("line + 16 ms adapter latency", onAdapter, floorMs(ADAPTER_LATENCY_MS));
     std::printf("%-30s %.3f x the plain line's floor\n", "", onAdapter.median() / floorMs(0));
     print("without the line's time", withoutLine);

@@ -5,7 +5,7 @@
 #include "bench/driver_bench_support.h"
 #include "bench/run_figures.h"
 #include "os/clock.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "serial/serial_port.h"
 #include "sim/virtual_controller.h"
 

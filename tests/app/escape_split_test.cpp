@@ -52,6 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EscThenX11Press", "\x1b\x1b[M OMa", Keys{"\x1b", "\x1b[M OM", "a"}},
         Case{"AnX11ReportUnfinished", "\x1b\x1b[M O", std::nullopt},
         Case{"NoSecondEsc", "\x1b[17~", std::nullopt}, Case{"ALoneEsc", "\x1b", std::nullopt}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Case>& test) { return test.param.name; });
 
 }  // namespace

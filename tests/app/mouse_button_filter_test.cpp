@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Encoding::Urxvt,
                  {{"\033[34;5;5M", false}, {"\033[35;5;5M", false}, {"\033[32;5;5M", true}}},
         Sequence{"NotUnderstoodIsLeftAlone", Encoding::Sgr, {Report{"\033[<", true}}}),
-    [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Sequence>& test) { return test.param.name; });
 
 // Where a click lands and whether it is a left press or a release, in each encoding, and
 // what is no whole report at all (F5 opens like an urxvt report).
@@ -110,6 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Located{"F5IsAKey", "\033[15~", false, 0, 0, false, false},
                     Located{"ShiftF5IsAKey", "\033[15;2~", false, 0, 0, false, false},
                     Located{"F6IsAKey", "\033[17~", false, 0, 0, false, false}),
-    [](const testing::TestParamInfo<Located>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Located>& test) { return test.param.name; });
 
 }  // namespace

@@ -34,6 +34,6 @@ INSTANTIATE_TEST_SUITE_P(
                          {8.0, 1.0, 2.0, 3.0},
                          "",
                          "n=4  min 1.0  median 2.5  max 8.0"}),
-    [](const testing::TestParamInfo<Runs>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Runs>& test) { return test.param.name; });
 
 }  // namespace

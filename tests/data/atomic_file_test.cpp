@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       EXPECT_FALSE(written);
                                       return true;
                                   }}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FailureCase>& test) { return test.param.name; });
 
 TEST_F(AtomicWrite, FailsWhenTheTargetIsADirectory) {
     ASSERT_EQ(mkdir("target", 0755), 0);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"target", "elsewhere/hop"}, {"elsewhere/hop", "real"}},
                  "elsewhere/real"},
         LinkCase{"LinkToANewFile", {{"target", "elsewhere/fresh"}}, "elsewhere/fresh"}),
-    [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LinkCase>& test) { return test.param.name; });
 
 TEST_F(AtomicWrite, AbsoluteLinkIsFollowedToo) {
     std::filesystem::create_directory("elsewhere");
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedLinkCase{"StickyOwn", 01777, LinkOwner::Me, true},
                       SharedLinkCase{"StickyFolderOwners", 01777, LinkOwner::FolderOwner, true},
                       SharedLinkCase{"OwnerOnlyStrangers", 0755, LinkOwner::Stranger, true}),
-    [](const ::testing::TestParamInfo<SharedLinkCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SharedLinkCase>& test) { return test.param.name; });
 
 // A link on the way is judged in its own folder: one hop through a private folder does not
 // make a stranger's link in a shared one trusted.

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Taken, it would be written back empty and the next name read in its place.
         ParseCase{"NameBeginningWithAZeroByteNamesNothing",
                   std::string("Serialport:COM2 \0x.dat y.dat", 28), 4, 1, "new1.dat", "y.dat"}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ParseCase>& test) { return test.param.name; });
 
 TEST(ConfigText, IsWrittenWithCrLfAndNoLineEndAtTheEnd) {
     ConfigContents contents = withDefaultNames();

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"BytesAfterTheTenthAreIgnored",
                                bytes({1, 0, 1, 0, 1, 2, 3, 4, 0, 1, 77, 88}),
                                {1, 0, 1, 0, 1, 2, 3, 4, 0, 1}}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReadCase>& test) { return test.param.name; });
 
 // What the Setup dialog would refuse is read as it stands, and named as out of range.
 TEST(SettingsTimings, OutsideWhatTheSetupDialogTakesAreNamedInItsOrder) {

@@ -127,8 +127,8 @@ TEST_P(LoadedImage, OfEveryFileTakenShowsWhatTheEditorsShow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, LoadedImage, ::testing::Values(SameTime, DifferentTime),
-                         [](const ::testing::TestParamInfo<MotionMode>& info) {
-                             return info.param == SameTime ? "SameTime" : "DifferentTime";
+                         [](const ::testing::TestParamInfo<MotionMode>& test) {
+                             return test.param == SameTime ? "SameTime" : "DifferentTime";
                          });
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "serial/table_download.h"
 
-#include "driver_fixture.h"
 #include "os/clock.h"
-#include "scripted_peer.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "serial/exchange_reporter.h"
 #include "serial/table_image.h"
 #include "sim/virtual_controller.h"
+#include "tests/serial/driver_fixture.h"
+#include "tests/serial/scripted_peer.h"
 
 #include <algorithm>
 #include <memory>
@@ -146,7 +146,7 @@ TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
     sim::VirtualController controller(unpaced(c.misbehaviour));
     ASSERT_TRUE(controller.start()) << controller.failure();
     useAsCom1(link, controller);
-    ASSERT_EQ(link.linkProblem(), "");
+    ASSERT_EQ(link.linkProblem().detail, "");
 
     const auto table = sampleTable();
     const TableImage image = tableImage(*table, c.mode);
@@ -174,7 +174,7 @@ TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableDownload, ::testing::ValuesIn(downloadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The WAIT box's count: once as it goes up, then after every acknowledged block, and
 // never after it is down.

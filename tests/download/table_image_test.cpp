@@ -144,7 +144,7 @@ TEST_P(ImageLayout, PutsEachFieldAtItsOffsetAndNowhereElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageLayout, ::testing::ValuesIn(layoutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 bool isFill(int offset) {
     if (offset >= POSITION_AREA_OFFSET) return offset - POSITION_AREA_OFFSET >= 80;
@@ -195,7 +195,7 @@ TEST_P(Checksum, IsTheEightBitSumOfTheImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Checksum, ::testing::ValuesIn(checksumCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Entry e of a macro area, as its first byte distinguishes it.
 void markEveryStep(StepTable& t) {

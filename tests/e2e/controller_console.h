@@ -70,6 +70,14 @@ protected:
         ASSERT_TRUE(console->clickText(item));
     }
 
+    // A controller that never answers, or answers delayMs late.
+    void misbehave(bool silent, int delayMs) {
+        sim::Misbehaviour misbehaviour;
+        misbehaviour.silent = silent;
+        misbehaviour.delayMs = delayMs;
+        controller->setMisbehaviour(misbehaviour);
+    }
+
     Bytes received() const { return valuesOf(controller->receivedBytes()); }
 
     // Waits for the controller to have received exactly `expected`, then lets a moment

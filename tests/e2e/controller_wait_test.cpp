@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "controller_console.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {
@@ -12,13 +12,6 @@ constexpr char WAITING[] = "Waiting for the controller";
 
 class ControllerWait : public ControllerConsoleTest {
 protected:
-    void misbehave(bool silent, int delayMs) {
-        sim::Misbehaviour misbehaviour;
-        misbehaviour.silent = silent;
-        misbehaviour.delayMs = delayMs;
-        controller->setMisbehaviour(misbehaviour);
-    }
-
     // F5 and Enter: macro 1 is started, its command byte goes out at once.
     void startMacroOne() {
         console->press(Key::F5);

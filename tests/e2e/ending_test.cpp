@@ -14,7 +14,7 @@
 #include "harness/console_test.h"
 #include "harness/file_wait.h"
 #include "harness/process_cpu.h"
-#include "unsaved_edit.h"
+#include "tests/e2e/unsaved_edit.h"
 
 namespace e2e {
 namespace {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Ending, BySignal,
                                          Ended{"QuitInAnEditorWithAnEdit", SIGQUIT, true},
                                          Ended{"TermInAnEditorWithAnEdit", SIGTERM, true},
                                          Ended{"HupInAnEditorWithAnEdit", SIGHUP, true}),
-                         [](const testing::TestParamInfo<Ended>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Ended>& test) { return test.param.name; });
 
 struct StartUpKey {
     const char* name;
@@ -126,8 +126,8 @@ TEST_P(KeyDuringStartUp, EndsWith128PlusTheSignalGivingBackTerminalAndPort) {
 INSTANTIATE_TEST_SUITE_P(Ending, KeyDuringStartUp,
                          testing::Values(StartUpKey{"CtrlC", U'c', SIGINT},
                                          StartUpKey{"CtrlBackslash", U'\\', SIGQUIT}),
-                         [](const testing::TestParamInfo<StartUpKey>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<StartUpKey>& test) {
+                             return test.param.name;
                          });
 
 // Ctrl-S would stop the console's output, and the start with it, until Ctrl-Q.
@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Ending, AtAnySize,
                          testing::Values(WindowSize{"OneRow", 1, 80}, WindowSize{"OneCell", 1, 1},
                                          WindowSize{"TwoRows", 2, 80},
                                          WindowSize{"OneColumn", 25, 1}),
-                         [](const testing::TestParamInfo<WindowSize>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<WindowSize>& test) {
+                             return test.param.name;
                          });
 
 }  // namespace

@@ -95,12 +95,19 @@ TEST_F(FirstScreen, FillsTheDesktopWithTheShade) {
     ASSERT_TRUE(menu) << screen().dump();
     const Rect title{1, LABEL_ROW, 16, LABEL_ROW + 1};
     const Rect port{74, LABEL_ROW, 78, LABEL_ROW + 1};
+    // Between them, the project and its motion mode.
+    const std::string state = " new1.dat, Same time ";
+    const std::optional<Pos> at = screen().findOnRow(LABEL_ROW, state, 16);
+    ASSERT_TRUE(at) << screen().dump();
+    const Rect middle{at->col, LABEL_ROW, at->col + int(state.size()), LABEL_ROW + 1};
     const Cell plain = screen().cell({STATUS_ROW - 1, 0});
 
     for (int row = MENU_BAR_ROW + 1; row < STATUS_ROW; ++row)
         for (int col = 0; col < screen().cols(); ++col) {
             const Pos pos{row, col};
-            if (inside(*menu, pos) || inside(title, pos) || inside(port, pos)) continue;
+            if (inside(*menu, pos) || inside(title, pos) || inside(port, pos) ||
+                inside(middle, pos))
+                continue;
             const Cell cell = screen().cell(pos);
             ASSERT_EQ(cell.text, kShade) << "at " << pos << "\n" << screen().dump();
             // The menu's shadow darkens the shade next to it; below it, one colour.
@@ -156,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IgnoredClick{"MiddleOnAMenuItem", "Save settings", MouseButton::Middle},
                     IgnoredClick{"RightOnAMenuTitle", "Config", MouseButton::Right},
                     IgnoredClick{"RightOnTheDesktop", "▓", MouseButton::Right}),
-    [](const testing::TestParamInfo<IgnoredClick>& info) { return info.param.place; });
+    [](const testing::TestParamInfo<IgnoredClick>& test) { return test.param.place; });
 
 TEST_F(FirstScreen, F10WithoutEditsQuitsAndRestoresTheTerminal) {
     console->press(Key::F10);

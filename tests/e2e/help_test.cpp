@@ -13,7 +13,7 @@
 namespace e2e {
 namespace {
 
-// The window: 50 x 18 classic cells centred on the 80 x 25 screen, its title a row above.
+// The window: Turbo Vision's 50 x 18 cells centred on the 80 x 25 screen, its title a row above.
 constexpr int TITLE_ROW = 3;
 constexpr int FRAME_TOP = 4;
 constexpr int FRAME_BOTTOM = 21;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                   return s.waitForText("Step multiplier:");
               },
               "Step multiplier:"}),
-    [](const testing::TestParamInfo<Place>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Place>& test) { return test.param.name; });
 
 TEST_F(HelpTest, F1InsideTheHelpWindowDoesNothing) {
     workDir.write("torvan.hlp", kFixture);
@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kWhite,
                                 kWhite,
                                 kBlack}),
-    [](const testing::TestParamInfo<HelpPalette>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<HelpPalette>& test) { return test.param.name; });
 
 TEST_F(HelpTest, ConsoleQuitsCleanlyAfterHelpAndAbout) {
     workDir.write("torvan.hlp", kFixture);
@@ -475,9 +475,9 @@ TEST_F(HelpTest, ConsoleQuitsCleanlyAfterHelpAndAbout) {
     ASSERT_TRUE(console->clickText("Help"));
     ASSERT_TRUE(console->waitForText("About..."));
     ASSERT_TRUE(console->clickText("About..."));
-    ASSERT_TRUE(console->waitForText("Version 1.0"));
+    ASSERT_TRUE(console->waitForText("Version " TORVAN_VERSION));
     console->press(Key::Escape);
-    ASSERT_TRUE(console->waitForTextGone("Version 1.0"));
+    ASSERT_TRUE(console->waitForTextGone("Version " TORVAN_VERSION));
     console->press(Key::F10);
     EXPECT_TRUE(console->exitsWith(0)) << "the sanitizers found nothing";
 }
@@ -486,7 +486,7 @@ TEST_F(HelpTest, ConsoleQuitsCleanlyAfterHelpAndAbout) {
 
 class AboutBox : public HelpTest {
 protected:
-    // The box: 39 x 18 classic cells centred on the desktop, its title a row above.
+    // The box: Turbo Vision's 39 x 18 cells centred on the desktop, its title a row above.
     static constexpr int TOP = 4;
     static constexpr int BOX_LEFT = 20;
     static constexpr int BOX_RIGHT = 58;
@@ -497,7 +497,7 @@ protected:
         if (auto clicked = console->clickText("Help"); !clicked) return clicked;
         if (auto shown = console->waitForText("About..."); !shown) return shown;
         if (auto clicked = console->clickText("About..."); !clicked) return clicked;
-        return console->waitForText("Version 1.0");
+        return console->waitForText("Version " TORVAN_VERSION);
     }
 };
 
@@ -516,7 +516,7 @@ TEST_F(AboutBox, ClosesWithEnterAndWithEsc) {
     for (const Key key : {Key::Enter, Key::Escape}) {
         ASSERT_TRUE(openAbout());
         console->press(key);
-        ASSERT_TRUE(console->waitForTextGone("Version 1.0"));
+        ASSERT_TRUE(console->waitForTextGone("Version " TORVAN_VERSION));
         EXPECT_TRUE(console->waitForText("F10-Quit"));
     }
 }
@@ -524,7 +524,7 @@ TEST_F(AboutBox, ClosesWithEnterAndWithEsc) {
 TEST_F(AboutBox, ClosesWithOk) {
     ASSERT_TRUE(openAbout());
     ASSERT_TRUE(console->clickText("OK"));
-    EXPECT_TRUE(console->waitForTextGone("Version 1.0"));
+    EXPECT_TRUE(console->waitForTextGone("Version " TORVAN_VERSION));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "controller_console.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     highContrast("Option", {}, {"--high-contrast"}),
                     highContrast("Variable", {{"TORVAN_HIGH_CONTRAST", "1"}}, {}),
                     highContrast("OptionBeforeNoColour", {{"NO_COLOR", "1"}}, {"--high-contrast"})),
-    [](const testing::TestParamInfo<PaletteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PaletteCase>& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace e2e

@@ -2,7 +2,7 @@
 // End, the checks and what ends up in the table the controller receives.
 #include <string>
 
-#include "editor_console.h"
+#include "tests/e2e/editor_console.h"
 
 namespace e2e {
 namespace {
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"DelayHighest", 'd', "30", "30", nullptr},
                     FieldCase{"DelayEmptyIsZero", 'd', "", " 0", nullptr},
                     FieldCase{"DelayAboveTheRange", 'd', "31", nullptr, &kDelayRefused}),
-    [](const testing::TestParamInfo<FieldCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FieldCase>& test) { return test.param.name; });
 
 TEST_F(MacroEditor, WithBothDistancesOutOfRangeXIsReportedFirstThenY) {
     startEditing(1);
@@ -463,8 +463,8 @@ INSTANTIATE_TEST_SUITE_P(DifferentTime, StepSpeed,
                                          SpeedCase{"YZero", 'p', "0", &kSpeedYRefused},
                                          SpeedCase{"YEmpty", 'p', "", &kSpeedYRefused},
                                          SpeedCase{"YAboveTheRange", 'p', "251", &kSpeedYRefused}),
-                         [](const testing::TestParamInfo<SpeedCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<SpeedCase>& test) {
+                             return test.param.name;
                          });
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "controller_console.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {

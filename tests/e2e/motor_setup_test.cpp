@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <string>
 
-#include "controller_console.h"
 #include "harness/file_wait.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {
@@ -126,7 +126,37 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"Negative", "-5", "Step speed value 1-250 !"},
                     Refusal{"NoDigits", "abc", "Step speed value 1-250 !"},
                     Refusal{"Empty", "", "Step speed value 1-250 !"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Refusal>& test) { return test.param.name; });
+
+struct Choice {
+    const char* name;
+    char hotKey;       // of the cluster's label
+    int settingsByte;  // where torvan.stp keeps it
+};
+
+class SecondChoice : public MotorSetup, public testing::WithParamInterface<Choice> {};
+
+// Each cluster gives back its own setting and no other one.
+TEST_P(SecondChoice, IsKeptInItsOwnByte) {
+    startAtTopLevel();
+    openSetup();
+    typeNumbers("20", "30", "5");
+    console->press(GetParam().hotKey, Mod::Alt);
+    console->press(Key::Down);
+    confirm();
+    acknowledge("Download OK.");
+    std::string expected = bytesOf({0, 0, 0, 0, 0, 20, 30, 5, 0, 0});
+    expected[std::size_t(GetParam().settingsByte)] = 1;
+    EXPECT_TRUE(fileHolds(*console, workDir, "torvan.stp", expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MotorSetup, SecondChoice,
+    testing::Values(Choice{"StepModeFull", 'd', 0}, Choice{"DifferentTime", 'r', 1},
+                    Choice{"Repeat", 'p', 2}, Choice{"Unipolar", 'm', 3},
+                    Choice{"VoltageKeepOff", 'e', 4}, Choice{"Steps400", 't', 8},
+                    Choice{"UnchangedPosition", 'a', 9}),
+    [](const testing::TestParamInfo<Choice>& test) { return test.param.name; });
 
 TEST_F(MotorSetup, CancelAfterARefusalKeepsTheOldValues) {
     startAtTopLevel();

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "controller_console.h"
-#include "joystick_feed.h"
+#include "tests/e2e/controller_console.h"
+#include "tests/e2e/joystick_feed.h"
 
 namespace e2e {
 namespace {
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyMove{"DownIsYMinus", Key::Down, 0x04, "Step Y:", "    -1"},
                     KeyMove{"RightIsXPlus", Key::Right, 0x03, "Step X:", "     1"},
                     KeyMove{"LeftIsXMinus", Key::Left, 0x02, "Step X:", "    -1"}),
-    [](const testing::TestParamInfo<KeyMove>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<KeyMove>& test) { return test.param.name; });
 
 TEST_F(MoveConsole, TheButtonsMoveLikeTheKeys) {
     open();
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PaletteCase{"Colour", {}}, PaletteCase{"BlackAndWhite", {{"NO_COLOR", "1"}}},
                     PaletteCase{"HighContrast", {{"TORVAN_HIGH_CONTRAST", "1"}}},
                     PaletteCase{"Monochrome", {{"TERM", "xterm-mono"}}}),
-    [](const testing::TestParamInfo<PaletteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PaletteCase>& test) { return test.param.name; });
 
 // Not on xterm-mono, whose terminal description has no back-tab key.
 TEST_F(MoveConsole, ShiftTabWalksBack) {
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(MoveConsole, HeldKey,
                          testing::Values(Held{"PageDownReplyAfter80ms", Key::PageDown, 80},
                                          Held{"PageDownReplyAfter300ms", Key::PageDown, 300},
                                          Held{"RightReplyAfter300ms", Key::Right, 300}),
-                         [](const testing::TestParamInfo<Held>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Held>& test) { return test.param.name; });
 
 // Without a stick the console polls seldom; one plugged in later is still found.
 TEST_F(MoveConsole, AStickPluggedInWhileTheConsoleIsOpenIsPickedUp) {
@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Deflection{"Right140", 0, 13570, -1}, Deflection{"Right141", 0, 13571, 0x03},
                     Deflection{"Up59", 1, -13571, 0x01}, Deflection{"Down141", 1, 13571, 0x04},
                     Deflection{"Rest", 0, 0, -1}),
-    [](const testing::TestParamInfo<Deflection>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Deflection>& test) { return test.param.name; });
 
 TEST_F(Joystick, BothAxesInOnePollMoveXFirst) {
     stick->axis(0, -32767);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor_console.h"
+#include "tests/e2e/editor_console.h"
 
 namespace e2e {
 namespace {

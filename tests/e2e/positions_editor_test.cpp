@@ -2,7 +2,7 @@
 // position dialog, its checks, and the positions the controller receives.
 #include <string>
 
-#include "editor_console.h"
+#include "tests/e2e/editor_console.h"
 
 namespace e2e {
 namespace {
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Accepted{"Highest", "65535", "65535", " 65535| 65535"},
                     Accepted{"EmptyIsZeroRightAligned", "", "", "     0|     0"},
                     Accepted{"Mixed", "12", "4000", "    12|  4000"}),
-    [](const testing::TestParamInfo<Accepted>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Accepted>& test) { return test.param.name; });
 
 struct Refused {
     const char* name;
@@ -189,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedPosition,
                                          Refused{"YNegative", "0", "-1", &kYRefused},
                                          Refused{"YAbove", "0", "65536", &kYRefused},
                                          Refused{"BothOnlyX", "-1", "65536", &kXRefused}),
-                         [](const testing::TestParamInfo<Refused>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<Refused>& test) {
+                             return test.param.name;
                          });
 
 TEST_F(PositionsEditor, CancelOrEscInThePositionDialogChangesNothingAndKeepsTheRow) {

@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"CutShort", kCutShort.c_str(), "Incorrect file !", "new1.dat: it is cut short"},
         LoadFailure{"NotAProject", "hello\n", "Incorrect file !",
                     "new1.dat: it is not a Same time project file"}),
-    [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LoadFailure>& test) { return test.param.name; });
 
 TEST_F(ProjectFiles, ASaveIntoAMissingFolderSaysSoAndLeavesNothing) {
     startAtTopLevel();
@@ -332,8 +332,8 @@ TEST_P(PlantedLinks, AreNotFollowedWhileTheOperatorsOwnIs) {
 INSTANTIATE_TEST_SUITE_P(ProjectFiles, PlantedLinks,
                          testing::Values(SharedFolder{"WorldWritable", 0777},
                                          SharedFolder{"Sticky", 01777}),
-                         [](const testing::TestParamInfo<SharedFolder>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<SharedFolder>& test) {
+                             return test.param.name;
                          });
 
 }  // namespace

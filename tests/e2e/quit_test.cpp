@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
-#include "controller_console.h"
 #include "harness/file_wait.h"
-#include "unsaved_edit.h"
+#include "tests/e2e/controller_console.h"
+#include "tests/e2e/unsaved_edit.h"
 
 namespace e2e {
 namespace {
@@ -85,8 +85,8 @@ TEST_P(QuitCalledOff, KeepsTheProgramAndTheEdits) {
 INSTANTIATE_TEST_SUITE_P(Quit, QuitCalledOff,
                          testing::Values(CalledOff{"EscOnCheckSave", false},
                                          CalledOff{"EscInTheSaveDialog", true}),
-                         [](const testing::TestParamInfo<CalledOff>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<CalledOff>& test) {
+                             return test.param.name;
                          });
 
 TEST_F(Quit, ASaveThatFailsCallsTheQuitOff) {

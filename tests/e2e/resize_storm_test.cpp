@@ -2,7 +2,7 @@
 // afterwards the console draws at the final size and F6 still reaches the controller.
 #include <string>
 
-#include "editor_console.h"
+#include "tests/e2e/editor_console.h"
 
 namespace e2e {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "controller_console.h"
 #include "harness/piped_run.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                 settingsResult(110),
                 "EEPROM write error !\n",
                 7}),
-    [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Failure>& test) { return std::string(test.param.name); });
 
 TEST_F(ScriptedCommand, SendSettingsSendsTorvanStp) {
     workDir.write("torvan.stp", std::string("\x01\x00\x01\x01\x00\x05\x06\x07\x01\x01", 10));
@@ -333,7 +333,7 @@ TEST_P(ScriptedTrace, GoesOnlyToAFileOrAStandardErrorOffATerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptedTrace, testing::ValuesIn(traceTargets),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // As on a full disk: with a file size limit of 512 bytes, the trace's writes fail once it
 // has passed it. The download goes on, and the end of the trace is told as the run ends.

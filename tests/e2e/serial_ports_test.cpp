@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "controller_console.h"
 #include "harness/file_wait.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {

@@ -2,7 +2,7 @@
 // three palettes.
 #include <string>
 
-#include "controller_console.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PaletteCase{
                         "HighContrast", {{"TORVAN_HIGH_CONTRAST", "1"}}, "palette 4 on palette 0"},
                     PaletteCase{"Monochrome", {{"TERM", "xterm-mono"}}, "default on default"}),
-    [](const testing::TestParamInfo<PaletteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PaletteCase>& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace e2e

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "controller_console.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {
@@ -17,13 +17,6 @@ enum class Brake { Key, Click };
 
 class StopTest : public ControllerConsoleTest {
 protected:
-    void misbehave(bool silent, int delayMs) {
-        sim::Misbehaviour misbehaviour;
-        misbehaviour.silent = silent;
-        misbehaviour.delayMs = delayMs;
-        controller->setMisbehaviour(misbehaviour);
-    }
-
     void brake(Brake how) {
         if (how == Brake::Key) {
             console->press(Key::F6);
@@ -79,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Stop, StopDuringAMove,
                                          MoveWait{"LateReplyClick", false, Brake::Click},
                                          MoveWait{"NoReplyKey", true, Brake::Key},
                                          MoveWait{"NoReplyClick", true, Brake::Click}),
-                         [](const testing::TestParamInfo<MoveWait>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<MoveWait>& test) {
+                             return test.param.name;
                          });
 
 // What was typed before the Stop moves nothing after it; what comes after it acts in order.
@@ -125,8 +118,8 @@ TEST_P(StopDuringAStart, GoesOutAtTheFirstPlaceForACommand) {
 INSTANTIATE_TEST_SUITE_P(Stop, StopDuringAStart,
                          testing::Values(StoredWait{"WaitingForTheCommandsReply", 1, 1},
                                          StoredWait{"WaitingForTheIndexReply", 6, 1}),
-                         [](const testing::TestParamInfo<StoredWait>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<StoredWait>& test) {
+                             return test.param.name;
                          });
 
 struct DialogCase {
@@ -164,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DialogCase{"SerialPort", "Config", "Select serial port", "Ports:"},
                     DialogCase{"Move", "Step motor control", "Direct move", "Step multiplier:"},
                     DialogCase{"StoredMacros", "Step motor control", "Stored macros", "Macro:"}),
-    [](const testing::TestParamInfo<DialogCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DialogCase>& test) { return test.param.name; });
 
 class StopDuringADownload : public StopTest, public testing::WithParamInterface<Brake> {};
 
@@ -190,8 +183,8 @@ TEST_P(StopDuringADownload, FollowsTheTableAndTheWaitBoxSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stop, StopDuringADownload, testing::Values(Brake::Key, Brake::Click),
-                         [](const testing::TestParamInfo<Brake>& info) {
-                             return info.param == Brake::Key ? "Key" : "Click";
+                         [](const testing::TestParamInfo<Brake>& test) {
+                             return test.param == Brake::Key ? "Key" : "Click";
                          });
 
 }  // namespace

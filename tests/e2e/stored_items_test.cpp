@@ -1,7 +1,7 @@
 // Stored macros (F5) and stored positions (F4): the Select dialog and what it sends.
 #include <string>
 
-#include "controller_console.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {

@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, OtherTerminals,
                                          Terminal{"Vt100WithoutUtf8", "vt100", "C"},
                                          Terminal{"LinuxConsole", "linux", "C.UTF-8"},
                                          Terminal{"Vt100", "vt100", "C.UTF-8"}),
-                         [](const testing::TestParamInfo<Terminal>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<Terminal>& test) {
+                             return test.param.name;
                          });
 
 }  // namespace

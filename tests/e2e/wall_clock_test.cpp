@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "controller_console.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {
@@ -55,7 +55,7 @@ TEST_P(WallClock, SteppedWhileRunningF6AndEscStillAnswered) {
 INSTANTIATE_TEST_SUITE_P(Console, WallClock,
                          testing::Values(Step{"BackAnHour", "-1h"}, Step{"BackADay", "-1d"},
                                          Step{"ForwardAnHour", "+1h"}),
-                         [](const testing::TestParamInfo<Step>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Step>& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace e2e

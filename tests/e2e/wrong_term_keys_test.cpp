@@ -2,7 +2,7 @@
 // must not take the console's keys away: the codes an xterm or a VT220 sends act too.
 #include <string>
 
-#include "controller_console.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {

@@ -9,7 +9,7 @@
 #include "data/step_table.h"
 #include "editors/editor_state.h"
 #include "editors/macro_path_source.h"
-#include "fresh_table.h"
+#include "tests/editors/fresh_table.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "data/step_table.h"
 #include "editors/editor_state.h"
 #include "editors/macro_walk.h"
-#include "fresh_table.h"
+#include "tests/editors/fresh_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "data/file_state.h"
 #include "data/step_table.h"
 #include "editors/step_values.h"
-#include "fresh_table.h"
+#include "tests/editors/fresh_table.h"
 
 namespace {
 
@@ -39,10 +39,7 @@ MacroStepSpeedRecord differentTimeRecord(const char* x, const char* speedX, cons
     return record;
 }
 
-std::string refusalOf(const StepValues& step) {
-    const char* message = stepRefusal(step);
-    return message ? message : "";
-}
+std::string refusalOf(const StepValues& step) { return stepRefusal(step).detail; }
 
 constexpr const char* ACCEPTED = "";
 constexpr const char* X_REFUSED = "Position X value -65535->65535 !";

@@ -7,7 +7,7 @@
 #include "data/file_state.h"
 #include "data/step_table.h"
 #include "editors/stored_position.h"
-#include "fresh_table.h"
+#include "tests/editors/fresh_table.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ struct PositionCheck {
 class PositionChecks : public ::testing::TestWithParam<PositionCheck> {};
 
 TEST_P(PositionChecks, ReportTheFirstCoordinateOutOfRange) {
-    const char* message = positionRefusal(readPosition(record(GetParam().x, GetParam().y)));
-    EXPECT_EQ(std::string(message ? message : ""), GetParam().message)
+    EXPECT_EQ(positionRefusal(readPosition(record(GetParam().x, GetParam().y))).detail,
+              GetParam().message)
         << "x \"" << GetParam().x << "\" y \"" << GetParam().y << "\"";
 }
 

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Save error !\nThe name is longer than 79 characters."},
         Outcome{"SaveNameWithBlank", Command::Save, "my file.dat", nullptr, false, false, false, 1,
                 "Save error !\nBlanks are not allowed in file names."}),
-    [](const ::testing::TestParamInfo<Outcome>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Outcome>& test) { return test.param.name; });
 
 class ProjectCommands : public ProjectFixture {};
 

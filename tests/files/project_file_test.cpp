@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"AFieldThatIsNoNumber", LoadFailure::File,
                     projectText(SameTime, {{0, "0 0 0 -1"}}),
                     "Incorrect file !\nchosen.dat: line 2: the output level \"-1\" is negative"}),
-    [](const ::testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LoadFailure>& test) { return test.param.name; });
 
 TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused) {
     // A project's tokens followed by megabytes of blanks still loads; one whose tokens
@@ -95,7 +95,7 @@ TEST_F(ProjectFile, StrayHugeFileIsReadOnlyAsFarAsTheLimitAndRefused) {
 TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack) {
     storeStepDistances(project.stepTable, 10, -300, 100);
     for (MotionMode mode : {SameTime, DifferentTime}) {
-        ASSERT_TRUE(writeProjectFile(project, "saved.dat", mode, report));
+        ASSERT_TRUE(writeProjectFile(project, "saved.dat", mode, report).ok());
         EXPECT_EQ(readFile("saved.dat"), formatProjectText(project.stepTable, mode));
         strcpy(project.projectPath, "saved.dat");
         EXPECT_EQ(readProjectFile(project, mode, report), 0);
@@ -106,7 +106,7 @@ TEST_F(ProjectFile, SaveWritesTheTextOfTheFormatAndReadsBack) {
 }
 
 TEST_F(ProjectFile, SaveThatCannotCreateTheFileReportsIt) {
-    EXPECT_FALSE(writeProjectFile(project, "no/such/folder/x.dat", SameTime, report));
+    EXPECT_FALSE(writeProjectFile(project, "no/such/folder/x.dat", SameTime, report).ok());
     EXPECT_EQ(reported, std::vector<std::string>{
                             "Save error !\nno/such/folder/x.dat: the folder does not exist"});
     EXPECT_TRUE(entries().empty());
@@ -117,7 +117,7 @@ TEST_F(ProjectFile, SaveThatFailsHalfwayReportsItAndLeavesTheOldFileIntact) {
     writeFile("project.dat", old);
     {
         FileSizeLimit full(4096);  // a third of the file, as on a disk that fills up
-        EXPECT_FALSE(writeProjectFile(project, "project.dat", SameTime, report));
+        EXPECT_FALSE(writeProjectFile(project, "project.dat", SameTime, report).ok());
     }
     EXPECT_EQ(reported, std::vector<std::string>{"Save error !\nproject.dat: the disk is full"});
     EXPECT_EQ(readFile("project.dat"), old);

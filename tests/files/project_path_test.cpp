@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"SubfolderOfTheDirectory", "/work/proj/", "sub/d.dat", "/work/proj/sub/d.dat"},
         JoinCase{"NoExtensionAdded", "/work", "plain", "/work/plain"},
         JoinCase{"SeventyNineCharactersFit", "/", longest.substr(1), longest}),
-    [](const ::testing::TestParamInfo<JoinCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<JoinCase>& test) { return test.param.name; });
 
 class ChosenPathHere : public InTempDir {
 protected:

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                   250, 2, 1, 5 + 16, 201, 202, 203, "300", "2"},
         EntryCase{"DifferentTimeStoredPosition", DifferentTime, 500, "65535 1 65535 1 0 0", 65535,
                   65535, 1, 1, 0, 0, 7, 201, 202, 203, "65535", "0"}),
-    [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EntryCase>& test) { return test.param.name; });
 
 TEST_F(ProjectText, MacroLengthsComeFromTheLastTenTokens) {
     ASSERT_TRUE(readProjectText(project.stepTable,
@@ -227,8 +227,8 @@ TEST_P(RoundTrip, TokensRegroupedOverLinesAndTabsReadTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, RoundTrip, ::testing::Values(SameTime, DifferentTime),
-                         [](const ::testing::TestParamInfo<MotionMode>& info) {
-                             return info.param == SameTime ? "SameTime" : "DifferentTime";
+                         [](const ::testing::TestParamInfo<MotionMode>& test) {
+                             return test.param == SameTime ? "SameTime" : "DifferentTime";
                          });
 
 struct RefusedCase {
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                            "5 0 0 0",
                                                            8)}}),
                     FileProblem::BadField}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RefusedCase>& test) { return test.param.name; });
 
 TEST_F(ProjectText, FileWithOneLengthMissingWouldBeWholeWithIt) {
     // The refusals above are for the missing token alone.
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "0 0 0 \x01\x02"
                                    "QRSTUVWXYZQRSTUV",
                                    "line 2: the output level \"??QRSTUVWXYZ...\" is not a number"}),
-    [](const ::testing::TestParamInfo<BadFieldCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadFieldCase>& test) { return test.param.name; });
 
 // Every field at what the editors would refuse; a stored position's line by the targets'
 // range, and by a step's for the fields no editor sets there.
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFieldCase{"MacroLongerThanFiftySteps", DifferentTime, -1,
                                    "1 1 1 1 1 1 1 1 1 51",
                                    "line 512: the length of macro 10 \"51\" is outside 1..50"}),
-    [](const ::testing::TestParamInfo<BadFieldCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadFieldCase>& test) { return test.param.name; });
 
 TEST_F(ProjectText, TheFirstBadFieldInTheFilesOrderIsNamed) {
     const FileOutcome outcome = readProjectText(

@@ -91,8 +91,8 @@ TEST_P(BothIntWidths, NegativeLinkTargetsSurvive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CompiledForm, BothIntWidths, testing::Values(2, 4),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param * 8) + "BitCompiler";
+                         [](const testing::TestParamInfo<int>& test) {
+                             return std::to_string(test.param * 8) + "BitCompiler";
                          });
 
 // ---- damaged files -----------------------------------------------------------------------
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "the index position lies outside the file."},
                     Damage{"IndexPositionOnATopic", 0x7FFFFFFF, std::string("\x0C\x00\x00\x00", 4),
                            "no index stands where the header says."}),
-    [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Damage>& test) { return test.param.name; });
 
 TEST(CompiledForm, LyingIndexCountMakesEveryLookupSaySo) {
     CompiledHelpWriter writer(4);

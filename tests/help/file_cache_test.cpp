@@ -128,6 +128,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          0);
                            },
                            Then::Missing}),
-    [](const testing::TestParamInfo<Change>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Change>& test) { return test.param.name; });
 
 }  // namespace

@@ -60,6 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
                           {0, 19},
                           {0, 46}},
                          12}),
-    [](const testing::TestParamInfo<Asks>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Asks>& test) { return test.param.name; });
 
 }  // namespace

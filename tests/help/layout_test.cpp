@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         Wrapping{"TrailingBlanksAreNotKept", {{" table   \n", false}}, 20, {" table"}},
         Wrapping{"EmptyTopic", {}, 10, {}},
         Wrapping{"WidthZeroStillEnds", {{"ab", true}}, 0, {"a", "b"}}),
-    [](const testing::TestParamInfo<Wrapping>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Wrapping>& test) { return test.param.name; });
 
 TEST(Layout, LinesKnowTheirOffsetInTheJoinedText) {
     HelpTopic topic;

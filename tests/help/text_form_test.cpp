@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{20, 0}, {21, 0}, {16379, 0}}},
         Numbering{"TextBeforeTheFirstTopicBelongsToNone", "stray words\n\n.topic A\nx\n", {{3, 0}}},
         Numbering{"NoTopicAtAll", "just some text\nand more\n", {}}),
-    [](const testing::TestParamInfo<Numbering>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Numbering>& test) { return test.param.name; });
 
 TEST(TextForm, NamesAreCaseSensitive) {
     const HelpFile file =
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Paragraphs{"CtrlZLineEndsTheTopic", "one\n\n\x1A\nstray\n\n two\n", {{"one ", true}}},
         Paragraphs{"CtrlZEndsTheTopicWhateverFollowsIt", "one\n\x1A two\n", {{"one ", true}}},
         Paragraphs{"CtrlZInsideALineIsText", "one \x1A two\n", {{"one \x1A two ", true}}}),
-    [](const testing::TestParamInfo<Paragraphs>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Paragraphs>& test) { return test.param.name; });
 
 TEST(TextForm, LastLineNeedsNoLineEnd) {
     const HelpFile file = readTextHelp(".topic A\nend");
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Nowhere Files" + L + "here",
                           {{-1, 1, 7}, {-1, 9, 10}}},
                     Links{"UnknownAliasLeadsNowhere", "{x:Missing}", "x", {{-1, 1, 1}}}),
-    [](const testing::TestParamInfo<Links>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Links>& test) { return test.param.name; });
 
 TEST(TextForm, LinkOffsetsCountOverTheWholeTopic) {
     // "one " + "\n two\n" + "\n" + ...: the link in the third paragraph starts at byte 13.
@@ -227,6 +227,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NameWithBadCharacters", ".topic Two-Words\n", 1, "Unexpected \"-Words\""},
         Refusal{"EqualsWithoutNumber", ".topic A=\n", 1, "number is expected"},
         Refusal{"TrailingComma", ".topic A,\n", 1, "name is expected"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Refusal>& test) { return test.param.name; });
 
 }  // namespace

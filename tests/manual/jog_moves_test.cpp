@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "driver_fixture.h"
-#include "scripted_peer.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
+#include "tests/serial/driver_fixture.h"
+#include "tests/serial/scripted_peer.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_P(QueueAtTenX, SendsWhatWasAskedForSinceTheLastStop) {
     ControllerLink link;
     useTable(link, {peer.path()});
     selectPort(link, 0);
-    ASSERT_EQ(link.linkProblem(), "");
+    ASSERT_EQ(link.linkProblem().detail, "");
     JogMoves moves(link);
     moves.moveMultiplier = 10;
 
@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueueAtTenX,
                                                        later.sendPending();
                                                    },
                                                    {STOP, X_PLUS_10}}),
-                         [](const testing::TestParamInfo<QueueCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<QueueCase>& test) {
+                             return test.param.name;
                          });
 
 // One poll of the stick: whether a Stop went out just before it, what the stick asks for,
@@ -141,6 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StickCase{"TheOtherAxisIsFree", {{false, {R}, {R}}, {true, {R, U}, {U}}}},
                     StickCase{"AtRestAtTheStop", {{false, {}, {}}, {true, {R}, {R}}}},
                     StickCase{"NoStopNoHold", {{false, {R}, {R}}, {false, {R, U}, {R, U}}}}),
-    [](const testing::TestParamInfo<StickCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StickCase>& test) { return test.param.name; });
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_P(ByFault, GivesDeviceAndTerminalBackThenDiesOfTheSignal) {
         static os::SerialDevice serial;
         const int screen = open(terminal.slavePath().c_str(), O_RDWR | O_NOCTTY);
         static os::TerminalSettingsKept kept(screen, screen);
-        return screen >= 0 && serial.open(device.slavePath());
+        return screen >= 0 && serial.open(device.slavePath()).ok();
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), GetParam().signal);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Crash, ByFault,
                          testing::Values(Fault{"Abort", SIGABRT}, Fault{"Segv", SIGSEGV},
                                          Fault{"Bus", SIGBUS}, Fault{"Ill", SIGILL},
                                          Fault{"Fpe", SIGFPE}),
-                         [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Fault>& test) { return test.param.name; });
 
 // Its record goes with the close: a crash later leaves alone the file that has the
 // descriptor's number now.
@@ -125,7 +125,7 @@ TEST_F(Crash, LeavesADeviceClosedBeforeAlone) {
     const termios setByOthers = cookedAt(B4800);
     const int status = crashAfter(SIGSEGV, [&] {
         os::SerialDevice serial;
-        if (!serial.open(device.slavePath())) return false;
+        if (!serial.open(device.slavePath()).ok()) return false;
         serial.close();
         const int reopened = open(device.slavePath().c_str(), O_RDWR | O_NOCTTY);  // the number
         return reopened >= 0 && tcsetattr(reopened, TCSANOW, &setByOthers) == 0;

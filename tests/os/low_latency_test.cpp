@@ -105,7 +105,7 @@ TEST_P(LowLatencySequence, AsksForLowLatencyAndGivesBackExactlyWhatItChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LowLatencySequence, ::testing::ValuesIn(latencyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LowLatencyRestore, KeepsWhatTheDriverChangedMeanwhile) {
     FakeDriver device = driver(0, std::nullopt);
@@ -145,7 +145,7 @@ TEST(DeviceLatencyTimer, IsBroughtToOneMsOnOpenAndBackOnClose) {
     EXPECT_EQ(os::readLatencyTimerMs(pty.slavePath(), sysfs.dir.path()), 16);
 
     os::SerialDevice device(sysfs.dir.path());
-    ASSERT_TRUE(device.open(pty.slavePath())) << device.failure();
+    ASSERT_EQ(device.open(pty.slavePath()).detail, "");
     EXPECT_EQ(device.lowLatency(), "low latency on (latency timer 16 -> 1 ms)");
     EXPECT_EQ(sysfs.dir.read(sysfs.timerName(pty)), "1\n");
     device.close();
@@ -157,9 +157,9 @@ TEST(DeviceLatencyTimer, ARefusedOpenLeavesItAlone) {
     ASSERT_TRUE(pty.open());
     AdapterSysfs sysfs(pty);
     os::SerialDevice holder;
-    ASSERT_TRUE(holder.open(pty.slavePath()));
+    ASSERT_TRUE(holder.open(pty.slavePath()).ok());
     os::SerialDevice second(sysfs.dir.path());
-    EXPECT_FALSE(second.open(pty.slavePath()));
+    EXPECT_FALSE(second.open(pty.slavePath()).ok());
     second.close();
     EXPECT_EQ(sysfs.dir.read(sysfs.timerName(pty)), "16\n");
 }
@@ -170,15 +170,15 @@ TEST(DeviceLatencyTimer, APseudoTerminalHasNoneAndWorksAsBefore) {
     ASSERT_TRUE(pty.open());
     EXPECT_EQ(os::readLatencyTimerMs(pty.slavePath(), ""), std::nullopt);
     os::SerialDevice device;
-    ASSERT_TRUE(device.open(pty.slavePath())) << device.failure();
+    ASSERT_EQ(device.open(pty.slavePath()).detail, "");
     EXPECT_EQ(device.lowLatency(), "no low-latency setting");
-    ASSERT_EQ(device.writeByte(0x13, 100), os::IoResult::Done);
+    ASSERT_EQ(device.writeByte(0x13, 100).problem, os::IoProblem::None);
     uint8_t byte = 0;
     ASSERT_EQ(read(pty.master(), &byte, 1), 1);
     EXPECT_EQ(byte, 0x13);
     const uint8_t reply = 0x37;
     ASSERT_EQ(write(pty.master(), &reply, 1), 1);
-    EXPECT_EQ(device.readByte(byte, 1000), os::IoResult::Done);
+    EXPECT_EQ(device.readByte(byte, 1000).problem, os::IoProblem::None);
     EXPECT_EQ(byte, reply);
 }
 

@@ -1,10 +1,10 @@
 #include "serial/controller_protocol.h"
 
-#include "driver_fixture.h"
 #include "os/clock.h"
-#include "scripted_peer.h"
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
+#include "tests/serial/driver_fixture.h"
+#include "tests/serial/scripted_peer.h"
 
 #include <functional>
 
@@ -177,7 +177,7 @@ TEST_P(Exchange, SendsTheFramingAndReportsTheOutcome) {
     ScriptedPeer peer(c.script);
     useTable(link, {peer.path()});
     selectPort(link, 0);
-    ASSERT_EQ(link.linkProblem(), "");
+    ASSERT_EQ(link.linkProblem().detail, "");
     if (!c.stale.empty()) peer.putOnLine(c.stale);  // after the open, which clears the line
 
     c.exchange(link);
@@ -192,7 +192,7 @@ TEST_P(Exchange, SendsTheFramingAndReportsTheOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Exchange, ::testing::ValuesIn(exchangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // What the controller takes back to back goes to the device in one write: on a USB
 // adapter each write can become a transfer of its own, with a gap on the line after it.

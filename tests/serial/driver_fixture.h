@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(peer.open()) << peer.failure();
         useTable(link, {peer.slavePath()});
         selectPort(link, 0);
-        ASSERT_EQ(link.linkProblem(), "");
+        ASSERT_EQ(link.linkProblem().detail, "");
     }
 
     void peerSends(const std::vector<uint8_t>& bytes) {

@@ -80,7 +80,7 @@ TEST_P(PortTableFromEnvironment, DefinesThePortsAndTheCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortTableFromEnvironment, ::testing::ValuesIn(environmentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PortEnvironment, WithoutVariablesTheMachineDecides) {
     EXPECT_FALSE(os::portTableFromEnvironment().has_value());

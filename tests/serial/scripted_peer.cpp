@@ -1,4 +1,4 @@
-#include "scripted_peer.h"
+#include "tests/serial/scripted_peer.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -39,15 +39,14 @@ class SerialDeviceOpenFailure : public ::testing::TestWithParam<OpenFailure> {};
 TEST_P(SerialDeviceOpenFailure, NamesTheReasonAndStaysClosed) {
     TempDir dir;
     os::SerialDevice device;
-    EXPECT_FALSE(device.open(GetParam().make(dir)));
-    EXPECT_EQ(device.failure(), GetParam().reason);
+    EXPECT_EQ(device.open(GetParam().make(dir)).detail, GetParam().reason);
     EXPECT_FALSE(device.isOpen());
     uint8_t byte = 0;
-    EXPECT_EQ(device.readByte(byte, 10), os::IoResult::Vanished);
+    EXPECT_EQ(device.readByte(byte, 10).problem, os::IoProblem::Vanished);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SerialDeviceOpenFailure, ::testing::ValuesIn(openFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SerialDevice, DeniedDeviceSaysPermissionDenied) {
     if (geteuid() == 0) GTEST_SKIP() << "root opens any device";
@@ -55,8 +54,8 @@ TEST(SerialDevice, DeniedDeviceSaysPermissionDenied) {
     ASSERT_TRUE(pty.open());
     ASSERT_EQ(chmod(pty.slavePath().c_str(), 0), 0);
     os::SerialDevice device;
-    EXPECT_FALSE(device.open(pty.slavePath()));
-    EXPECT_EQ(device.failure().rfind("permission denied", 0), 0u) << device.failure();
+    const Status opened = device.open(pty.slavePath());
+    EXPECT_EQ(opened.detail.rfind("permission denied", 0), 0u) << opened.detail;
 }
 
 TEST(SerialDevice, CloseGivesTheDeviceItsOwnSettingsBack) {
@@ -70,7 +69,7 @@ TEST(SerialDevice, CloseGivesTheDeviceItsOwnSettingsBack) {
     ASSERT_EQ(tcsetattr(pty.slave(), TCSANOW, &own), 0);
 
     os::SerialDevice device;
-    ASSERT_TRUE(device.open(pty.slavePath())) << device.failure();
+    ASSERT_EQ(device.open(pty.slavePath()).detail, "");
     termios during{};
     ASSERT_EQ(tcgetattr(pty.slave(), &during), 0);
     EXPECT_EQ(cfgetospeed(&during), B9600);
@@ -137,8 +136,7 @@ protected:
 
 TEST_P(BusyDevice, IsRefusedAndLeftAsItWas) {
     os::SerialDevice device;
-    EXPECT_FALSE(device.open(pty.slavePath()));
-    EXPECT_EQ(device.failure(), "busy (another program holds it)");
+    EXPECT_EQ(device.open(pty.slavePath()).detail, "busy (another program holds it)");
     device.close();
     EXPECT_TRUE(lineAsTheOtherProgramSetIt());
 }
@@ -148,23 +146,23 @@ TEST_P(BusyDevice, GetsNothingOfTheDeviceOpenedBefore) {
     sim::PseudoTerminal before;
     ASSERT_TRUE(before.open());
     os::SerialDevice device;
-    ASSERT_TRUE(device.open(before.slavePath())) << device.failure();
-    EXPECT_FALSE(device.open(pty.slavePath()));
+    ASSERT_EQ(device.open(before.slavePath()).detail, "");
+    EXPECT_FALSE(device.open(pty.slavePath()).ok());
     device.close();
     EXPECT_TRUE(lineAsTheOtherProgramSetIt());
 }
 
 INSTANTIATE_TEST_SUITE_P(HeldBy, BusyDevice, ::testing::ValuesIn(holders),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SerialDevice, ClosedDeviceCanBeOpenedByTheNextProgram) {
     sim::PseudoTerminal pty;
     ASSERT_TRUE(pty.open());
     os::SerialDevice first;
-    ASSERT_TRUE(first.open(pty.slavePath()));
+    ASSERT_TRUE(first.open(pty.slavePath()).ok());
     first.close();
     os::SerialDevice next;
-    EXPECT_TRUE(next.open(pty.slavePath())) << next.failure();
+    EXPECT_EQ(next.open(pty.slavePath()).detail, "");
 }
 
 // The bytes a peer reads within a generous bound, once count are there.
@@ -185,13 +183,13 @@ TEST(SerialDevice, AFrameGoesToTheDeviceInOneWriteInItsOrder) {
     sim::PseudoTerminal pty;
     ASSERT_TRUE(pty.open());
     os::SerialDevice device;
-    ASSERT_TRUE(device.open(pty.slavePath())) << device.failure();
+    ASSERT_EQ(device.open(pty.slavePath()).detail, "");
     std::vector<uint8_t> frame(32);
     for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t(255 - 7 * i);
 
     const uint64_t before = device.writeCalls();
     size_t written = 0;
-    EXPECT_EQ(device.write(frame.data(), frame.size(), written, 100), os::IoResult::Done);
+    EXPECT_EQ(device.write(frame.data(), frame.size(), written, 100).problem, os::IoProblem::None);
     EXPECT_EQ(written, frame.size());
     EXPECT_EQ(device.writeCalls() - before, 1u);
     EXPECT_EQ(readOnMaster(pty, frame.size()), frame);
@@ -201,14 +199,15 @@ TEST(SerialDevice, HangUpIsReportedAsVanishedForEveryOperation) {
     sim::PseudoTerminal pty;
     ASSERT_TRUE(pty.open());
     os::SerialDevice device;
-    ASSERT_TRUE(device.open(pty.slavePath()));
+    ASSERT_TRUE(device.open(pty.slavePath()).ok());
     pty.close();
     uint8_t byte = 0;
-    EXPECT_EQ(device.readByte(byte, 4000), os::IoResult::Vanished);
-    EXPECT_EQ(device.writeByte(0x05, 100), os::IoResult::Vanished);
+    const os::IoResult read = device.readByte(byte, 4000);
+    EXPECT_EQ(read.problem, os::IoProblem::Vanished);
+    EXPECT_EQ(read.detail.rfind("device vanished", 0), 0u) << read.detail;
+    EXPECT_EQ(device.writeByte(0x05, 100).problem, os::IoProblem::Vanished);
     std::vector<uint8_t> discarded;
-    EXPECT_EQ(device.discardInput(discarded), os::IoResult::Vanished);
-    EXPECT_EQ(device.failure().rfind("device vanished", 0), 0u) << device.failure();
+    EXPECT_EQ(device.discardInput(discarded).problem, os::IoProblem::Vanished);
 }
 
 }  // namespace

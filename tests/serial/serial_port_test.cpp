@@ -1,10 +1,10 @@
-#include "driver_fixture.h"
+#include "tests/serial/driver_fixture.h"
 
 #include "os/clock.h"
 #include "os/serial_device.h"
-#include "scripted_peer.h"
 #include "serial/trace.h"
 #include "sim/device_link.h"
+#include "tests/serial/scripted_peer.h"
 #include "tests/support/temp_dir.h"
 
 #include <poll.h>
@@ -48,7 +48,7 @@ TEST_F(DriverOnPty, SilentLineTimesOutAfterAboutFourSeconds) {
     const double waited = msSince(start);
     EXPECT_GE(waited, 3900);
     EXPECT_LT(waited, 10000);
-    EXPECT_EQ(link.linkProblem(), "") << "a silent controller is not a broken link";
+    EXPECT_EQ(link.linkProblem().detail, "") << "a silent controller is not a broken link";
 }
 
 TEST_F(DriverOnPty, FlushDiscardsWhatWaitsAndDoesNotWait) {
@@ -94,13 +94,12 @@ TEST_F(DriverOnPty, DropDtrKeepsTheLineSettingsAndTheLink) {
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     peerSends({0x37});
     EXPECT_EQ(link.recvByte(), 0x37);
-    EXPECT_EQ(link.linkProblem(), "");
+    EXPECT_EQ(link.linkProblem().detail, "");
 }
 
 TEST_F(DriverOnPty, SecondOpenIsRefusedAsBusyAndTheFirstKeepsWorking) {
     os::SerialDevice second;
-    EXPECT_FALSE(second.open(peer.slavePath()));
-    EXPECT_EQ(second.failure(), "busy (another program holds it)");
+    EXPECT_EQ(second.open(peer.slavePath()).detail, "busy (another program holds it)");
 
     link.sendByte(0x05);
     EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x05});
@@ -111,9 +110,10 @@ TEST_F(DriverOnPty, SecondOpenIsRefusedAsBusyAndTheFirstKeepsWorking) {
 TEST_F(DriverOnPty, DeviceHeldElsewhereIsReportedAsBusy) {
     link.closeUart();
     os::SerialDevice other;
-    ASSERT_TRUE(other.open(peer.slavePath()));
+    ASSERT_TRUE(other.open(peer.slavePath()).ok());
     link.initUart();
-    EXPECT_EQ(link.linkProblem(), "COM1 " + peer.slavePath() + ": busy (another program holds it)");
+    EXPECT_EQ(link.linkProblem().detail,
+              "COM1 " + peer.slavePath() + ": busy (another program holds it)");
     const auto start = MonotonicClock::now();
     EXPECT_EQ(link.recvByte(), RECV_TIMEOUT);
     EXPECT_LT(msSince(start), 500) << "nothing to wait for without a device";
@@ -142,7 +142,7 @@ TEST(DriverWithoutDevice, AbsentPortFailsAtOnceWithItsName) {
     ControllerLink link;
     useTable(link, {"", "", ""});
     selectPort(link, 2);
-    EXPECT_EQ(link.linkProblem(), "COM3: no serial device for this port");
+    EXPECT_EQ(link.linkProblem().detail, "COM3: no serial device for this port");
     const auto start = MonotonicClock::now();
     link.sendByte(0x05);
     link.flushInput();
@@ -153,14 +153,14 @@ TEST(DriverWithoutDevice, AbsentPortFailsAtOnceWithItsName) {
 TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
     ControllerLink link;
     TempDir dir;
-    ASSERT_EQ(link.trace.start(dir.pathOf("trace")), "");
+    ASSERT_EQ(link.trace.start(dir.pathOf("trace")).detail, "");
     sim::PseudoTerminal peer;
     ASSERT_TRUE(peer.open());
     const std::string node = dir.pathOf("controller");
     ASSERT_EQ(sim::pointLink(node, peer.slavePath()), "");
     useTable(link, {node});
     selectPort(link, 0);
-    ASSERT_EQ(link.linkProblem(), "");
+    ASSERT_EQ(link.linkProblem().detail, "");
 
     peer.close();
     // An unplugged adapter's node goes away. The link is pointed at nothing, since a freed
@@ -169,18 +169,18 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
     const auto start = MonotonicClock::now();
     EXPECT_EQ(link.recvByte(), RECV_TIMEOUT);
     EXPECT_LT(msSince(start), 2000) << "an unplugged device must not cost the full time-out";
-    EXPECT_EQ(link.linkProblem().rfind("COM1 " + node + ": device vanished", 0), 0u)
-        << link.linkProblem();
+    EXPECT_EQ(link.linkProblem().detail.rfind("COM1 " + node + ": device vanished", 0), 0u)
+        << link.linkProblem().detail;
 
     // While it is gone, a burst of exchanges tries the device once, not once each.
     for (int i = 0; i < 20; ++i) link.flushInput();
-    EXPECT_EQ(link.linkProblem(), "COM1 " + node + ": no such device");
+    EXPECT_EQ(link.linkProblem().detail, "COM1 " + node + ": no such device");
 
     ASSERT_TRUE(peer.open());
     ASSERT_EQ(sim::pointLink(node, peer.slavePath()), "");
     os::delayMs(300);  // past the pause between attempts
     link.sendByte(0x42);
-    EXPECT_EQ(link.linkProblem(), "");
+    EXPECT_EQ(link.linkProblem().detail, "");
     EXPECT_EQ(peerReceives(peer, 1), std::vector<uint8_t>{0x42});
     link.closeUart();
     link.trace.stop();
@@ -199,7 +199,7 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
 TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
     ControllerLink link;
     TempDir dir;
-    ASSERT_EQ(link.trace.start(dir.pathOf("trace")), "");
+    ASSERT_EQ(link.trace.start(dir.pathOf("trace")).detail, "");
     ScriptedPeer peer(std::vector<ScriptStep>{{4, {0x37}}});
     useTable(link, {peer.path()});
     selectPort(link, 0);
@@ -234,7 +234,7 @@ TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
 // the reason, what was thrown away unread.
 TEST_F(DriverOnPty, TraceNamesEveryByteDroppedOrDiscarded) {
     TempDir dir;
-    ASSERT_EQ(link.trace.start(dir.pathOf("trace")), "");
+    ASSERT_EQ(link.trace.start(dir.pathOf("trace")).detail, "");
     peerSends({0x40, 0x41, 0xA2});
     ASSERT_EQ(link.recvByte(), 0x40);  // so the rest is waiting too
     link.flushInput();
@@ -254,12 +254,13 @@ TEST_F(DriverOnPty, TraceNamesEveryByteDroppedOrDiscarded) {
 TEST(DriverTrace, WritesNothingUnlessAskedAndSaysWhyItCannot) {
     Trace trace;
     TempDir dir;
-    EXPECT_EQ(trace.start(dir.pathOf("missing/trace")).rfind("cannot write the trace file ", 0),
-              0u);
+    EXPECT_EQ(
+        trace.start(dir.pathOf("missing/trace")).detail.rfind("cannot write the trace file ", 0),
+        0u);
     unsetenv("TORVAN_TRACE");
-    EXPECT_EQ(trace.startFromEnvironment(), "");
+    EXPECT_EQ(trace.startFromEnvironment().detail, "");
     setenv("TORVAN_TRACE", dir.pathOf("env-trace").c_str(), 1);
-    EXPECT_EQ(trace.startFromEnvironment(), "");
+    EXPECT_EQ(trace.startFromEnvironment().detail, "");
     unsetenv("TORVAN_TRACE");
     trace.event("marker");
     trace.stop();

@@ -12,20 +12,18 @@ using Bytes = std::vector<uint8_t>;
 
 class ControllerClient {
 public:
-    explicit ControllerClient(const std::string& path) {
-        EXPECT_TRUE(device.open(path)) << path << ": " << device.failure();
-    }
+    explicit ControllerClient(const std::string& path) { EXPECT_EQ(device.open(path).detail, ""); }
 
     void send(const Bytes& bytes) {
-        for (uint8_t byte : bytes) EXPECT_EQ(device.writeByte(byte, 1000), os::IoResult::Done);
+        for (uint8_t byte : bytes)
+            EXPECT_EQ(device.writeByte(byte, 1000).problem, os::IoProblem::None);
     }
 
     // Up to count replies; fewer when the line stays quiet for boundMs.
     Bytes receive(size_t count, int boundMs = 5000) {
         Bytes bytes;
         uint8_t byte = 0;
-        while (bytes.size() < count && device.readByte(byte, boundMs) == os::IoResult::Done)
-            bytes.push_back(byte);
+        while (bytes.size() < count && device.readByte(byte, boundMs).ok()) bytes.push_back(byte);
         return bytes;
     }
 

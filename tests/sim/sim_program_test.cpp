@@ -1,8 +1,8 @@
 // torvan-sim as the operator runs it: a process of its own.
 
-#include "controller_client.h"
 #include "os/clock.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
+#include "tests/sim/controller_client.h"
 #include "tests/support/temp_dir.h"
 
 #include <poll.h>

@@ -1,9 +1,9 @@
 #include "sim/virtual_controller.h"
 
-#include "controller_client.h"
 #include "os/clock.h"
-#include "serial/device_commands.h"
+#include "os/wire.h"
 #include "sim/controller_model.h"
+#include "tests/sim/controller_client.h"
 #include "tests/support/temp_dir.h"
 
 #include <unistd.h>
@@ -14,7 +14,7 @@ namespace {
 using os::MonotonicClock;
 
 Bytes testImage() {
-    Bytes image(sim::TABLE_BLOCKS * sim::TABLE_BLOCK_SIZE);
+    Bytes image(TABLE_BLOCK_COUNT * TABLE_BLOCK_SIZE);
     for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 3);
     return image;
 }
@@ -24,8 +24,8 @@ uint8_t sumOf(const Bytes& bytes) {
 }
 
 Bytes blockOf(const Bytes& image, int block) {
-    return Bytes(image.begin() + block * sim::TABLE_BLOCK_SIZE,
-                 image.begin() + (block + 1) * sim::TABLE_BLOCK_SIZE);
+    return Bytes(image.begin() + block * TABLE_BLOCK_SIZE,
+                 image.begin() + (block + 1) * TABLE_BLOCK_SIZE);
 }
 
 std::vector<std::string> kindsOf(const std::vector<sim::Frame>& frames) {
@@ -53,11 +53,11 @@ protected:
     // Runs a whole download; returns the replies to the last block.
     Bytes download(const Bytes& image) {
         EXPECT_EQ(client->exchange({DEV_DOWNLOAD}, 1), Bytes{DEV_ACK});
-        for (int block = 0; block + 1 < sim::TABLE_BLOCKS; ++block) {
+        for (int block = 0; block + 1 < TABLE_BLOCK_COUNT; ++block) {
             EXPECT_EQ(client->exchange(blockOf(image, block), 1), Bytes{DEV_ACK})
                 << "block " << block;
         }
-        client->send(blockOf(image, sim::TABLE_BLOCKS - 1));
+        client->send(blockOf(image, TABLE_BLOCK_COUNT - 1));
         return client->receive(2, 1000);
     }
 
@@ -79,9 +79,9 @@ TEST_F(Controller, TakesTheWholeTableAndAnswersItsSum) {
     EXPECT_EQ(download(image), (Bytes{DEV_ACK, sumOf(image)}));
     EXPECT_EQ(controller->lastTable(), image);
     const std::vector<sim::Frame> frames = controller->frames();
-    ASSERT_EQ(frames.size(), 1u + sim::TABLE_BLOCKS);
+    ASSERT_EQ(frames.size(), 1u + TABLE_BLOCK_COUNT);
     EXPECT_EQ(frames.back().kind, "download_block");
-    EXPECT_EQ(frames.back().index, sim::TABLE_BLOCKS - 1);
+    EXPECT_EQ(frames.back().index, TABLE_BLOCK_COUNT - 1);
 }
 
 TEST_F(Controller, AnswersStoredItemsAfterTheCommandAndTheFifthIndex) {
@@ -177,7 +177,7 @@ TEST_P(ControllerMisbehaving, AnswersAsToldAndKeepsTrackOfTheExchange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControllerMisbehaving, ::testing::ValuesIn(misbehaviourCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Controller, SilentControllerAnswersNothing) {
     sim::Misbehaviour silent;
@@ -251,11 +251,11 @@ TEST(ControllerPacing, TakesTheConsolesBytesAtTheLinesPace) {
     EXPECT_EQ(client.exchange({DEV_DOWNLOAD}, 1), Bytes{DEV_ACK});
     const auto start = MonotonicClock::now();
     EXPECT_EQ(client.exchange(blockOf(testImage(), 0), 1), Bytes{DEV_ACK});
-    EXPECT_GE(msSince(start), (sim::TABLE_BLOCK_SIZE + 1) * BYTE_MS)
+    EXPECT_GE(msSince(start), (TABLE_BLOCK_SIZE + 1) * BYTE_MS)
         << "32 bytes there and the reply back";
 
     const std::vector<sim::ReceivedByte> received = controller.receivedBytes();
-    ASSERT_EQ(received.size(), 1u + sim::TABLE_BLOCK_SIZE);
+    ASSERT_EQ(received.size(), 1u + TABLE_BLOCK_SIZE);
     for (size_t i = 2; i < received.size(); ++i)
         EXPECT_GE((received[i].time - received[i - 1].time) * 1000, BYTE_MS * 0.999) << i;
 }
@@ -292,7 +292,7 @@ TEST_P(ControllerLatency, HoldsEveryReplyBackAsAnAdapterDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControllerLatency, ::testing::ValuesIn(latencyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Controller, ExchangeLeftUnfinishedIsDroppedAndTheNextByteIsACommand) {
     EXPECT_EQ(client->exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK});
@@ -337,7 +337,7 @@ TEST(ControllerLink, FollowsAReplugAndIsRemovedAtTheEnd) {
             EXPECT_EQ(client.exchange({DEV_SETTINGS}, 1), Bytes{DEV_ACK});
             controller.unplug();
             uint8_t byte = 0;
-            EXPECT_EQ(client.device.readByte(byte, 4000), os::IoResult::Vanished);
+            EXPECT_EQ(client.device.readByte(byte, 4000).problem, os::IoProblem::Vanished);
         }
         ASSERT_TRUE(controller.replug());
         ControllerClient again(link);

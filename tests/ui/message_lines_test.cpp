@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Wrap{"EmptyLinesKept", "top\n\nbottom", 10, "top\n\nbottom"},
                     Wrap{"NotInsideAUtf8Character", "abcdefgh\u00fc\u00fc", 9,
                          "abcdefgh\n\u00fc\u00fc"}),
-    [](const testing::TestParamInfo<Wrap>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Wrap>& test) { return test.param.name; });
 
 TEST(MessageLines, TheDefaultWidthKeepsABoxInsideEightyColumns) {
     const std::string line(200, 'x');

@@ -38,6 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
               L"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
         Shown{"SequenceCutShort", "a\xE2\x96", L"a\uFFFD\uFFFD"},
         Shown{"SequenceCutByAControl", "\xE2\x1b[2J", L"\uFFFD\u241B[2J"}),
-    [](const testing::TestParamInfo<Shown>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Shown>& test) { return test.param.name; });
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "app/title_row.h"
+
+#include <algorithm>
+
+#include "app/fixed_label.h"
+#include "data/file_state.h"
+#include "data/motor_settings.h"
+#include "ui/visible_text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int TICK_MS = 1000;
+constexpr int MIN_ROOM = 12;  // below it the row shows nothing
+const finalcut::FString ELLIPSIS{"..."};
+
+// The project path between fixed texts, cut to room; the end names the file, so the start
+// of a long path goes.
+finalcut::FString withPath(const char* projectPath, const std::string& before,
+                           const std::string& after, std::size_t room) {
+    finalcut::FString path = visibleText(projectPath);
+    const std::size_t fixed = before.size() + after.size();
+    if (fixed + finalcut::getColumnWidth(path) > room) {
+        const std::size_t cut = fixed + ELLIPSIS.getLength();
+        const std::size_t keep = room > cut ? room - cut : 0;
+        while (!path.isEmpty() && finalcut::getColumnWidth(path) > keep)
+            path = path.right(path.getLength() - 1);
+        path = ELLIPSIS + path;
+    }
+    return finalcut::FString{before} + path + finalcut::FString{after};
+}
+
+}  // namespace
+
+TitleRow::TitleRow(finalcut::FWidget* desktop, const Project& project,
+                   const MotorSettings& settings)
+    : desktop_(desktop), project_(project), settings_(settings) {}
+
+TitleRow::~TitleRow() = default;
+
+void TitleRow::place(int from, int to, int row) {
+    from_ = from;
+    room_ = to - from + 1;
+    row_ = row;
+    show();
+}
+
+void TitleRow::refresh() { show(); }
+
+void TitleRow::noteFiled(const std::string& what) {
+    filed_ = what;
+    filedAt_ = getCurrentTime();
+    show();
+}
+
+bool TitleRow::dropNoticeAfterKey() {
+    if (filed_.empty() || finalcut::FKeyboard::getInstance().getKeyPressedTime() <= filedAt_)
+        return false;
+    filed_.clear();
+    show();
+    return true;
+}
+
+void TitleRow::runStarted(bool macro, int index) {
+    run_ = macro ? startedMacro(project_.stepTable, settings_, index) : startedPosition(index);
+    runSince_ = Clock::now();
+    delOwnTimers();
+    // One with no estimate is over at once; a repeating macro has nothing to count.
+    if (runText().empty())
+        run_.reset();
+    else if (!(run_->macro && run_->repeats))
+        addTimer(TICK_MS);
+    show();
+}
+
+void TitleRow::commandSent() {
+    if (run_) endRun();
+}
+
+void TitleRow::endRun() {
+    run_.reset();
+    delOwnTimers();
+    show();
+}
+
+void TitleRow::lend() {
+    lent_ = true;
+    if (label_) label_->hideNow();
+    label_.reset();
+}
+
+void TitleRow::giveBack() {
+    lent_ = false;
+    show();
+    if (label_) label_->showNow();
+}
+
+// The loop puts the change on the terminal in the timer's own pass.
+void TitleRow::onTimer(finalcut::FTimerEvent*) {
+    if (runText().empty())
+        endRun();
+    else
+        show();
+}
+
+std::string TitleRow::runText() const {
+    if (!run_) return "";
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - runSince_);
+    return runMonitorText(*run_, elapsed.count());
+}
+
+// The one place that reads what the row tells; a notice and a run come before the state.
+finalcut::FString TitleRow::currentText() const {
+    const std::size_t room = std::size_t(std::max(0, room_ - 2));  // a blank at each end
+    if (!filed_.empty()) return withPath(project_.projectPath, filed_ + " ", "", room);
+    if (const std::string run = runText(); !run.empty()) return finalcut::FString{run};
+    return withPath(project_.projectPath, "",
+                    std::string(", ") + motionModeName(settings_.motionMode), room);
+}
+
+void TitleRow::show() {
+    const finalcut::FString text = room_ >= MIN_ROOM && !lent_ ? currentText() : "";
+    const finalcut::FString shown = text.isEmpty() ? text : " " + text + " ";
+    const int width = int(finalcut::getColumnWidth(shown));
+    const int x = from_ + (room_ - width) / 2;
+    // A label is placed once: one of another width or place takes its place.
+    if (label_ &&
+        (width != int(label_->getWidth()) || label_->getX() != x || label_->getY() != row_)) {
+        label_->hide();
+        label_.reset();
+    }
+    if (shown.isEmpty()) return;
+    if (!label_) {
+        label_ = std::make_unique<FixedLabel>(desktop_, width);
+        label_->place(x, row_);
+    }
+    label_->setVisibleText(shown);
+    label_->show();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The free middle of the row of the title and the port: the project loaded and its motion
+// mode, a short notice after a save or a load, and how a started stored item runs. The
+// waiting notice borrows the place while a reply is overdue.
+
+#include <final/final.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/run_monitor.h"
+
+class FixedLabel;
+struct MotorSettings;
+struct Project;
+
+class TitleRow final : public finalcut::FObject {
+public:
+    // project and settings: the application's, read at every refresh; they outlive the row.
+    TitleRow(finalcut::FWidget* desktop, const Project& project, const MotorSettings& settings);
+    ~TitleRow() override;
+
+    // Between the columns from and to (1-based, both included) of the screen's row.
+    void place(int from, int to, int row);
+    // After every command: the project or the mode may have changed.
+    void refresh();
+    // what: "Loaded" or "Saved"; it stays until the next key or click is read.
+    void noteFiled(const std::string& what);
+    bool dropNoticeAfterKey();  // for every pass of the loop: whether it went
+    void runStarted(bool macro, int index);
+    void commandSent();  // whatever goes to the controller ends the run's account
+    void lend();         // to the waiting notice, until giveBack
+    void giveBack();
+
+private:
+    void onTimer(finalcut::FTimerEvent* event) override;
+    void endRun();
+    std::string runText() const;  // empty when no run is shown
+    finalcut::FString currentText() const;
+    void show();
+
+    finalcut::FWidget* desktop_;
+    const Project& project_;
+    const MotorSettings& settings_;
+    std::unique_ptr<FixedLabel> label_;  // none while the row shows nothing
+    int from_ = 0;
+    int room_ = 0;
+    int row_ = 0;
+    std::string filed_;
+    std::chrono::system_clock::time_point filedAt_{};  // the clock the library stamps keys with
+    std::optional<StartedItem> run_;
+    std::chrono::steady_clock::time_point runSince_;
+    bool lent_ = false;
+};

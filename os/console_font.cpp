@@ -1,0 +1,67 @@
+#include "os/console_font.h"
+
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace os {
+
+namespace {
+
+// The intersection of the unicode tables of every Lat15, Uni2 and Uni3 font in VGA, Fixed
+// and Terminus that Debian's console-setup-linux 1.221 ships (82 fonts), as psfgettable
+// reads them: first and last character of each run.
+constexpr std::pair<char32_t, char32_t> DEBIAN_COMMON[] = {
+    {0x0020, 0x007E}, {0x00A0, 0x00FF}, {0x0110, 0x0110}, {0x011E, 0x011F}, {0x0130, 0x0131},
+    {0x0152, 0x0153}, {0x015E, 0x0161}, {0x0178, 0x0178}, {0x017D, 0x017E}, {0x0192, 0x0192},
+    {0x02C9, 0x02C9}, {0x02DC, 0x02DC}, {0x0391, 0x0392}, {0x0395, 0x0397}, {0x0399, 0x039A},
+    {0x039C, 0x039D}, {0x039F, 0x039F}, {0x03A1, 0x03A1}, {0x03A4, 0x03A4}, {0x03A7, 0x03A7},
+    {0x03BC, 0x03BC}, {0x03C0, 0x03C0}, {0x0401, 0x0401}, {0x0405, 0x0408}, {0x0410, 0x0410},
+    {0x0412, 0x0412}, {0x0415, 0x0415}, {0x041A, 0x041A}, {0x041C, 0x041E}, {0x0420, 0x0422},
+    {0x0425, 0x0425}, {0x0430, 0x0430}, {0x0435, 0x0435}, {0x043E, 0x043E}, {0x0440, 0x0441},
+    {0x0443, 0x0443}, {0x0445, 0x0445}, {0x0451, 0x0451}, {0x0455, 0x0458}, {0x04AE, 0x04AE},
+    {0x2000, 0x200A}, {0x2010, 0x2015}, {0x2018, 0x201A}, {0x201C, 0x201E}, {0x2022, 0x2022},
+    {0x202F, 0x202F}, {0x2039, 0x203A}, {0x203C, 0x203C}, {0x20AC, 0x20AC}, {0x2116, 0x2116},
+    {0x2122, 0x2122}, {0x212A, 0x212B}, {0x2190, 0x2193}, {0x2212, 0x2212}, {0x2248, 0x2248},
+    {0x2260, 0x2260}, {0x2264, 0x2265}, {0x226A, 0x226B}, {0x2295, 0x2296}, {0x2298, 0x2299},
+    {0x229B, 0x229C}, {0x2460, 0x2468}, {0x24B6, 0x24EA}, {0x2500, 0x257F}, {0x2588, 0x2588},
+    {0x2591, 0x2592}, {0x25A0, 0x25A0}, {0x25AE, 0x25AE}, {0x25B2, 0x25B2}, {0x25B4, 0x25B4},
+    {0x25B6, 0x25B6}, {0x25B8, 0x25B8}, {0x25BC, 0x25BC}, {0x25BE, 0x25BE}, {0x25C0, 0x25C0},
+    {0x25C2, 0x25C2}, {0x25C8, 0x25C8}, {0x25CF, 0x25CF}, {0x2610, 0x2612}, {0x2666, 0x2666},
+    {0x2717, 0x2718}, {0x2BBD, 0x2BBD}, {0xFFFD, 0xFFFD}};
+
+}  // namespace
+
+ConsoleFont::ConsoleFont(std::vector<char32_t> characters) : characters_(std::move(characters)) {
+    std::sort(characters_.begin(), characters_.end());
+}
+
+std::optional<ConsoleFont> ConsoleFont::ofConsole(int fd) {
+    // The first call only asks how many entries the map has.
+    unimapdesc map{0, nullptr};
+    if (ioctl(fd, GIO_UNIMAP, &map) == 0) return std::nullopt;
+    if (errno != ENOMEM || map.entry_ct == 0) return std::nullopt;
+    std::vector<unipair> entries(map.entry_ct);
+    map.entries = entries.data();
+    if (ioctl(fd, GIO_UNIMAP, &map) != 0) return std::nullopt;
+    std::vector<char32_t> characters;
+    for (std::size_t i = 0; i < std::min<std::size_t>(map.entry_ct, entries.size()); ++i)
+        characters.push_back(entries[i].unicode);
+    return ConsoleFont(std::move(characters));
+}
+
+ConsoleFont ConsoleFont::commonToDebianFonts() {
+    std::vector<char32_t> characters;
+    for (const auto& [first, last] : DEBIAN_COMMON)
+        for (char32_t c = first; c <= last; ++c) characters.push_back(c);
+    return ConsoleFont(std::move(characters));
+}
+
+bool ConsoleFont::holds(char32_t c) const {
+    return std::binary_search(characters_.begin(), characters_.end(), c);
+}
+
+}  // namespace os

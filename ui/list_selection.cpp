@@ -1,3 +1,0 @@
-#include "ui/list_selection.h"
-
-ListSelectionRecord ListSelection;
