@@ -34,6 +34,8 @@ struct HeldInput {
 // write, and an ssh link splits it by a few milliseconds at most; a lone ESC is the Esc key
 // once this has passed.
 constexpr uint64_t KEY_TIMEOUT_US = 20'000;
+// The loop's longest rest when nothing happens; a key, a timer or a signal ends it sooner.
+constexpr uint64_t IDLE_WAIT_US = 1'000'000;
 
 // Bounds what is held while one exchange waits; the rest stays with the terminal.
 constexpr std::size_t HOLD_LIMIT = 4096;
@@ -170,6 +172,7 @@ void deliver(FKey key) {
 
 void installKeyboardInput() {
     finalcut::FKeyboard::setKeypressTimeout(KEY_TIMEOUT_US);
+    finalcut::FKeyboard::setReadBlockingTime(IDLE_WAIT_US);
     forgetEscapePrefixedAltKeys();
     acceptXtermKeyCodes();
     collectKnownSequences();
