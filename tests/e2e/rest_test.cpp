@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/e2e/controller_console.h"
 #include "harness/process_cpu.h"
+#include "tests/e2e/controller_console.h"
 
 namespace e2e {
 namespace {
