@@ -30,6 +30,13 @@ struct HeldInput {
     bool stopTurn = false;
 };
 
+// How long the bytes of one key may lie apart: what a terminal sends for a key comes in one
+// write, and an ssh link splits it by a few milliseconds at most; a lone ESC is the Esc key
+// once this has passed.
+constexpr uint64_t KEY_TIMEOUT_US = 20'000;
+// The loop's longest rest when nothing happens; a key, a timer or a signal ends it sooner.
+constexpr uint64_t IDLE_WAIT_US = 1'000'000;
+
 // Bounds what is held while one exchange waits; the rest stays with the terminal.
 constexpr std::size_t HOLD_LIMIT = 4096;
 
@@ -164,11 +171,8 @@ void deliver(FKey key) {
 }  // namespace
 
 void installKeyboardInput() {
-    // The library first probes the terminal with a zero time-out and then waits with the
-    // descriptor set that probe has emptied: the wait watches nothing, so every key sits
-    // out the rest of a 100 ms beat. Without the probe it waits on the terminal itself and
-    // wakes with the key, at no extra wake-ups.
-    finalcut::FKeyboard::setNonBlockingInputSupport(false);
+    finalcut::FKeyboard::setKeypressTimeout(KEY_TIMEOUT_US);
+    finalcut::FKeyboard::setReadBlockingTime(IDLE_WAIT_US);
     forgetEscapePrefixedAltKeys();
     acceptXtermKeyCodes();
     collectKnownSequences();
@@ -279,6 +283,8 @@ bool passOnHeldInput() {
     passOn(next);
     return true;
 }
+
+bool consoleHoldsInput() { return !heldInput.empty() || !heldTail.empty(); }
 
 TerminalStopWatcher::TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,
                                          std::function<void()> turn)

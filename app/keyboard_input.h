@@ -17,6 +17,9 @@ void installKeyboardInput();
 // on anything.
 bool passOnHeldInput();
 
+// Whether passOnHeldInput has more to hand on: the loop's next pass then does not wait.
+bool consoleHoldsInput();
+
 // The terminal while an exchange waits: what it sends is held, to be handed on in its order
 // after the exchange, and the Stops in it (the status line's Stop key, or a left click on
 // its Stop) are found at once. A Stop taken by the driver is held as its turn among the keys.

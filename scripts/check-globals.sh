@@ -27,6 +27,8 @@ allowed=(
   app/keyboard_input.cpp:stopPressAt
   app/keyboard_input.cpp:stopShownAt
   app/keyboard_input.cpp:stopTurnAction
+  # The library's key wait, replaced by the program's, is called with no context.
+  app/key_wait.cpp:heldKeyTimedOut
   app/themes.cpp:installed
   app/themes.cpp:highContrastPreferred
   # The Linux console's font, read once at start; widgets ask it as they draw.

@@ -1,6 +1,7 @@
 // How long F6 takes from its write on the terminal to the stop byte on the serial line,
-// at the top level, in a dialog and in the Move console, plus the CPU the console uses
-// idle at the top level. Prints figures; judges nothing.
+// at the top level, in a dialog and in the Move console, how long a lone Esc takes to
+// close a dialog, plus the CPU the console uses idle at the top level. Prints figures;
+// judges nothing.
 //
 //   torvan_key_latency_bench [presses [idle-seconds]]
 #include <algorithm>
@@ -83,6 +84,27 @@ std::vector<double> stopLatencies(const Place& place, int presses) {
     return latencies;
 }
 
+// From the Esc's write to the first screen without the dialog, checked after every read.
+std::vector<double> escCloseTimes(int presses) {
+    Console console;
+    std::vector<double> times;
+    for (int i = 0; i < presses; ++i) {
+        console.session.press(e2e::Key::F4);
+        require(console.session.waitForText("Position:"));
+        const auto written = Clock::now();
+        console.session.press(e2e::Key::Escape);
+        const auto deadline = written + e2e::DEFAULT_BOUND;
+        while (console.session.screen().contains("Position:")) {
+            if (Clock::now() > deadline)
+                throw std::runtime_error("Esc left the dialog open\n" + console.session.report());
+            console.session.pump(std::chrono::milliseconds(100));
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - written).count());
+        console.session.settle();
+    }
+    return times;
+}
+
 // The idle CPU in slices of the time, so that a burst shows beside the rest.
 std::vector<double> idleCpuPercents(double seconds) {
     Console console;
@@ -109,6 +131,8 @@ int main(int argc, char** argv) {
                         place.name, figuresText(latencies, "ms").c_str(),
                         percentile(latencies, 0.99));
         }
+        std::printf("lone Esc -> dialog closed %s; target median at most 30 ms\n",
+                    figuresText(escCloseTimes(presses), "ms").c_str());
         std::printf(
             "CPU idle at the top level, %.0f s in slices, %% of one core: %s; target at "
             "most 0.5 %%\n",

@@ -1,6 +1,6 @@
 // CPU the console uses while the Move console stands open, beside what the same console
-// uses idle at the top level in the same run: without a joystick, and with one at rest.
-// Prints figures; judges nothing.
+// uses idle at the top level in the same run: without a joystick, and with one at rest;
+// and the CPU of each jog key. Prints figures; judges nothing.
 //
 //   torvan_move_console_bench [seconds per measurement]
 #include <fcntl.h>
@@ -107,6 +107,38 @@ Comparison compare(double seconds, bool withStick) {
     return result;
 }
 
+// The console's CPU for each jog key at 1x, its step byte and its counter included, in
+// rounds of `presses` keys.
+std::vector<double> cpuMsPerJogKey(int presses) {
+    e2e::TempDir workDir;
+    e2e::SerialPeer com1;
+    e2e::TerminalSession console(e2e::consoleLaunch(TORVAN_BIN, workDir, com1,
+                                                    {{"TORVAN_JOYSTICK", workDir.pathOf("js0")}}));
+    require(console.waitUntil("the first screen", e2e::firstScreenDrawn));
+    console.press(e2e::Key::Escape);
+    require(console.waitForTextGone("Save settings data to file"));
+    console.press(e2e::Key::F3);
+    require(console.waitForText("Step multiplier:"));
+    std::vector<double> perKey;
+    for (int round = 0; round < ROUNDS; ++round) {
+        console.settle();
+        const int64_t before = e2e::cpuNanoseconds(console.pid());
+        for (int i = 0; i < presses; ++i) {
+            console.press(e2e::Key::Left);
+            if (com1.receive(1, std::chrono::seconds(2)).empty())
+                throw std::runtime_error("no step byte\n" + console.report());
+            console.pump(std::chrono::milliseconds(5));
+        }
+        console.settle();
+        const int64_t after = e2e::cpuNanoseconds(console.pid());
+        if (before < 0 || after < 0) throw std::runtime_error("cannot read the console's CPU time");
+        perKey.push_back(double(after - before) / 1e6 / presses);
+    }
+    console.press(e2e::Key::Escape);
+    console.press(e2e::Key::F10);
+    return perKey;
+}
+
 std::vector<double> percents(const std::vector<Cost>& costs) {
     std::vector<double> values;
     for (const Cost& cost : costs) values.push_back(cost.percent());
@@ -136,6 +168,8 @@ int main(int argc, char** argv) {
                 figuresOf(percents(c.moveConsole)).median / figuresOf(percents(c.topLevel)).median,
                 withStick ? " (the stick is polled 25 times a second)" : "; goal at most 1.2 x");
         }
+        std::printf("CPU per jog key at 1x, %d rounds of 100 keys: %s\n", ROUNDS,
+                    figuresText(cpuMsPerJogKey(100), "ms", 3).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -1,5 +1,6 @@
-// Measures how long the console takes from start to its first full screen, and how
-// much CPU it burns while it sits idle at the top level. Prints figures; judges nothing.
+// Measures how long the console takes from start to its first full screen, beside the
+// least program on the same library started in turn with it, and how much CPU the console
+// burns while it sits idle at the top level. Prints figures; judges nothing.
 //
 //   torvan_startup_bench [runs [idle-seconds [program]]]
 #include <algorithm>
@@ -31,20 +32,26 @@ void quit(e2e::TerminalSession& console) {
         throw Failure{"the console did not quit on F10\n" + console.report()};
 }
 
-double millisecondsToFirstScreen(const std::string& program) {
+bool minimalFrameDrawn(const e2e::Screen& screen) {
+    return screen.rowContains(screen.rows() - 1, "F10-Quit") && screen.contains("File");
+}
+
+// The least program has no quit of its own: it ends with its session.
+double millisecondsToFirstScreen(const std::string& program,
+                                 const e2e::TerminalSession::ScreenCheck& drawn, bool quits) {
     e2e::TempDir workDir;
     e2e::SerialPeer com1;
     const auto start = Clock::now();
     e2e::TerminalSession console(e2e::consoleLaunch(program, workDir, com1));
     const auto deadline = start + e2e::DEFAULT_BOUND;
     // Checked after every read rather than after a settle, to see the first moment.
-    while (!e2e::firstScreenDrawn(console.screen())) {
+    while (!drawn(console.screen())) {
         const auto left = std::chrono::duration_cast<Duration>(deadline - Clock::now());
         if (left.count() <= 0) throw Failure{"no first screen\n" + console.report()};
         console.pump(left);
     }
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    quit(console);
+    if (quits) quit(console);
     return elapsed;
 }
 
@@ -75,9 +82,18 @@ int main(int argc, char** argv) {
 
     try {
         std::vector<double> times;
-        for (int i = 0; i < runs; ++i) times.push_back(millisecondsToFirstScreen(program));
+        std::vector<double> minimalTimes;
+        for (int i = 0; i < runs; ++i) {
+            times.push_back(millisecondsToFirstScreen(program, e2e::firstScreenDrawn, true));
+            minimalTimes.push_back(
+                millisecondsToFirstScreen(MINIMAL_BIN, minimalFrameDrawn, false));
+        }
         std::printf("start to first full screen, %s; target at most 200 ms\n",
                     figuresText(times, "ms", 0).c_str());
+        std::printf("the least program on the library, %s\n",
+                    figuresText(minimalTimes, "ms", 0).c_str());
+        std::printf("median ratio console / least program %.2f; target at most 0.5\n",
+                    figuresOf(times).median / figuresOf(minimalTimes).median);
         std::printf(
             "CPU idle at the top level, %.0f s in slices, %% of one core: %s; target at "
             "most 0.5 %%\n",

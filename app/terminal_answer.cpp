@@ -1,0 +1,12 @@
+#include "app/terminal_answer.h"
+
+std::optional<std::string> answerBeforeAttributes(std::string_view received) {
+    const std::size_t start = received.rfind("\x1b[?");
+    if (start == std::string_view::npos) return std::nullopt;
+    for (std::size_t i = start + 3; i < received.size(); ++i) {
+        const char c = received[i];
+        if (c == 'c') return std::string(received.substr(0, start));
+        if ((c < '0' || c > '9') && c != ';') return std::nullopt;  // not the attributes
+    }
+    return std::nullopt;
+}

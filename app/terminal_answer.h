@@ -1,0 +1,12 @@
+#pragma once
+// A terminal answers requests in the order they were made, so a query followed by a
+// request for the device attributes is answered when the attributes' answer has come: what
+// came before it answers the query. Framework-free, tested without a terminal.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What the terminal sent for the query: the bytes before the answer to the attributes
+// request (ESC [ ? ... c). Nothing while that answer is not whole yet.
+std::optional<std::string> answerBeforeAttributes(std::string_view received);
