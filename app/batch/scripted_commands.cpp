@@ -1,6 +1,7 @@
 #include "app/batch/scripted_commands.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/batch/project_listing.h"
 #include "app/batch/stderr_report.h"
@@ -90,9 +91,12 @@ int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
     Project project;
     startUp(link, project, port);
     MotorSettings settings;
-    if (!readSettingsFile(settings).ok()) {
+    if (const FileOutcome read = readSettingsFile(settings); !read.ok()) {
         // The defaults are the console's start, not what a production line meant to send.
-        failed(std::string("Can't read ") + SETTINGS_FILE_NAME + " !");
+        // The line below names where it was looked for, and why it could not be read.
+        failed(std::string("Can't read ") + SETTINGS_FILE_NAME + " !\n" +
+               problemLine(std::filesystem::absolute(SETTINGS_FILE_NAME).string(), read,
+                           settings.motionMode, false));
         link.closeUart();
         return EXIT_FAILED;
     }
