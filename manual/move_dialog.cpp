@@ -88,14 +88,10 @@ TMoveDialog::TMoveDialog(JogMoves& moves, os::Joystick& joystick)
     multiplierButtons[&multiplierOf(moves_.moveMultiplier) - MULTIPLIERS]->setFocus();
     for (const auto& [key, action] : JOG_KEYS)
         addKeyAction(key, [this, action = action] { jog(action); });
-    idleWaitBefore_ = finalcut::FKeyboard::getReadBlockingTime();
     pace();
 }
 
-TMoveDialog::~TMoveDialog() {
-    finalcut::FKeyboard::setReadBlockingTime(idleWaitBefore_);
-    delTimer(timer_);
-}
+TMoveDialog::~TMoveDialog() { delTimer(timer_); }
 
 void TMoveDialog::handleCommand(int command) {
     switch (command) {
@@ -177,8 +173,6 @@ void TMoveDialog::pace() {
     if (timer_) delTimer(timer_);
     timer_ = addTimer(interval);
     interval_ = interval;
-    // The loop sleeps this long waiting for keys; a quick poll must wake it every time.
-    finalcut::FKeyboard::setReadBlockingTime(busy ? uint64_t(POLL_MS) * 1000 : idleWaitBefore_);
 }
 
 void TMoveDialog::showCounters() {

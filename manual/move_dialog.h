@@ -34,9 +34,8 @@ private:
     JogQueue queue_;
     StickAfterStop stick_;
     int timer_ = 0;
-    int interval_ = 0;             // milliseconds
-    uint64_t idleWaitBefore_ = 0;  // microseconds
-    bool countersStale_ = true;    // so the first poll comes at once and finds a stick
+    int interval_ = 0;           // milliseconds
+    bool countersStale_ = true;  // so the first poll comes at once and finds a stick
     bool closed_ = false;
 };
 
