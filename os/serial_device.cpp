@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -18,7 +19,16 @@
 namespace os {
 namespace {
 
-// Names the group the operator must join, as the device's own group says it.
+std::string userName() {
+    passwd entry{};
+    passwd* found = nullptr;
+    char names[1024];
+    if (getpwuid_r(geteuid(), &entry, names, sizeof names, &found) == 0 && found)
+        return found->pw_name;
+    return "$USER";
+}
+
+// Names the group the operator must join, as the device's own group says it, and how.
 std::string permissionReason(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) {
@@ -27,7 +37,9 @@ std::string permissionReason(const std::string& path) {
         char names[1024];
         if (getgrgid_r(st.st_gid, &entry, names, sizeof names, &found) == 0 && found &&
             st.st_gid != 0) {
-            return std::string("permission denied (not in the ") + found->gr_name + " group)";
+            const std::string name = found->gr_name;
+            return "permission denied (not in the " + name + " group: sudo adduser " + userName() +
+                   " " + name + ", then log in again)";
         }
     }
     return "permission denied";

@@ -4,8 +4,10 @@
 #include "tests/support/temp_dir.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -48,14 +50,25 @@ TEST_P(SerialDeviceOpenFailure, NamesTheReasonAndStaysClosed) {
 INSTANTIATE_TEST_SUITE_P(Cases, SerialDeviceOpenFailure, ::testing::ValuesIn(openFailures),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(SerialDevice, DeniedDeviceSaysPermissionDenied) {
+// The reason names the device's group and how to join it.
+TEST(SerialDevice, DeniedDeviceSaysPermissionDeniedAndHowToGetAccess) {
     if (geteuid() == 0) GTEST_SKIP() << "root opens any device";
     sim::PseudoTerminal pty;
     ASSERT_TRUE(pty.open());
     ASSERT_EQ(chmod(pty.slavePath().c_str(), 0), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(pty.slavePath().c_str(), &st), 0);
+    const group* owner = getgrgid(st.st_gid);
+    const passwd* user = getpwuid(geteuid());
+    ASSERT_TRUE(owner && user);
+    // Joining root's group is no advice.
+    const std::string expected = st.st_gid == 0 ? "permission denied"
+                                                : std::string("permission denied (not in the ") +
+                                                      owner->gr_name + " group: sudo adduser " +
+                                                      user->pw_name + " " + owner->gr_name +
+                                                      ", then log in again)";
     os::SerialDevice device;
-    const Status opened = device.open(pty.slavePath());
-    EXPECT_EQ(opened.detail.rfind("permission denied", 0), 0u) << opened.detail;
+    EXPECT_EQ(device.open(pty.slavePath()).detail, expected);
 }
 
 TEST(SerialDevice, CloseGivesTheDeviceItsOwnSettingsBack) {
