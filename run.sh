@@ -21,8 +21,10 @@ workdir=$(cd "$workdir" && pwd)
 # The help window (F1) reads torvan.hlp from the working directory.
 [ -e "$workdir/torvan.hlp" ] || cp "$root/docs/torvan.hlp" "$workdir/torvan.hlp"
 
+# The virtual controller's log of every frame it received is kept for after the run.
+simlog="$root/build/torvan-sim.log"
 tmp=$(mktemp -d)
-"$root/build/release/sim/torvan-sim" --link "$tmp/controller" >"$tmp/device" 2>"$tmp/sim.log" &
+"$root/build/release/sim/torvan-sim" --verbose --link "$tmp/controller" >"$tmp/device" 2>"$simlog" &
 sim=$!
 cleanup() {
   kill "$sim" 2>/dev/null || true
@@ -31,7 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 for _ in $(seq 50); do [ -L "$tmp/controller" ] && break; sleep 0.1; done
-[ -L "$tmp/controller" ] || { echo "The virtual controller did not start:" >&2; cat "$tmp/sim.log" >&2; exit 1; }
+[ -L "$tmp/controller" ] || { echo "The virtual controller did not start:" >&2; cat "$simlog" >&2; exit 1; }
 
 line="Virtual controller on $(cat "$tmp/device"), as COM1. Working directory: $workdir"
 echo "$line"
@@ -41,4 +43,5 @@ status=0
 TORVAN_COM1="$tmp/controller" "$root/build/release/app/torvan" || status=$?
 # The console's screen has covered what stood before it.
 echo "$line"
+echo "The virtual controller's log of the line: $simlog"
 exit "$status"

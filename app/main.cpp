@@ -35,7 +35,7 @@ void printHelp() {
         "The operator console of a two-axis stepper-motor controller on a serial line.\n"
         "It keeps torvan.stp and torvan.cfg in the current directory.\n"
         "\n"
-        "  --trace FILE        write every byte sent and received, with its time, to FILE\n"
+        "  --trace FILE        write every frame sent, its reply and its time, to FILE\n"
         "                      (also TORVAN_TRACE=FILE; the option wins when both are set)\n"
         "  --download PROJECT  without the screen: load the project file, download its\n"
         "                      table into the controller, report on standard error\n"

@@ -2,8 +2,8 @@
 # Fails when a folder includes a folder above it, or an include of the project does not
 # name its folder ("serial/trace.h", never "trace.h"). The includes run one way:
 #   app -> editors, manual -> ui -> serial -> data -> os; the virtual controller stands
-#   beside the console and shares only the wire's constants and the clock; the fuzz targets
-#   reach only the file readers and the help file's forms.
+#   beside the console and shares only the wire (its bytes and its frames' names) and the
+#   clock; the fuzz targets reach only the file readers and the help file's forms.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,7 +17,7 @@ declare -A allowed=(
   [serial]="serial data os"
   [data]="data os"
   [os]="os"
-  [sim]="sim os/wire.h os/clock.h"
+  [sim]="sim os/wire.h os/wire_frames.h os/clock.h"
   [fuzz]="fuzz app/help data"
 )
 

@@ -12,7 +12,7 @@ ExchangeReporter* current = nullptr;
 void setExchangeReporter(ExchangeReporter* reporter) { current = reporter; }
 
 void reportCommunicationError(const ControllerLink& link, const std::string& lines) {
-    const Status problem = link.linkProblem();
+    const Status problem = link.exchangeProblem();
     reportError(problem.ok() ? lines : lines + "\n" + problem.detail);
 }
 

@@ -18,7 +18,7 @@ struct ExchangeReporter {
 // Without a reporter the outcomes are not shown.
 void setExchangeReporter(ExchangeReporter* reporter);
 
-// A failure of the conversation itself: when the link has a problem, its line is added.
+// A failure of the conversation itself: the line that names its cause is added, if any.
 void reportCommunicationError(const ControllerLink& link, const std::string& lines);
 // An answer from the controller that means failure.
 void reportError(const std::string& lines);

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int RECEIVE_TIMEOUT_MS = 4000;
+constexpr const char RECEIVE_TIMEOUT_TEXT[] = "4 s";
 // A reply later than this is noticeable: the operator is told the console is waiting.
 constexpr int QUIET_REPLY_MS = 300;
 // A working line takes a byte within about a millisecond.
@@ -33,6 +34,7 @@ bool ControllerLink::openChosen() {
     } else {
         problem_.clear();
         openName_ = deviceName();
+        openPort_ = portName();
         if (!alreadyOpen) {
             trace.event("open " + openName_ + ": " + LINE_FRAMING + ", " +
                         (device_.hasModemLines() ? "DTR on, RTS off" : "no modem lines") + ", " +
@@ -90,26 +92,39 @@ void ControllerLink::sendByte(uint16_t value) {
 }
 
 void ControllerLink::sendThrough(const uint8_t* bytes, size_t count) {
+    lastFrame_ = namer_.classify(bytes, count);
+    repliesToFrame_ = 0;
+    silence_.clear();
     if (!ensureOpen()) {
-        trace.dropped(bytes, count, problem_);
+        trace.sent(lastFrame_, bytes, count, 0, problem_);
         return;
     }
     size_t written = 0;
     const os::IoResult result = device_.write(bytes, count, written, SEND_TIMEOUT_MS);
-    trace.sent(bytes, written);
     switch (result.problem) {
     case os::IoProblem::None:
         problem_.clear();
         break;
     case os::IoProblem::TimedOut:
         problem_ = openName_ + ": the device does not take what is sent";
-        trace.dropped(bytes + written, count - written, problem_);
         break;
     case os::IoProblem::Vanished:
-        lost(result);
-        trace.dropped(bytes + written, count - written, problem_);
+        problem_ = openName_ + ": " + result.detail;
         break;
     }
+    trace.sent(lastFrame_, bytes, count, written, problem_);
+    if (result.problem == os::IoProblem::Vanished) lost(result);
+}
+
+// The last block's reply is followed by the checksum; nothing else answers twice.
+bool ControllerLink::checksumAwaited() const {
+    return repliesToFrame_ == 1 && checksumFollows(lastFrame_);
+}
+
+std::string ControllerLink::awaitedNow() const {
+    if (checksumAwaited()) return "the checksum after the last block";
+    if (repliesToFrame_ == 0) return awaitedReply(lastFrame_);
+    return "a further reply to " + awaitedReply(lastFrame_);
 }
 
 void ControllerLink::sendBytes(const uint8_t* bytes, size_t count) {
@@ -132,10 +147,14 @@ os::IoResult ControllerLink::receiveByte(uint8_t& byte) {
     }
     switch (result.problem) {
     case os::IoProblem::None:
-        trace.received(byte);
+        silence_.clear();
+        trace.received(byte, checksumAwaited());
+        ++repliesToFrame_;
         break;
     case os::IoProblem::TimedOut:
-        trace.event("RX timeout");
+        trace.timedOut(checksumAwaited());
+        silence_ = "no reply to " + awaitedNow() + " after " + RECEIVE_TIMEOUT_TEXT + " on " +
+                   openPort_ + " = " + device_.path();
         break;
     case os::IoProblem::Vanished:
         lost(result);
@@ -169,4 +188,10 @@ void ControllerLink::dropDtr() {
 
 Status ControllerLink::linkProblem() const {
     return problem_.empty() ? Status{} : failedWith(problem_);
+}
+
+// A problem of the link is the better cause, e.g. bytes the device did not take.
+Status ControllerLink::exchangeProblem() const {
+    if (!problem_.empty()) return failedWith(problem_);
+    return silence_.empty() ? Status{} : failedWith(silence_);
 }

@@ -8,6 +8,7 @@
 #include "os/port_discovery.h"
 #include "os/result.h"
 #include "os/serial_device.h"
+#include "os/wire_frames.h"
 #include "serial/trace.h"
 
 #include <cstddef>
@@ -56,6 +57,10 @@ public:
     // Ok while the link works; otherwise the detail is one line naming the device and the
     // reason, for the console to add under the exchange's own message.
     Status linkProblem() const;
+    // The line to add under a communication error: the link's problem, or else, when the
+    // last reply awaited did not come, what it was awaited for and where ("no reply to the
+    // settings after 4 s on COM1 = /dev/ttyUSB0"). Ok when there is neither.
+    Status exchangeProblem() const;
 
     // Restores the open device's own line settings and lets other programs have it.
     void closeUart();
@@ -70,6 +75,8 @@ private:
     bool ensureOpen();
     void lost(const os::IoResult& vanished);
     void sendThrough(const uint8_t* bytes, size_t count);
+    bool checksumAwaited() const;
+    std::string awaitedNow() const;
 
     os::PortTable table_;
     os::SerialDevice device_;
@@ -77,9 +84,14 @@ private:
     std::string chosenDevice_;
     std::string
         openName_;  // "COM1 /dev/ttyS0" of the device open now; the choice may have moved on
+    std::string openPort_;  // "COM1" of the device open now
     std::string problem_;
+    std::string silence_;  // the reply that did not come, until the next send
     std::function<void(const std::string&)> labelSink_;
     std::function<void()> sendListener_;
+    WireFrameNamer namer_;
+    WireFrame lastFrame_;  // the frame the replies now received answer
+    int repliesToFrame_ = 0;
     bool openAttempted_ = false;
     os::MonotonicClock::time_point lastOpenAttempt_;
 };

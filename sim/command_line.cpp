@@ -2,6 +2,8 @@
 
 #include "sim/controller_model.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace sim {
@@ -66,6 +68,8 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             line.help = true;
         } else if (option == "--version") {
             line.version = true;
+        } else if (option == "--verbose" || option == "-v") {
+            line.options.verboseFd = STDERR_FILENO;
         } else if (option == "--no-pacing") {
             line.options.pacing = false;
         } else if (option == "--silent") {
@@ -118,6 +122,9 @@ std::string usageText() {
            "  --link PATH            make PATH a symbolic link to the device (removed at exit)\n"
            "  --transcript FILE      write one JSON line per frame received to FILE:\n"
            "                         {\"t\":seconds,\"kind\":...,\"bytes\":[...],\"reply\":[...]}\n"
+           "  --verbose, -v          print each frame received on standard error as the\n"
+           "                         console's trace has it: its time, name and parameters,\n"
+           "                         the reply and when it reaches the console, the raw bytes\n"
            "  --no-pacing            take and send bytes at once instead of at the line's speed; "
            "by\n"
            "                         default a byte takes about 1.04 ms each way, and the\n"
@@ -130,7 +137,8 @@ std::string usageText() {
            "  --delay MS             send every reply MS milliseconds late\n"
            "  --answer CMD=VALUE     reply VALUE to command byte CMD (for a relative move, the\n"
            "                         reply after its distances)\n"
-           "  --answer-block N=VALUE reply VALUE to download block N (0..167)\n"
+           "  --answer-block N=VALUE reply VALUE to download block N (0..167; the traces number\n"
+           "                         the blocks from 1, so block N is their BLOCK N+1)\n"
            "  --answer-settings VALUE  reply VALUE after the six settings bytes\n"
            "  --answer-index VALUE   reply VALUE after the fifth index byte\n"
            "  --checksum MODE        after the last block send the right sum (right), a wrong\n"

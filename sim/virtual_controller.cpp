@@ -4,6 +4,7 @@
 #include "os/wire.h"
 #include "sim/controller_model.h"
 #include "sim/device_link.h"
+#include "sim/frame_log.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/transcript.h"
 
@@ -46,6 +47,16 @@ timespec timeUntil(Clock::time_point t) {
     return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
 }
 
+// A log that cannot be written is not the controller's business: it answers on.
+void writeLog(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
 }  // namespace
 
 struct VirtualController::Impl {
@@ -81,6 +92,7 @@ struct VirtualController::Impl {
     // The thread's own; pty changes only under mutex.
     PseudoTerminal pty;
     ControllerModel model;
+    FrameLog frameLog;
     Misbehaviour current;
     unsigned currentVersion = 0;
     std::deque<InFlight> incoming;  // from the console, until it has crossed the line
@@ -101,9 +113,9 @@ struct VirtualController::Impl {
     bool carryOut(Request r);
     void receive();
     void takeArrived();
-    void schedule(const std::vector<uint8_t>& reply, Clock::time_point at);
+    std::vector<double> schedule(const std::vector<uint8_t>& reply, Clock::time_point at);
     void sendDue();
-    void record(const Frame& frame);
+    void record(const Frame& frame, const std::vector<double>& replyAfterMs = {});
     void abandonExchange();
     void dropInFlight();
     Clock::time_point nextWake() const;
@@ -243,15 +255,17 @@ void VirtualController::Impl::takeArrived() {
         }
         if (std::optional<Frame> frame =
                 model.receive(arrived.byte, seconds(arrived.due), current)) {
-            record(*frame);
-            schedule(frame->reply, arrived.due);
+            record(*frame, schedule(frame->reply, arrived.due));
         }
         lastActivity = arrived.due;
     }
     changed.notify_all();
 }
 
-void VirtualController::Impl::schedule(const std::vector<uint8_t>& reply, Clock::time_point at) {
+// Returns how long after `at` each byte reaches the console, in milliseconds.
+std::vector<double> VirtualController::Impl::schedule(const std::vector<uint8_t>& reply,
+                                                      Clock::time_point at) {
+    std::vector<double> afterMs;
     Clock::time_point due = at + std::chrono::milliseconds(current.delayMs);
     for (uint8_t byte : reply) {
         // A paced byte arrives when its last bit would have crossed the line.
@@ -260,8 +274,11 @@ void VirtualController::Impl::schedule(const std::vector<uint8_t>& reply, Clock:
             outgoingLineFree = due;
         }
         // An adapter holds what crossed the line before it hands it on.
-        outgoing.push_back({due + std::chrono::milliseconds(options.latencyMs), byte});
+        const Clock::time_point handedOn = due + std::chrono::milliseconds(options.latencyMs);
+        outgoing.push_back({handedOn, byte});
+        afterMs.push_back(std::chrono::duration<double, std::milli>(handedOn - at).count());
     }
+    return afterMs;
 }
 
 void VirtualController::Impl::sendDue() {
@@ -286,11 +303,12 @@ void VirtualController::Impl::sendDue() {
     changed.notify_all();
 }
 
-void VirtualController::Impl::record(const Frame& frame) {
+void VirtualController::Impl::record(const Frame& frame, const std::vector<double>& replyAfterMs) {
     if (transcript) {
         std::fprintf(transcript, "%s\n", transcriptLine(frame).c_str());
         std::fflush(transcript);
     }
+    if (options.verboseFd >= 0) writeLog(options.verboseFd, frameLog.lines(frame, replyAfterMs));
     std::lock_guard<std::mutex> lock(mutex);
     frames.push_back(frame);
     position = model.position();

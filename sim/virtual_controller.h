@@ -21,6 +21,7 @@ struct ControllerOptions {
     int latencyMs = 0;           // every reply held back this long, as by a USB adapter
     std::string linkPath;        // a symbolic link to the device, removed at the end
     std::string transcriptPath;  // JSON lines, one per frame received
+    int verboseFd = -1;  // when set, each frame is written there as the console's trace has it
     Misbehaviour misbehaviour;
 };
 

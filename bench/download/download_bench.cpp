@@ -18,6 +18,8 @@
 #include "serial/table_image.h"
 #include "sim/virtual_controller.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -83,9 +85,17 @@ struct Figures {
 };
 
 // Full downloads of the start-up table, alternating the two modes; false when one failed.
-bool measure(const sim::ControllerOptions& options, Figures& figures) {
+// With a trace path, the line is traced to that file, as --trace does.
+bool measure(const sim::ControllerOptions& options, Figures& figures,
+             const std::string& tracePath = {}) {
     sim::VirtualController controller(options);
     ControllerLink link;
+    if (!tracePath.empty()) {
+        if (const Status traced = link.trace.start(tracePath); !traced.ok()) {
+            std::fprintf(stderr, "%s\n", traced.detail.c_str());
+            return false;
+        }
+    }
     if (!driverOnController(link, controller)) return false;
     Outcome outcome;
     setExchangeReporter(&outcome);
@@ -122,13 +132,30 @@ void printAgainstFloor(const char* what, const Figures& f, double floor) {
 
 }  // namespace
 
+// The median CPU of the console's side, traced against untraced.
+void printTraceCost(const Figures& plain, const Figures& traced) {
+    const double plainMs = figuresOf(plain.cpuMs).median;
+    const double tracedMs = figuresOf(traced.cpuMs).median;
+    std::printf("%-30s console CPU %+.1f ms a download (%+.0f %%)\n", "the trace's cost",
+                tracedMs - plainMs, plainMs > 0 ? (tracedMs - plainMs) * 100 / plainMs : 0.0);
+}
+
 int main() {
     sim::ControllerOptions line, adapter, unpaced;
     adapter.latencyMs = ADAPTER_LATENCY_MS;
     unpaced.pacing = false;
-    Figures onLine, onAdapter, withoutLine;
-    if (!measure(line, onLine) || !measure(adapter, onAdapter) || !measure(unpaced, withoutLine))
+    char traceDir[] = "/tmp/torvan-download-bench-XXXXXX";
+    if (!mkdtemp(traceDir)) {
+        std::perror("mkdtemp");
         return 1;
+    }
+    const std::string tracePath = std::string(traceDir) + "/line.trace";
+    Figures onLine, onAdapter, withoutLine, traced;
+    const bool measured = measure(line, onLine) && measure(adapter, onAdapter) &&
+                          measure(unpaced, withoutLine) && measure(line, traced, tracePath);
+    std::remove(tracePath.c_str());
+    rmdir(traceDir);
+    if (!measured) return 1;
 
     std::printf("image + checksum %.1f us; on the line %d + %d bytes (%.0f ms), pauses %.0f ms\n",
                 imageUs(), CONSOLE_BYTES, REPLIES, (CONSOLE_BYTES + REPLIES) * BYTE_MS, PAUSES_MS);
@@ -137,5 +164,7 @@ int main() {
     std::printf("%-30s %.3f x the plain line's floor\n", "", onAdapter.median() / floorMs(0));
     print("without the line's time", withoutLine);
     std::printf("%-30s above the pauses %.0f ms\n", "", withoutLine.median() - PAUSES_MS);
+    print("traced to a file", traced);
+    printTraceCost(onLine, traced);
     return 0;
 }

@@ -95,8 +95,18 @@ sim::Misbehaviour checksum(sim::Checksum kind) {
 
 const Events downloadOk = {"WAIT shown", "WAIT removed", "confirmation: Download OK."};
 const Events eepromError = {"WAIT shown", "WAIT removed", "error: EEPROM write error !"};
-const Events blockUnanswered = {"WAIT shown", "WAIT removed", "error: Communication error !"};
+// DEVICE stands for the controller's pseudo-terminal.
+const Events block41Unanswered = {
+    "WAIT shown", "WAIT removed",
+    "error: Communication error !\nno reply to block 41 of 168 of the download after 4 s on COM1 = "
+    "DEVICE"};
 const Events checksumError = {"WAIT shown", "WAIT removed", "error: Checksum error !"};
+const Events checksumMissing = {
+    "WAIT shown", "WAIT removed",
+    "error: Checksum error !\nno reply to the checksum after the last block after 4 s on COM1 = "
+    "DEVICE"};
+const std::string commandUnanswered =
+    twoLineError + "\nno reply to the download command after 4 s on COM1 = DEVICE";
 
 const DownloadCase downloadCases[] = {
     {"WholeTableSameTime", SameTime, {}, downloadOk, 168, true, false},
@@ -105,16 +115,16 @@ const DownloadCase downloadCases[] = {
     {"NakOnBlock100EndsThere", DifferentTime, blockAnswer(100, DEV_NAK), eepromError, 101, false,
      false},
     {"NakOnTheLastBlock", SameTime, blockAnswer(167, DEV_NAK), eepromError, 168, false, false},
-    {"SilenceAfterABlock", SameTime, blockAnswer(40, sim::ANSWER_NONE), blockUnanswered, 41, false,
-     true},
-    {"NoChecksum", SameTime, checksum(sim::Checksum::Missing), checksumError, 168, true, true},
+    {"SilenceAfterABlock", SameTime, blockAnswer(40, sim::ANSWER_NONE), block41Unanswered, 41,
+     false, true},
+    {"NoChecksum", SameTime, checksum(sim::Checksum::Missing), checksumMissing, 168, true, true},
     {"WrongChecksum", DifferentTime, checksum(sim::Checksum::Wrong), checksumError, 168, true,
      false},
     {"NakToTheCommand", SameTime, commandAnswer(DEV_NAK), {twoLineError}, 0, false, false},
     {"SilenceToTheCommand",
      SameTime,
      commandAnswer(sim::ANSWER_NONE),
-     {twoLineError},
+     {commandUnanswered},
      0,
      false,
      true},
@@ -154,7 +164,11 @@ TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
     sendStepTable(link, *table, c.mode, view);
     const auto took = os::MonotonicClock::now() - start;
 
-    EXPECT_EQ(view.events, c.events);
+    Events events = view.events;
+    for (std::string& event : events)
+        if (const size_t at = event.find(controller.slavePath()); at != std::string::npos)
+            event.replace(at, controller.slavePath().size(), "DEVICE");
+    EXPECT_EQ(events, c.events);
     const Bytes expected = sentFor(image, c.blocksSent);
     EXPECT_TRUE(controller.waitForBytes(expected.size(), 10000));
     EXPECT_FALSE(controller.waitForBytes(expected.size() + 1, 200)) << "more went out";

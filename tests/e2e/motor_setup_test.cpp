@@ -172,7 +172,8 @@ TEST_F(MotorSetup, CancelAfterARefusalKeepsTheOldValues) {
     EXPECT_FALSE(workDir.exists("torvan.stp"));
 }
 
-TEST_F(MotorSetup, ASilentControllerGivesTheCommunicationErrorAndTheFileIsStillWritten) {
+TEST_F(MotorSetup,
+       ASilentControllerGivesTheCommunicationErrorWithItsCauseAndTheFileIsStillWritten) {
     sim::Misbehaviour silent;
     silent.silent = true;
     controller->setMisbehaviour(silent);
@@ -182,6 +183,10 @@ TEST_F(MotorSetup, ASilentControllerGivesTheCommunicationErrorAndTheFileIsStillW
     confirm();
     ASSERT_TRUE(console->waitForText("Communication error !"));
     EXPECT_TRUE(screen().contains("Check the connect !")) << screen().dump();
+    // The third line says what was awaited and where.
+    EXPECT_TRUE(screen().contains("no reply to the settings command after 4 s on COM1 = " +
+                                  controller->slavePath()))
+        << screen().dump();
     EXPECT_EQ(received(), Bytes{0x13}) << "nothing follows an unanswered command";
     acknowledge("Communication error !");
     EXPECT_TRUE(

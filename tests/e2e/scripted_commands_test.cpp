@@ -1,14 +1,18 @@
 // torvan --download and --send-settings as a production line runs them: no terminal, the
 // virtual controller as COM1, the outcome on standard error and in the exit code.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "harness/piped_run.h"
 #include "tests/e2e/controller_console.h"
+#include "tests/support/trace_lines.h"
 
 namespace e2e {
 namespace {
@@ -76,6 +80,44 @@ TEST_F(ScriptedCommand, DownloadSendsTheProjectAndCountsTheBlocks) {
     EXPECT_NE(ok, std::string::npos) << download.err;
     EXPECT_GT(ok, last);
     EXPECT_FALSE(workDir.exists("torvan.cfg")) << "nothing of the console's is written";
+}
+
+// The console's trace of a download reads as the protocol: one line per frame with its
+// reply, the blocks counted, the checksum last. The virtual controller's log of the same
+// download has the same lines.
+TEST_F(ScriptedCommand, TheTraceReadsAsTheProtocolAndTheControllerLogsTheSameLines) {
+    const std::string log = workDir.pathOf("controller.log");
+    const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(logFd, 0);
+    sim::ControllerOptions options;
+    options.verboseFd = logFd;
+    controller = std::make_unique<sim::VirtualController>(options);
+    ASSERT_TRUE(controller->start()) << controller->failure();
+    workDir.write("torvan.stp", kSameTimeSettings);
+    workDir.write("job1.dat", projectText(false));
+    ASSERT_TRUE(endedWith(run({"--trace", "line.trace", "--download", "job1.dat"}), 0));
+    unsigned sum = 0;
+    for (uint8_t byte : controller->lastTable()) sum += byte;
+    controller.reset();  // its thread has written its last line
+    close(logFd);
+
+    std::vector<std::string> traced;
+    for (const std::string& line : traceLines(workDir.read("line.trace").value_or("")))
+        if (line.rfind("T  TX ", 0) == 0 || line.rfind("T  RX ", 0) == 0) traced.push_back(line);
+    ASSERT_EQ(traced.size(), 1u + 168 + 1) << testing::PrintToString(traced);
+    EXPECT_EQ(traced[0], "T  TX DOWNLOAD  RX 0x37 after D ms  | 08");
+    EXPECT_EQ(traced[1].rfind("T  TX BLOCK 1/168 (macro 1)  RX 0x37 after D ms  | 01 2C 02 01 ", 0),
+              0u)
+        << traced[1];
+    EXPECT_EQ(traced[17].rfind("T  TX BLOCK 17/168 (macro 2)  RX 0x37 after D ms  | ", 0), 0u)
+        << traced[17];
+    EXPECT_EQ(traced[168].rfind("T  TX BLOCK 168/168 (positions)  RX 0x37 after D ms  | ", 0), 0u)
+        << traced[168];
+    char checksum[64];
+    std::snprintf(checksum, sizeof checksum, "T  RX CHECKSUM 0x%02X after D ms  | %02X", sum % 256,
+                  sum % 256);
+    EXPECT_EQ(traced[169], checksum);
+    EXPECT_EQ(traceLines(workDir.read("controller.log").value_or("")), traced);
 }
 
 TEST_F(ScriptedCommand, DownloadOnAnotherPortTakesTheDifferentTimeLayout) {
@@ -329,7 +371,7 @@ TEST_P(ScriptedTrace, GoesOnlyToAFileOrAStandardErrorOffATerminal) {
         const std::string trace =
             path == "/dev/stderr" ? traced.err : workDir.read("line.trace").value_or("");
         if (path != "/dev/null") {
-            EXPECT_NE(trace.find("  TX 0x13\n"), std::string::npos) << trace;
+            EXPECT_NE(trace.find("  TX SETTINGS  RX 0x37 after "), std::string::npos) << trace;
         }
         if (std::string(c.name) == "ExistingFile") {
             EXPECT_EQ(trace.rfind("an earlier run\n", 0), 0u) << "a trace is added, not replaced";

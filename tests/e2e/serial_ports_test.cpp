@@ -184,7 +184,7 @@ TEST_F(ControllerConsoleTest, SelectingThePortWithOnePortTakesCom1AndRewritesThe
     EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg", "Serialport:COM1\r\na.dat\r\nb.dat"));
 }
 
-TEST_F(ControllerConsoleTest, TheTraceRecordsEveryByteOnRequestAndNothingOtherwise) {
+TEST_F(ControllerConsoleTest, TheTraceRecordsEveryFrameOnRequestAndNothingOtherwise) {
     startConsole({}, {"--trace", workDir.pathOf("line.trace")});
     ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
     console->press(Key::F2);
@@ -193,7 +193,7 @@ TEST_F(ControllerConsoleTest, TheTraceRecordsEveryByteOnRequestAndNothingOtherwi
     ASSERT_TRUE(console->exitsWith(0));
     const auto trace = workDir.read("line.trace");
     ASSERT_TRUE(trace);
-    EXPECT_NE(trace->find("TX 0x05"), std::string::npos) << *trace;
+    EXPECT_NE(trace->find("  TX GO_ZERO  | 05\n"), std::string::npos) << *trace;
     EXPECT_NE(trace->find(controller->slavePath()), std::string::npos) << "the device opened\n"
                                                                        << *trace;
     // Without torvan.cfg the port is chosen and then set up: still one open.
@@ -210,7 +210,7 @@ TEST_F(ControllerConsoleTest, TheTraceOptionWinsOverTheEnvironment) {
     ASSERT_TRUE(console->exitsWith(0));
     const auto trace = workDir.read("this-run.trace");
     ASSERT_TRUE(trace);
-    EXPECT_NE(trace->find("TX 0x05"), std::string::npos) << *trace;
+    EXPECT_NE(trace->find("  TX GO_ZERO  | 05\n"), std::string::npos) << *trace;
     EXPECT_FALSE(workDir.read("standing.trace")) << "the environment's file is not even opened";
 }
 

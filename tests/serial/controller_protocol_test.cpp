@@ -67,7 +67,7 @@ const ExchangeCase exchangeCases[] = {
      [](ControllerLink& link) { sendWith(link, defaults()); },
      {{1, {}}},
      {DEV_SETTINGS},
-     {communicationError},
+     {communicationError + "\nno reply to the settings command after 4 s on COM1 = DEVICE"},
      {}},
     {"SettingsResultZeroShowsNothing",
      [](ControllerLink& link) { sendWith(link, defaults()); },
@@ -94,7 +94,7 @@ const ExchangeCase exchangeCases[] = {
      [](ControllerLink& link) { sendWith(link, defaults()); },
      {{1, {DEV_ACK}}, {6, {}}},
      {DEV_SETTINGS, 0, 1, 0, 1, 1, 1},
-     {communicationError},
+     {communicationError + "\nno reply to the settings after 4 s on COM1 = DEVICE"},
      {}},
     {"SettingsFlushesAStaleAcknowledgement",
      [](ControllerLink& link) { sendWith(link, defaults()); },
@@ -116,19 +116,20 @@ const ExchangeCase exchangeCases[] = {
      [](ControllerLink& link) { startStored(link, DEV_RUN_POSITION, 9); },
      {{1, {}}},
      {DEV_RUN_POSITION},
-     {communicationError},
+     {communicationError +
+      "\nno reply to the command to go to a position after 4 s on COM1 = DEVICE"},
      {}},
     {"StartStoredSilenceAfterTheIndex",
      [](ControllerLink& link) { startStored(link, DEV_RUN_POSITION, 9); },
      {{1, {DEV_ACK}}, {5, {}}},
      {DEV_RUN_POSITION, 9, 9, 9, 9, 9},
-     {communicationError},
+     {communicationError + "\nno reply to the index of position 10 after 4 s on COM1 = DEVICE"},
      {}},
     {"StartStoredTakesNoLateReplyForItsOwn",
      [](ControllerLink& link) { startStored(link, DEV_RUN_MACRO, 2); },
      {{1, {}}},
      {DEV_RUN_MACRO},
-     {communicationError},
+     {communicationError + "\nno reply to the command to run a macro after 4 s on COM1 = DEVICE"},
      {},
      {DEV_ACK}},
     {"MoveTakesNoLateReplyForItsOwn",
@@ -184,7 +185,12 @@ TEST_P(Exchange, SendsTheFramingAndReportsTheOutcome) {
     peer.finish();
 
     EXPECT_EQ(peer.received(), c.sent);
-    EXPECT_EQ(reporter.errors, c.errors);
+    // The device's name changes from run to run.
+    std::vector<std::string> errors = reporter.errors;
+    for (std::string& error : errors)
+        if (const size_t at = error.find(peer.path()); at != std::string::npos)
+            error.replace(at, peer.path().size(), "DEVICE");
+    EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(reporter.confirmations, c.confirmations);
     if (c.pauseStep >= 0) {
         EXPECT_GE(peer.pauseAfterReply(c.pauseStep), c.pauseMs);

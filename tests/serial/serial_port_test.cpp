@@ -2,10 +2,12 @@
 
 #include "os/clock.h"
 #include "os/serial_device.h"
+#include "os/wire.h"
 #include "serial/trace.h"
 #include "sim/device_link.h"
 #include "tests/serial/scripted_peer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/trace_lines.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -49,6 +51,8 @@ TEST_F(DriverOnPty, SilentLineTimesOutAfterAboutFourSeconds) {
     EXPECT_GE(waited, 3900);
     EXPECT_LT(waited, 10000);
     EXPECT_EQ(link.linkProblem().detail, "") << "a silent controller is not a broken link";
+    EXPECT_EQ(link.exchangeProblem().detail,
+              "no reply to what was sent after 4 s on COM1 = " + peer.slavePath());
 }
 
 TEST_F(DriverOnPty, FlushDiscardsWhatWaitsAndDoesNotWait) {
@@ -193,46 +197,54 @@ TEST(DriverUnplug, VanishedDeviceIsNoticedAndReopenedWhenBack) {
     }
     EXPECT_EQ(failedOpens, 1u) << trace;
     EXPECT_NE(trace.find("device vanished"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("TX 0x42"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("TX UNKNOWN  | 42\n"), std::string::npos) << trace;
 }
 
-TEST(DriverTrace, RecordsBytesBothWaysAndTheDeviceEvents) {
+// One line per frame, with its name, what came back and after how long, and its bytes;
+// the device's events in between.
+TEST(DriverTrace, RecordsFramesWithTheirRepliesAndTheDeviceEvents) {
     ControllerLink link;
     TempDir dir;
     ASSERT_EQ(link.trace.start(dir.pathOf("trace")).detail, "");
-    ScriptedPeer peer(std::vector<ScriptStep>{{4, {0x37}}});
+    ScriptedPeer peer(
+        std::vector<ScriptStep>{{1, {0x37}}, {6, {0x6E}}, {1, {}}, {5, {0x37}}, {1, {}}});
     useTable(link, {peer.path()});
     selectPort(link, 0);
     selectPort(link, 0);  // the line set again is no new open
-    link.sendByte(0x13);
-    const uint8_t frame[] = {0x40, 0x00, 0x64};
-    link.sendBytes(frame, sizeof frame);
+    link.sendByte(DEV_SETTINGS);
     EXPECT_EQ(link.recvByte(), 0x37);
+    const uint8_t settings[] = {0x00, 0x0A, 0x11, 0x02, 0x05, 0x03};
+    link.sendBytes(settings, sizeof settings);
+    EXPECT_EQ(link.recvByte(), 0x6E);
+    link.sendByte(DEV_JOG_X_PLUS);
+    const uint8_t move[] = {0x41, 0x00, 0x64, 0x00, 0x00};
+    link.sendBytes(move, sizeof move);
+    EXPECT_EQ(link.recvByte(), 0x37);
+    link.sendByte(DEV_SETTINGS);
+    EXPECT_EQ(link.recvByte(), RECV_TIMEOUT);
     link.dropDtr();
     link.closeUart();
     link.trace.stop();
     peer.finish();
 
-    const std::string trace = dir.read("trace").value_or("");
-    for (const char* expected :
-         {"open COM1 ", ": 9600 8N1, no modem lines, no low-latency setting\n", "TX 0x13",
-          "RX 0x37", "DTR off, RTS off", "close COM1 "}) {
-        EXPECT_NE(trace.find(expected), std::string::npos) << expected << " missing in\n" << trace;
-    }
-    EXPECT_NE(trace.find("  TX 0x13\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("  TX 0x40\n"), std::string::npos) << "a frame's byte on its own line\n"
-                                                            << trace;
-    EXPECT_LT(trace.find("TX 0x13"), trace.find("TX 0x40"));
-    EXPECT_LT(trace.find("TX 0x40"), trace.find("TX 0x00"));
-    EXPECT_LT(trace.find("TX 0x00"), trace.find("TX 0x64"));
-    EXPECT_LT(trace.find("TX 0x64"), trace.find("RX 0x37"));
-    EXPECT_EQ(trace.find("open COM1 "), trace.rfind("open COM1 ")) << "one open, one line\n"
-                                                                   << trace;
+    const std::vector<std::string> lines = traceLines(dir.read("trace").value_or(""));
+    ASSERT_EQ(lines.size(), 9u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].rfind("# serial trace started ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1],
+              "T  open COM1 " + peer.path() + ": 9600 8N1, no modem lines, no low-latency setting");
+    EXPECT_EQ(lines[2], "T  TX SETTINGS  RX 0x37 after D ms  | 13");
+    EXPECT_EQ(lines[3],
+              "T  TX SETTINGS_DATA speed 10 mode 0x11 (repeat different-time) steps/turn 400 "
+              "pwm 5/3  RX 0x6E after D ms  | 00 0A 11 02 05 03");
+    EXPECT_EQ(lines[4], "T  TX JOG_X+  | 03");
+    EXPECT_EQ(lines[5], "T  TX MOVE_REL X+ 100 0  RX 0x37 after D ms  | 41 00 64 00 00");
+    EXPECT_EQ(lines[6], "T  TX SETTINGS  RX timeout after D ms  | 13");
+    EXPECT_EQ(lines[7], "T  DTR off, RTS off (no modem lines)");
+    EXPECT_EQ(lines[8], "T  close COM1 " + peer.path());
 }
 
-// The trace writes what the port hands it, one line per byte: what could not be sent with
-// the reason, what was thrown away unread.
-TEST_F(DriverOnPty, TraceNamesEveryByteDroppedOrDiscarded) {
+// What could not be sent is named with the reason, what was thrown away unread as stale.
+TEST_F(DriverOnPty, TraceNamesWhatWasDroppedOrDiscarded) {
     TempDir dir;
     ASSERT_EQ(link.trace.start(dir.pathOf("trace")).detail, "");
     peerSends({0x40, 0x41, 0xA2});
@@ -245,9 +257,9 @@ TEST_F(DriverOnPty, TraceNamesEveryByteDroppedOrDiscarded) {
     link.trace.stop();
 
     const std::string trace = dir.read("trace").value_or("");
-    for (const char* line : {"  RX 0x41 discarded\n", "  RX 0xA2 discarded\n",
-                             "  TX 0x05 dropped: COM2: no serial device for this port\n",
-                             "  TX 0xFF dropped: COM2: no serial device for this port\n"})
+    for (const char* line :
+         {"  RX 0x40 after ", "  RX discarded, stale  | 41 A2\n",
+          "  TX DATA 2 bytes  dropped: COM2: no serial device for this port  | 05 FF\n"})
         EXPECT_NE(trace.find(line), std::string::npos) << line << "missing in\n" << trace;
 }
 

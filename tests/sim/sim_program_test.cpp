@@ -106,7 +106,7 @@ TEST(SimProgram, PrintsItsDeviceAnswersAndCleansUpOnSigterm) {
     TempDir dir;
     const std::string link = dir.pathOf("controller");
     Child sim({"--link", link, "--transcript", dir.pathOf("transcript"), "--answer", "0x13=110",
-               "--latency", "16"});
+               "--latency", "16", "--verbose"});
     const std::string line = sim.read(5000, true);
     ASSERT_FALSE(line.empty());
     EXPECT_EQ(line.back(), '\n');
@@ -115,6 +115,10 @@ TEST(SimProgram, PrintsItsDeviceAnswersAndCleansUpOnSigterm) {
         ControllerClient client(link);
         EXPECT_EQ(client.exchange({DEV_SETTINGS}, 1), Bytes{DEV_NAK});
     }
+    // --verbose: the frame as the console's trace has it, the adapter's latency in its delay.
+    const std::string logged = sim.read(2000);
+    EXPECT_NE(logged.find("  TX SETTINGS  RX 0x6E after 17.0 ms  | 13\n"), std::string::npos)
+        << logged;
     kill(sim.pid, SIGTERM);
     EXPECT_EQ(sim.wait(5000), 0);
     EXPECT_NE(access(link.c_str(), F_OK), 0) << "the link outlived the program";
