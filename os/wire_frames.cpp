@@ -13,37 +13,34 @@ constexpr int BLOCKS_PER_MACRO = 16;
 constexpr int MACRO_COUNT = 10;
 constexpr uint8_t MOVE_COMMAND_MASK = 0xFC;
 
-const char* commandName(uint8_t command) {
-    switch (command) {
-    case DEV_JOG_Y_PLUS:
-        return "JOG_Y+";
-    case DEV_JOG_X_MINUS:
-        return "JOG_X-";
-    case DEV_JOG_X_PLUS:
-        return "JOG_X+";
-    case DEV_JOG_Y_MINUS:
-        return "JOG_Y-";
-    case DEV_GO_ZERO:
-        return "GO_ZERO";
-    case DEV_RUN_MACRO:
-        return "RUN_MACRO";
-    case DEV_RUN_POSITION:
-        return "RUN_POSITION";
-    case DEV_DOWNLOAD:
-        return "DOWNLOAD";
-    case DEV_STOP:
-        return "STOP";
-    case DEV_BUTTON_1:
-        return "BUTTON_1";
-    case DEV_BUTTON_2:
-        return "BUTTON_2";
-    case DEV_LEAVE_MANUAL:
-        return "LEAVE_MANUAL";
-    case DEV_SETTINGS:
-        return "SETTINGS";
-    default:
-        return nullptr;
-    }
+// Each command byte, and what its reply is, for a message about one that never came
+// (nullptr: the controller does not answer it).
+struct CommandText {
+    uint8_t byte;
+    const char* name;
+    const char* awaited;
+};
+
+constexpr CommandText COMMANDS[] = {
+    {DEV_JOG_Y_PLUS, "JOG_Y+", nullptr},
+    {DEV_JOG_X_MINUS, "JOG_X-", nullptr},
+    {DEV_JOG_X_PLUS, "JOG_X+", nullptr},
+    {DEV_JOG_Y_MINUS, "JOG_Y-", nullptr},
+    {DEV_GO_ZERO, "GO_ZERO", nullptr},
+    {DEV_RUN_MACRO, "RUN_MACRO", "the command to run a macro"},
+    {DEV_RUN_POSITION, "RUN_POSITION", "the command to go to a position"},
+    {DEV_DOWNLOAD, "DOWNLOAD", "the download command"},
+    {DEV_STOP, "STOP", nullptr},
+    {DEV_BUTTON_1, "BUTTON_1", nullptr},
+    {DEV_BUTTON_2, "BUTTON_2", nullptr},
+    {DEV_LEAVE_MANUAL, "LEAVE_MANUAL", nullptr},
+    {DEV_SETTINGS, "SETTINGS", "the settings command"},
+};
+
+const CommandText* commandText(uint8_t byte) {
+    for (const CommandText& command : COMMANDS)
+        if (command.byte == byte) return &command;
+    return nullptr;
 }
 
 unsigned word(const uint8_t* bytes) { return unsigned(bytes[0]) << 8 | bytes[1]; }
@@ -117,7 +114,7 @@ WireFrame WireFrameNamer::classify(const uint8_t* bytes, size_t count) {
         return frame;
     }
     nextBlock_ = -1;
-    if (count == 1 && commandName(bytes[0])) {
+    if (count == 1 && commandText(bytes[0])) {
         frame.kind = FrameKind::Command;
         frame.command = bytes[0];
         lastCommand_ = bytes[0];
@@ -136,7 +133,7 @@ WireFrame WireFrameNamer::classify(const uint8_t* bytes, size_t count) {
 std::string frameName(const WireFrame& frame, const uint8_t* bytes, size_t count) {
     switch (frame.kind) {
     case FrameKind::Command:
-        return commandName(frame.command);
+        return commandText(frame.command)->name;
     case FrameKind::MoveRelative:
         return moveName(bytes);
     case FrameKind::MacroIndex:
@@ -154,27 +151,15 @@ std::string frameName(const WireFrame& frame, const uint8_t* bytes, size_t count
 }
 
 bool replyAwaited(const WireFrame& frame) {
-    if (frame.kind != FrameKind::Command) return true;
-    return frame.command == DEV_RUN_MACRO || frame.command == DEV_RUN_POSITION ||
-           frame.command == DEV_DOWNLOAD || frame.command == DEV_SETTINGS;
+    return frame.kind != FrameKind::Command || commandText(frame.command)->awaited;
 }
 
 std::string awaitedReply(const WireFrame& frame) {
-    if (!replyAwaited(frame)) return {};
     switch (frame.kind) {
-    case FrameKind::Command:
-        switch (frame.command) {
-        case DEV_RUN_MACRO:
-            return "the command to run a macro";
-        case DEV_RUN_POSITION:
-            return "the command to go to a position";
-        case DEV_DOWNLOAD:
-            return "the download command";
-        case DEV_SETTINGS:
-            return "the settings command";
-        default:
-            return {};
-        }
+    case FrameKind::Command: {
+        const char* awaited = commandText(frame.command)->awaited;
+        return awaited ? awaited : "";
+    }
     case FrameKind::MoveRelative:
         return "the relative move";
     case FrameKind::MacroIndex:

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int RECEIVE_TIMEOUT_MS = 4000;
-constexpr const char RECEIVE_TIMEOUT_TEXT[] = "4 s";
 // A reply later than this is noticeable: the operator is told the console is waiting.
 constexpr int QUIET_REPLY_MS = 300;
 // A working line takes a byte within about a millisecond.
@@ -153,8 +152,9 @@ os::IoResult ControllerLink::receiveByte(uint8_t& byte) {
         break;
     case os::IoProblem::TimedOut:
         trace.timedOut(checksumAwaited());
-        silence_ = "no reply to " + awaitedNow() + " after " + RECEIVE_TIMEOUT_TEXT + " on " +
-                   openPort_ + " = " + device_.path();
+        silence_ = "no reply to " + awaitedNow() + " after " +
+                   std::to_string(RECEIVE_TIMEOUT_MS / 1000) + " s on " + openPort_ + " = " +
+                   device_.path();
         break;
     case os::IoProblem::Vanished:
         lost(result);

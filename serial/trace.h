@@ -4,9 +4,8 @@
 // bytes; one per open, close or failure of the device. Nothing is written unless it is
 // asked for. A frame that awaits a reply is held until the reply, its time-out or the
 // next line, and the lines reach the file as each exchange ends: a whole download is
-// one write. A write that fails ends the trace, and the
-// program says so on standard error as the trace is destroyed, after the screen is
-// given back.
+// one write. A write that fails ends the trace, and the program says so on standard
+// error as the trace is destroyed, after the screen is given back.
 
 #include "os/clock.h"
 #include "os/result.h"
