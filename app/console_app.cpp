@@ -14,6 +14,7 @@
 #include "app/keyboard_input.h"
 #include "app/menus.h"
 #include "app/mouse_filter.h"
+#include "app/operator_mode.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
 #include "app/title_row.h"
@@ -39,6 +40,7 @@
 #include "serial/stop_watch.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
+#include "ui/message_box.h"
 #include "ui/out_of_memory.h"
 #include "ui/terminal_glyph.h"
 
@@ -62,8 +64,8 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 
 }  // namespace
 
-TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
-    : finalcut::FApplication(argc, argv), link_(link), moves_(link) {
+TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool operatorMode)
+    : finalcut::FApplication(argc, argv), link_(link), operatorMode_(operatorMode), moves_(link) {
     // 1. The screen: widgets take their colours when they are built, so the theme comes first.
     {
         // The library's start installs handlers that abort, or that deadlock on a resize;
@@ -111,9 +113,12 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     readSettingsFile(motorSettings_);
     std::strcpy(project_.projectPath, project_.lastEditedFile[motorSettings_.motionMode]);
     // 7. The configuration, or the operator's choice of port when there is none.
-    const ConfigReading config = readConfigFile(project_, link_.portCount);
+    const ConfigReading config =
+        readConfigFile(project_, link_.portCount,
+                       operatorMode_ ? MissingConfig::LeaveMissing : MissingConfig::WriteDefault);
     link_.portIndex = config.portIndex;
-    if (config.found)
+    // An operator gets the configured port, or COM1: choosing is the setter's job.
+    if (config.found || operatorMode_)
         link_.setPort();
     else
         selectPort(link_, project_);
@@ -200,6 +205,10 @@ StartedSink TConsoleApp::startedSink() {
 }
 
 void TConsoleApp::handleCommand(int cm) {
+    if (operatorMode_ && !operatorMayGive(cm)) {
+        showError(OPERATOR_REFUSAL);
+        return;
+    }
     switch (cm) {
     case cmQuit:
         quit();
@@ -216,7 +225,8 @@ void TConsoleApp::handleCommand(int cm) {
         break;
     case cmLoadProject:
         if (loadProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
-        writeConfigFile(project_, link_.portIndex);  // whatever the outcome, cancelled included
+        // Whatever the outcome, cancelled included; an operator's run writes no file.
+        if (!operatorMode_) writeConfigFile(project_, link_.portIndex);
         break;
     case cmSaveProject:
         if (saveProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Saved");

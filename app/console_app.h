@@ -25,7 +25,8 @@ class TitleRow;
 
 class TConsoleApp final : public finalcut::FApplication {
 public:
-    TConsoleApp(int argc, char* argv[], ControllerLink& link);
+    // operatorMode: the editors, the setup, the port choice and Save are refused.
+    TConsoleApp(int argc, char* argv[], ControllerLink& link, bool operatorMode = false);
     ~TConsoleApp() override;
 
     // Every menu item, status-line key and function key arrives here. The filter acts on
@@ -50,6 +51,7 @@ private:
     StartedSink startedSink();  // the title row's run monitor
 
     ControllerLink& link_;  // main's, which outlives the console
+    const bool operatorMode_;
     JogMoves moves_;
     os::Joystick joystick_;
     char titleText_[TITLE_TEXT_SIZE] = {};

@@ -15,6 +15,7 @@
 #include "app/batch/scripted_commands.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
+#include "app/operator_mode.h"
 #include "app/screen_size.h"
 #include "app/themes.h"
 #include "os/crash_release.h"
@@ -28,7 +29,7 @@ namespace {
 
 void printHelp() {
     std::printf(
-        "Usage: torvan [--trace FILE] [--high-contrast]\n"
+        "Usage: torvan [--trace FILE] [--high-contrast] [--operator]\n"
         "       torvan [--trace FILE] --download PROJECT [--port PORT]\n"
         "       torvan [--trace FILE] --send-settings [--port PORT]\n"
         "       torvan --check PROJECT | --print PROJECT\n"
@@ -47,6 +48,9 @@ void printHelp() {
         "  --print PROJECT     the same, and list its macros and positions\n"
         "  --high-contrast     hot keys, texts and focused items in colours that stand out\n"
         "                      (also TORVAN_HIGH_CONTRAST=1)\n"
+        "  --operator          operator mode: load, download, run, jog and stop; the\n"
+        "                      editors, the Motor control setup, the port choice and\n"
+        "                      Save are refused (also TORVAN_OPERATOR=1)\n"
         "  -V, --version       show the version\n"
         "  --help              show this text\n"
         "An option's value may also follow it after '=' (--port=COM2).\n"
@@ -135,7 +139,7 @@ void catchSignals() {
 #endif
 }
 
-int runConsole(ControllerLink& link, char* program) {
+int runConsole(ControllerLink& link, char* program, bool operatorMode) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s; the console needs one.\n", problem.c_str());
         return EXIT_NO_TERMINAL;
@@ -150,7 +154,7 @@ int runConsole(ControllerLink& link, char* program) {
         "--no-terminal-data-request";  // do not wait for answers no terminal gives
     char* screenArgs[] = {program, noQueries, nullptr};
     try {
-        TConsoleApp app(2, screenArgs, link);
+        TConsoleApp app(2, screenArgs, link, operatorMode);
         return app.exec();  // 0 after Quit, 128 + the signal after a request to end
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "torvan: the terminal cannot be used: %s\n", failure.what());
@@ -169,6 +173,7 @@ int main(int argc, char* argv[]) {
     const char* checkFile = nullptr;
     const char* printFile = nullptr;
     bool sendSettingsOnly = false;
+    bool operatorOption = false;
     std::optional<PortChoice> port;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const char* option = words[i].c_str();
@@ -182,6 +187,10 @@ int main(int argc, char* argv[]) {
         }
         if (std::strcmp(option, "--high-contrast") == 0) {
             preferHighContrast();
+            continue;
+        }
+        if (std::strcmp(option, "--operator") == 0) {
+            operatorOption = true;
             continue;
         }
         if (std::strcmp(option, "--send-settings") == 0) {
@@ -225,5 +234,5 @@ int main(int argc, char* argv[]) {
     }
     if (downloadFile) return scriptedDownload(link, downloadFile, port.value_or(PortChoice{}));
     if (sendSettingsOnly) return scriptedSendSettings(link, port.value_or(PortChoice{}));
-    return runConsole(link, argv[0]);
+    return runConsole(link, argv[0], operatorModeAsked(operatorOption));
 }
