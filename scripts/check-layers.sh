@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Fails when a folder includes a folder above it, or an include of the project does not
 # name its folder ("serial/trace.h", never "trace.h"). The includes run one way:
-#   app -> editors, manual -> ui -> serial -> data -> os; the virtual controller stands
-#   beside the console and shares only the wire (its bytes and its frames' names) and the
-#   clock; the fuzz targets reach only the file readers and the help file's forms.
+#   app -> editors, manual -> ui -> serial -> data -> os, and app -> control -> os; the
+#   virtual controller stands beside the console and shares only the wire (its bytes and
+#   its frames' names) and the clock; the fuzz targets reach only the file readers, the help file's forms and the
+#   control socket's commands.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 # What each folder may include: a folder, or one header by its path.
 declare -A allowed=(
-  [app]="app editors manual ui serial data os"
+  [app]="app editors manual ui serial control data os"
+  [control]="control os"
   [editors]="editors ui serial data os"
   [manual]="manual ui serial data os"
   [ui]="ui serial data os"
@@ -18,7 +20,7 @@ declare -A allowed=(
   [data]="data os"
   [os]="os"
   [sim]="sim os/wire.h os/wire_frames.h os/clock.h"
-  [fuzz]="fuzz app/help data"
+  [fuzz]="fuzz app/help data control"
 )
 
 permitted() {
