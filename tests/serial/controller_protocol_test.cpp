@@ -244,6 +244,32 @@ TEST(ExchangeFrames, GoToTheDeviceInOneWriteEach) {
     setExchangeReporter(nullptr);
 }
 
+// The console's account of the controller's settings takes only an acknowledged send.
+TEST(SettingsSend, IsAcknowledgedOnlyByAnAckAfterTheSettings) {
+    const struct {
+        const char* name;
+        std::vector<ScriptStep> script;
+        bool acknowledged;
+    } cases[] = {
+        {"ack", {{1, {DEV_ACK}}, {6, {DEV_ACK}}}, true},
+        {"nak", {{1, {DEV_ACK}}, {6, {DEV_NAK}}}, false},
+        {"zero", {{1, {DEV_ACK}}, {6, {0x00}}}, false},
+        {"command refused", {{1, {DEV_NAK}}}, false},
+    };
+    RecordingReporter reporter;
+    setExchangeReporter(&reporter);
+    for (const auto& c : cases) {
+        ScriptedPeer peer(c.script);
+        ControllerLink link;
+        useTable(link, {peer.path()});
+        selectPort(link, 0);
+        EXPECT_EQ(sendSettings(link, defaults()), c.acknowledged) << c.name;
+        peer.finish();
+        link.closeUart();
+    }
+    setExchangeReporter(nullptr);
+}
+
 TEST(ExchangeWithoutLink, CommunicationErrorCarriesTheLinkProblem) {
     RecordingReporter reporter;
     setExchangeReporter(&reporter);
