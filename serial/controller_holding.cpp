@@ -62,9 +62,8 @@ void ControllerHolding::hold(const std::string& port, std::unique_ptr<HeldTable>
 }
 
 void ControllerHolding::settingsSent(const std::string& port, const MotorSettings& settings,
-                                     bool confirmed) {
-    // Refused or unanswered, the controller may have taken some of them.
-    ports_[port].settings = confirmed ? std::optional<MotorSettings>{settings} : std::nullopt;
+                                     bool acknowledged) {
+    ports_[port].settings = SentSettings{settings, acknowledged};
 }
 
 void ControllerHolding::projectRenamed(const std::string& from, const std::string& to) {
@@ -96,8 +95,13 @@ const HeldTable* ControllerHolding::held(const std::string& port) const {
     return account == ports_.end() ? nullptr : account->second.table.get();
 }
 
-const MotorSettings* ControllerHolding::settings(const std::string& port) const {
+const SentSettings* ControllerHolding::lastSettings(const std::string& port) const {
     const auto account = ports_.find(port);
     if (account == ports_.end() || !account->second.settings) return nullptr;
     return &*account->second.settings;
+}
+
+const MotorSettings* ControllerHolding::settings(const std::string& port) const {
+    const SentSettings* sent = lastSettings(port);
+    return sent && sent->acknowledged ? &sent->values : nullptr;
 }

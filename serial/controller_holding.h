@@ -34,6 +34,13 @@ struct HeldTable {
     bool asOf = false;  // taken from an earlier run's record, not seen by this one
 };
 
+// The settings last sent to a controller, and whether it acknowledged them; refused or
+// unanswered, it may have taken some of them.
+struct SentSettings {
+    MotorSettings values;
+    bool acknowledged = false;
+};
+
 class ControllerHolding {
 public:
     // A download that went to port and ended: confirmed, or in any other way.
@@ -45,7 +52,7 @@ public:
     // taken, when checksum is not that table's in mode.
     bool adopt(const std::string& port, const StepTable& table, MotionMode mode,
                const std::string& projectPath, uint8_t checksum, WallClock::time_point at);
-    void settingsSent(const std::string& port, const MotorSettings& settings, bool confirmed);
+    void settingsSent(const std::string& port, const MotorSettings& settings, bool acknowledged);
     // A save under another name: the project on screen keeps its account.
     void projectRenamed(const std::string& from, const std::string& to);
 
@@ -57,14 +64,16 @@ public:
                      int index) const;
     // The last confirmed download to port; none when nothing is known of its table.
     const HeldTable* held(const std::string& port) const;
-    // The settings the controller on port acknowledged last in this run.
+    // The settings last sent to port in this run; none before the first.
+    const SentSettings* lastSettings(const std::string& port) const;
+    // Those, when the controller acknowledged them: the ones it runs with.
     const MotorSettings* settings(const std::string& port) const;
 
 private:
     struct PortAccount {
         bool downloadEnded = false;        // in this run, or adopted
         std::unique_ptr<HeldTable> table;  // none after a download that was not confirmed
-        std::optional<MotorSettings> settings;
+        std::optional<SentSettings> settings;
     };
     void hold(const std::string& port, std::unique_ptr<HeldTable> table);
 

@@ -199,8 +199,12 @@ TEST(ControllerHolding, KeepsItsOwnCopyOfTheTableAndTheSettingsAcknowledged) {
     ASSERT_NE(holding.settings(PORT), nullptr);
     EXPECT_EQ(holding.settings(PORT)->stepSpeed, 40);
     EXPECT_EQ(holding.settings("COM2"), nullptr);
+    settings.stepSpeed = 50;
     holding.settingsSent(PORT, settings, false);
     EXPECT_EQ(holding.settings(PORT), nullptr) << "refused: the controller's are unknown";
+    ASSERT_NE(holding.lastSettings(PORT), nullptr);
+    EXPECT_EQ(holding.lastSettings(PORT)->values.stepSpeed, 50);
+    EXPECT_FALSE(holding.lastSettings(PORT)->acknowledged);
 }
 
 TEST(ControllerHolding, AdoptsAnEarlierRunsRecordOnlyWhenItsChecksumIsTheTables) {
