@@ -212,9 +212,13 @@ TEST_F(HeldTable, ANarrowRowTakesTheBriefWordsOnlyWhereTheFullOnesDoNotFit) {
     editMacro3Delay("8");
     controller->setMisbehaviour(wrongChecksum());
     console->resize(25, 70);
-    EXPECT_TRUE(rowShows(" new1.dat, Same time, edited since the download "));
+    ASSERT_TRUE(console->waitUntil("the row laid out anew", [](const Screen& s) {
+        return s.cols() == 70 && s.textAt(TITLE_ROW, 64, 4) == "COM1";
+    }));
+    EXPECT_TRUE(rowShows(" new1.dat, Same time, edited since the download COM1"));
     download("Checksum error !");
     EXPECT_TRUE(rowShows(" new1.dat, Same time, table unknown "));
+    EXPECT_TRUE(screen().rowContains(TITLE_ROW, "COM1")) << screen().dump();
 }
 
 // The Stop asked for during the transfer goes out after it; the controller confirmed the
