@@ -56,17 +56,6 @@ protected:
         ASSERT_TRUE(rowShows(", Same time, "));
     }
 
-    // Config > Send settings data to control panel, confirmed; the outcome's box closed.
-    void download(const std::string& outcome = "Download OK.") {
-        if (HasFatalFailure()) return;
-        chooseMenuItem("Config", "Send settings data to control panel");
-        ASSERT_TRUE(console->waitForText("Download data to device"));
-        console->press(Key::Enter);
-        ASSERT_TRUE(console->waitForText(outcome, std::chrono::seconds(10)));
-        console->press(Key::Enter);
-        ASSERT_TRUE(console->waitForTextGone(outcome));
-    }
-
     // The delay of macro 3's first step, through the macro editor.
     void editMacro3Delay(const std::string& delay) {
         if (HasFatalFailure()) return;
