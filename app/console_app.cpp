@@ -84,6 +84,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool oper
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
     titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_, holding_, link_);
+    if (operatorMode_) titleRow_->markOperatorMode();
     layOut();
     desktop_->show();
     setExchangeReporter(&reporter);

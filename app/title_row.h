@@ -37,6 +37,7 @@ public:
     void commandSent();  // whatever goes to the controller ends the run's account
     void lend();         // to the waiting notice, until giveBack
     void giveBack();
+    void markOperatorMode();  // named before the project for the whole run
 
 private:
     void onTimer(finalcut::FTimerEvent* event) override;
@@ -60,4 +61,5 @@ private:
     std::optional<StartedItem> run_;
     std::chrono::steady_clock::time_point runSince_;
     bool lent_ = false;
+    std::string before_;  // what stands before the project's path
 };

@@ -72,6 +72,9 @@ TEST_F(OperatorMode, ZeroInTheEnvironmentLeavesTheSetterMode) {
 
 TEST_F(OperatorMode, KeepsTheOperatorsWork) {
     startAsOperator();
+    EXPECT_TRUE(console->waitUntil("the mode on the title row", [](const Screen& s) {
+        return s.rowContains(22, "Operator: new1.dat, Same time, not downloaded");
+    }));
     console->press(Key::F2);  // Go position 0
     EXPECT_TRUE(receivedExactly({0x05}));
     chooseMenuItem("File", "Load settings data from file");
