@@ -167,10 +167,7 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
 }
 
 void TConsoleApp::processExternalUserEvent() {
-    if (const int signal = os::terminationSignal()) {
-        endOnSignal(signal);
-        return;
-    }
+    if (endsOnSignal()) return;
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
     bool acted = titleRow_->dropNoticeAfterKey();
@@ -183,6 +180,9 @@ void TConsoleApp::processExternalUserEvent() {
             bar->redraw();
         }
         handleCommand(cm);
+        // A signal during a command that blocked, a download, found no wait to end: the
+        // next one would be for a key.
+        if (endsOnSignal()) return;
         titleRow_->refresh();
         acted = true;
     }
@@ -268,6 +268,12 @@ void TConsoleApp::quitApp() {
     }
     link_.dropDtr();
     posted_.push_back(cmQuit);
+}
+
+bool TConsoleApp::endsOnSignal() {
+    const int signal = os::terminationSignal();
+    if (signal) endOnSignal(signal);
+    return signal != 0;
 }
 
 void TConsoleApp::endOnSignal(int signal) {

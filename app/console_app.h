@@ -44,6 +44,7 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    bool endsOnSignal();  // whether a signal came, after which the loops end
     void endOnSignal(int signal);
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
