@@ -1,6 +1,10 @@
 #include "app/console_app.h"
 
+#include <signal.h>
+
 #include <cstring>
+#include <exception>
+#include <system_error>
 
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
@@ -19,9 +23,11 @@
 #include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
+#include "data/file_problem.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
+#include "data/rescue_file.h"
 #include "data/settings_file.h"
 #include "editors/macro_editor.h"
 #include "editors/motor_setup.h"
@@ -41,6 +47,7 @@
 #include "ui/exec_dialog.h"
 #include "ui/out_of_memory.h"
 #include "ui/terminal_glyph.h"
+#include "ui/visible_text.h"
 
 namespace {
 
@@ -69,7 +76,12 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
         // The library's start installs handlers that abort, or that deadlock on a resize;
         // the console's own stay, and what comes meanwhile reaches them afterwards.
         const os::SignalHold hold;
-        initTerminal();
+        try {
+            initTerminal();
+        } catch (const std::system_error& failure) {
+            // The library's only refusal at start: it cannot read the terminal's settings.
+            throw TerminalUnusable(failure.what());
+        }
     }
     installKeyboardInput();
     installTheme();
@@ -277,12 +289,39 @@ bool TConsoleApp::endsOnSignal() {
 }
 
 void TConsoleApp::endOnSignal(int signal) {
-    // As Quit ends, without its dialogs: every open loop returns, nothing is saved, and the
-    // destructors give the device and the terminal back.
+    // As Quit ends, without its dialogs: every open loop returns, and the destructors give
+    // the device and the terminal back. A hang-up or the system's request to end is not the
+    // operator's choice, as Ctrl-C at the start would be: an edited table is kept aside.
     if (isQuit()) return;
     posted_.clear();
     link_.dropDtr();
+    if (signal == SIGHUP || signal == SIGTERM) rescueEdits();
     exit(128 + signal);
+}
+
+void TConsoleApp::endAfterFault(const std::string& fault) {
+    farewell_ += "torvan: internal fault, the console ended: " + fault + "\n";
+    posted_.clear();
+    link_.dropDtr();
+    rescueEdits();
+}
+
+void TConsoleApp::rescueEdits() {
+    if (project_.fileEdited != 1) return;
+    const std::string project = visibleText(project_.projectPath).toString();
+    try {
+        const Rescue rescue = rescueProject(project_, motorSettings_.motionMode);
+        const std::string path = visibleText(rescue.path).toString();
+        if (rescue.outcome.ok())
+            farewell_ +=
+                "torvan: the edits not saved are kept in " + path + ", beside " + project + ".\n";
+        else
+            farewell_ += "torvan: the edits not saved could not be kept: " +
+                         problemLine(path, rescue.outcome, motorSettings_.motionMode, true) + "\n";
+    } catch (const std::exception& failure) {
+        farewell_ += "torvan: the edits not saved could not be kept beside " + project + ": " +
+                     failure.what() + "\n";
+    }
 }
 
 void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
