@@ -157,6 +157,23 @@ TEST_F(Ending, TheEditsKeptAsideLeaveTheSavedProjectAsItWas) {
         << *rescue;
 }
 
+// As an ssh link or a terminal window goes: the kernel's SIGHUP, and no terminal left.
+TEST_F(Ending, TheTerminalGoingAwayKeepsTheEditsAsideAndGivesThePortBack) {
+    startAtTopLevel();
+    editFirstPositionAndStayInTheList(*console);
+    ASSERT_FALSE(HasFatalFailure());
+    console->hangUp();
+    const std::optional<ExitStatus> status = console->waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, ExitStatus::exited(128 + SIGHUP));
+    EXPECT_TRUE(deviceFree(com1.path()));
+    EXPECT_FALSE(workDir.exists("new1.dat"));
+    const std::optional<std::string> rescue = workDir.read("new1.dat.save");
+    ASSERT_TRUE(rescue) << testing::PrintToString(workDir.entries());
+    EXPECT_NE(rescue->find(POSITION_1_AT_100), std::string::npos) << *rescue;
+    expectNextConsoleTalks();
+}
+
 struct Fault {
     const char* name;
     bool withUnsavedEdit;
