@@ -1,6 +1,7 @@
 // Config > Send settings data to control panel: the confirmation, the WAIT box during
 // the transfer, the outcome, and the image the controller ends up with.
 #include <signal.h>
+#include <termios.h>
 
 #include <optional>
 #include <string>
@@ -179,6 +180,8 @@ TEST_P(DownloadEndedBySignal, EndsAtTheNextBlockBoundaryDropsDtrAndExits) {
     if (GetParam().unansweredBlock >= 0)
         misbehaviour.blockAnswers[GetParam().unansweredBlock] = sim::ANSWER_NONE;
     controller->setMisbehaviour(misbehaviour);
+    const std::optional<termios> found = controller->lineSettings();
+    ASSERT_TRUE(found);
     startConsole({}, {"--trace", workDir.pathOf("line.trace")});
     ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
     console->press(Key::Escape);
@@ -213,6 +216,10 @@ TEST_P(DownloadEndedBySignal, EndsAtTheNextBlockBoundaryDropsDtrAndExits) {
     for (const sim::Frame& frame : controller->frames())
         EXPECT_TRUE(frame.complete) << frame.kind << " " << frame.index;
     EXPECT_TRUE(controller->lastTable().empty());
+    const std::optional<termios> left = controller->lineSettings();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(cfgetospeed(&*left), cfgetospeed(&*found)) << "the port's own settings given back";
+    EXPECT_EQ(left->c_cflag, found->c_cflag);
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsoleDownload, DownloadEndedBySignal,

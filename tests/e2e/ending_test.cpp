@@ -86,6 +86,17 @@ protected:
         EXPECT_TRUE(told) << console->output();
     }
 
+    // The device's line settings as the console found them: the port's own are given back.
+    testing::AssertionResult lineAsFound(const termios& found) const {
+        const termios now = com1.lineSettings();
+        if (now.c_iflag == found.c_iflag && now.c_oflag == found.c_oflag &&
+            now.c_cflag == found.c_cflag && now.c_lflag == found.c_lflag &&
+            cfgetospeed(&now) == cfgetospeed(&found))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the line keeps the console's settings, speed "
+                                           << cfgetospeed(&now) << " for " << cfgetospeed(&found);
+    }
+
     const Screen& screen() const { return console->screen(); }
 
     // Stored position 1 of a project file at X 100, Y 0.
@@ -159,6 +170,7 @@ TEST_F(Ending, TheEditsKeptAsideLeaveTheSavedProjectAsItWas) {
 
 // As an ssh link or a terminal window goes: the kernel's SIGHUP, and no terminal left.
 TEST_F(Ending, TheTerminalGoingAwayKeepsTheEditsAsideAndGivesThePortBack) {
+    const termios found = com1.lineSettings();
     startAtTopLevel();
     editFirstPositionAndStayInTheList(*console);
     ASSERT_FALSE(HasFatalFailure());
@@ -167,6 +179,7 @@ TEST_F(Ending, TheTerminalGoingAwayKeepsTheEditsAsideAndGivesThePortBack) {
     ASSERT_TRUE(status);
     EXPECT_EQ(*status, ExitStatus::exited(128 + SIGHUP));
     EXPECT_TRUE(deviceFree(com1.path()));
+    EXPECT_TRUE(lineAsFound(found));
     EXPECT_FALSE(workDir.exists("new1.dat"));
     const std::optional<std::string> rescue = workDir.read("new1.dat.save");
     ASSERT_TRUE(rescue) << testing::PrintToString(workDir.entries());
@@ -185,6 +198,7 @@ class ByInternalFault : public Ending, public testing::WithParamInterface<Fault>
 // inside the editor's own loop when there is an edit.
 TEST_P(ByInternalFault, SaysSoGivesBackTerminalAndPortAndKeepsTheEditsAside) {
     workDir.write("torvan.hlp", "");
+    const termios found = com1.lineSettings();
     startConsole({{"LD_PRELOAD", THROWING_OPEN_LIBRARY},
                   {"TORVAN_TEST_THROWING_OPEN", "torvan.hlp"},
                   // The sanitizers' runtime need not come first among preloads.
@@ -205,6 +219,7 @@ TEST_P(ByInternalFault, SaysSoGivesBackTerminalAndPortAndKeepsTheEditsAside) {
                                                              << screen().dump();
     expectTerminalGivenBack();
     EXPECT_TRUE(deviceFree(com1.path()));
+    EXPECT_TRUE(lineAsFound(found));
     const std::optional<std::string> trace = workDir.read("line.trace");
     ASSERT_TRUE(trace);
     EXPECT_NE(trace->find("DTR off"), std::string::npos) << *trace;
