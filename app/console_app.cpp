@@ -93,7 +93,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     menus_ = std::make_unique<ConsoleMenus>(desktop_, sink);
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
-    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_);
+    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_, holding_, link_);
     layOut();
     desktop_->show();
     setExchangeReporter(&reporter);
@@ -211,6 +211,18 @@ StartedSink TConsoleApp::startedSink() {
     return [this](bool macro, int index) { titleRow_->runStarted(macro, index); };
 }
 
+ChangedCheck TConsoleApp::changedCheck(bool macro) const {
+    return [this, macro](int index) {
+        return holding_.itemChanged(link_.portName(), project_.stepTable, motorSettings_.motionMode,
+                                    macro, index);
+    };
+}
+
+void TConsoleApp::noteSaved(const std::string& formerPath) {
+    holding_.projectRenamed(formerPath, project_.projectPath);
+    titleRow_->noteFiled("Saved");
+}
+
 void TConsoleApp::handleCommand(int cm) {
     switch (cm) {
     case cmQuit:
@@ -230,15 +242,17 @@ void TConsoleApp::handleCommand(int cm) {
         if (loadProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         writeConfigFile(project_, link_.portIndex);  // whatever the outcome, cancelled included
         break;
-    case cmSaveProject:
-        if (saveProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Saved");
+    case cmSaveProject: {
+        const std::string formerPath = project_.projectPath;
+        if (saveProjectDialog(project_, motorSettings_.motionMode)) noteSaved(formerPath);
         writeConfigFile(project_, link_.portIndex);
         break;
+    }
     case cmLoadLast:
         if (loadLastProject(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         break;
     case cmDownload:
-        downloadTable(link_, project_.stepTable, motorSettings_);
+        downloadTable(link_, project_, motorSettings_, holding_);
         break;
     case cmEditMacros:
         editMacros(project_, editorPosition_, motorSettings_, records_);
@@ -247,13 +261,15 @@ void TConsoleApp::handleCommand(int cm) {
         editPositions(project_, editorPosition_, records_);
         break;
     case cmMotorSetup:
-        motorSetup(link_, motorSettings_, records_);
+        motorSetup(link_, motorSettings_, records_, holding_);
         break;
     case cmRunMacro:
-        runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink());
+        runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink(),
+                  changedCheck(true));
         break;
     case cmRunPosition:
-        runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink());
+        runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink(),
+                  changedCheck(false));
         break;
     case cmDirectMove:
         directMove(moves_, joystick_);

@@ -18,6 +18,7 @@
 #include "manual/jog_moves.h"
 #include "manual/stored_items.h"
 #include "os/joystick.h"
+#include "serial/controller_holding.h"
 
 class ControllerLink;
 class Desktop;
@@ -64,6 +65,8 @@ private:
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
     StartedSink startedSink();  // the title row's run monitor
+    ChangedCheck changedCheck(bool macro) const;
+    void noteSaved(const std::string& formerPath);
 
     ControllerLink& link_;  // main's, which outlives the console
     JogMoves moves_;
@@ -73,6 +76,7 @@ private:
     EditorPosition editorPosition_;
     Project project_;              // the step table with its file state and paths
     MotorSettings motorSettings_;  // read from torvan.stp at start, changed by the Setup
+    ControllerHolding holding_;    // what this run sent to the controllers, and how it went
     Desktop* desktop_ = nullptr;
     FixedLabel* titleLabel_ = nullptr;
     FixedLabel* portLabel_ = nullptr;
