@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <exception>
-#include <system_error>
 
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
@@ -76,12 +75,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
         // The library's start installs handlers that abort, or that deadlock on a resize;
         // the console's own stay, and what comes meanwhile reaches them afterwards.
         const os::SignalHold hold;
-        try {
-            initTerminal();
-        } catch (const std::system_error& failure) {
-            // The library's only refusal at start: it cannot read the terminal's settings.
-            throw TerminalUnusable(failure.what());
-        }
+        initTerminal();
     }
     installKeyboardInput();
     installTheme();

@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "app/menus.h"
@@ -25,11 +24,6 @@ class Desktop;
 class FixedLabel;
 class TerminalStopWatcher;
 class TitleRow;
-
-// The screen library could not take the terminal at start.
-struct TerminalUnusable : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class TConsoleApp final : public finalcut::FApplication {
 public:

@@ -25,7 +25,8 @@ std::string describeCurrentException() {
     try {
         throw;
     } catch (const std::exception& failure) {
-        return std::string(failure.what()) + " (" + kind + ")";
+        const std::string what = failure.what();
+        return what == kind ? what : what + " (" + kind + ")";
     } catch (...) {
         return "an exception of kind " + kind;
     }

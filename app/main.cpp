@@ -164,10 +164,8 @@ int runConsole(ControllerLink& link, char* program) {
             app.endAfterFault(describeCurrentException());
         }
         farewell = app.farewell();
-    } catch (const TerminalUnusable& failure) {
-        std::fprintf(stderr, "torvan: the terminal cannot be used: %s\n", failure.what());
-        return EXIT_NO_TERMINAL;
     } catch (...) {
+        // The library tells a terminal it cannot use by its own exit, not by an exception.
         std::fprintf(stderr, "torvan: internal fault while starting: %s\n",
                      describeCurrentException().c_str());
         return EXIT_INTERNAL_FAULT;
