@@ -324,13 +324,13 @@ void TConsoleApp::rescueEdits() {
         const std::string path = visibleText(rescue.path).toString();
         if (rescue.outcome.ok())
             farewell_ +=
-                "torvan: the edits not saved are kept in " + path + ", beside " + project + ".\n";
+                "torvan: the edits not saved to " + project + " are kept in " + path + ".\n";
         else
-            farewell_ += "torvan: the edits not saved could not be kept: " +
+            farewell_ += "torvan: the edits not saved to " + project + " could not be kept: " +
                          problemLine(path, rescue.outcome, motorSettings_.motionMode, true) + "\n";
     } catch (const std::exception& failure) {
-        farewell_ += "torvan: the edits not saved could not be kept beside " + project + ": " +
-                     failure.what() + "\n";
+        farewell_ += "torvan: the edits not saved to " + project +
+                     " could not be kept: " + failure.what() + "\n";
     }
 }
 

@@ -101,4 +101,33 @@ TEST_F(RescueFile, WithEveryNameTakenWritesNothingAndSaysWhy) {
     EXPECT_EQ(readFile("job.dat.save.9"), kEarlier);
 }
 
+// A project on a disk that went away: the working directory takes the table.
+TEST_F(RescueFile, AProjectFolderThatIsGoneSendsItToTheWorkingDirectory) {
+    Project project;
+    fillProgramDefaults(project);
+    std::strcpy(project.projectPath, "gone/job.dat");
+    storeStepDistances(project.stepTable, positionEntry(0), 77, 0);
+    const Rescue rescue = rescueProject(project, SameTime);
+    ASSERT_TRUE(rescue.outcome.ok()) << rescue.outcome.detail;
+    EXPECT_EQ(rescue.path, "job.dat.save");
+    Project loaded;
+    fillProgramDefaults(loaded);
+    ASSERT_TRUE(loadProjectFile(loaded, "job.dat.save", SameTime).ok());
+    EXPECT_EQ(loaded.stepTable.entry[positionEntry(0)].posX, 77);
+}
+
+// Nowhere to go: the reason is the one beside the project.
+TEST_F(RescueFile, NoFolderToTakeItSaysWhyBesideTheProject) {
+    writeFile("job.dat.save", kEarlier);
+    for (int number = 1; number <= 9; ++number)
+        writeFile("job.dat.save." + std::to_string(number), kEarlier);
+    Project project;
+    fillProgramDefaults(project);
+    std::strcpy(project.projectPath, "gone/job.dat");
+    const Rescue rescue = rescueProject(project, SameTime);
+    EXPECT_FALSE(rescue.outcome.ok());
+    EXPECT_EQ(problemLine(rescue.path, rescue.outcome, SameTime, true),
+              "gone/job.dat.save: the folder does not exist");
+}
+
 }  // namespace

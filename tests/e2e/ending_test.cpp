@@ -72,8 +72,8 @@ protected:
     void expectEditsKeptAside(bool kept) {
         const std::optional<std::string> rescue = workDir.read("new1.dat.save");
         const bool told = console->output().find(
-                              "the edits not saved are kept in new1.dat.save, "
-                              "beside new1.dat.") != std::string::npos;
+                              "torvan: the edits not saved to new1.dat are "
+                              "kept in new1.dat.save.") != std::string::npos;
         if (!kept) {
             EXPECT_FALSE(rescue) << "a rescue file without edits";
             EXPECT_FALSE(told);
