@@ -32,10 +32,10 @@ Rescue rescueAs(const std::string& project, const Project& table, MotionMode mod
 }  // namespace
 
 Rescue rescueProject(const Project& project, MotionMode mode) {
-    const Rescue beside = rescueAs(project.projectPath, project, mode);
+    Rescue beside = rescueAs(project.projectPath, project, mode);
     const std::string name = std::filesystem::path(project.projectPath).filename().string();
     if (beside.outcome.ok() || name.empty() || name == project.projectPath) return beside;
     // The project's folder may have gone with its disk; the working directory holds torvan.cfg.
-    const Rescue here = rescueAs(name, project, mode);
+    Rescue here = rescueAs(name, project, mode);
     return here.outcome.ok() ? here : beside;
 }
