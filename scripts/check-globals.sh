@@ -20,15 +20,15 @@ allowed=(
   # the console sets its link's trace here once at start, for "out of memory" lines.
   ui/out_of_memory.cpp:outOfMemoryTrace
   # The toolkit's side of the terminal, reached from the library's callbacks.
-  app/keyboard_input.cpp:knownCodes
-  app/keyboard_input.cpp:knownSequences
-  app/keyboard_input.cpp:heldInput
-  app/keyboard_input.cpp:heldTail
-  app/keyboard_input.cpp:stopPressAt
-  app/keyboard_input.cpp:stopShownAt
-  app/keyboard_input.cpp:stopTurnAction
+  app/input/keyboard_input.cpp:knownCodes
+  app/input/keyboard_input.cpp:knownSequences
+  app/input/keyboard_input.cpp:heldInput
+  app/input/keyboard_input.cpp:heldTail
+  app/input/keyboard_input.cpp:stopPressAt
+  app/input/keyboard_input.cpp:stopShownAt
+  app/input/keyboard_input.cpp:stopTurnAction
   # The library's key wait, replaced by the program's, is called with no context.
-  app/key_wait.cpp:heldKeyTimedOut
+  app/input/key_wait.cpp:heldKeyTimedOut
   app/themes.cpp:installed
   app/themes.cpp:highContrastPreferred
   # The Linux console's font, read once at start; widgets ask it as they draw.

@@ -1,4 +1,4 @@
-#include "app/keyboard_input.h"
+#include "app/input/keyboard_input.h"
 
 #include <final/final.h>
 
@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/app_commands.h"
-#include "app/escape_split.h"
-#include "app/key_code_fallbacks.h"
+#include "app/input/escape_split.h"
+#include "app/input/key_code_fallbacks.h"
+#include "app/input/mouse_button_filter.h"
+#include "app/input/mouse_filter.h"
 #include "app/menus.h"
-#include "app/mouse_button_filter.h"
-#include "app/mouse_filter.h"
 #include "manual/jog_moves.h"
 
 namespace {

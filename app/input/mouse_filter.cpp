@@ -1,10 +1,10 @@
-#include "app/mouse_filter.h"
+#include "app/input/mouse_filter.h"
 
 #include <final/final.h>
 
 #include <cstring>
 
-#include "app/mouse_button_filter.h"
+#include "app/input/mouse_button_filter.h"
 
 namespace {
 
