@@ -16,9 +16,11 @@
 //  4. A mouse report goes from the reader to the mouse filter (mouse_filter.h), which lets
 //     the left button alone through (mouse_button_filter.h) to the library's mouse events.
 //  5. After each pass of the loop passOnHeldInput (keyboard_input.h) hands on what the
-//     library would drop or what waited: the keys that followed a lone Esc at once
+//     library would drop or what had to wait: the keys that followed a lone Esc at once
 //     (escape_split.h), and what the terminal sent while an exchange waited, held by the
-//     terminal's Stop watcher, whose Stops went ahead at once.
+//     terminal's Stop watcher, whose Stops went ahead at once. It hands them, one key or
+//     mouse report a pass, to the library's own reader, which reads them from a pipe in
+//     place of the terminal and takes them as in 3 and 4.
 //
 // The library times all of it by the console's clock (library_clock.cpp).
 // library_replacements.h lists the library's functions the console replaces on this way,

@@ -2,6 +2,7 @@
 
 #include <final/final.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -16,7 +17,6 @@
 #include "app/input/escape_split.h"
 #include "app/input/key_code_fallbacks.h"
 #include "app/input/mouse_button_filter.h"
-#include "app/input/mouse_filter.h"
 #include "app/menus.h"
 #include "manual/jog_moves.h"
 
@@ -113,59 +113,57 @@ void acceptXtermKeyCodes() {
     }
 }
 
+// The key the terminal's table gives these bytes, if any: enough to find the Stops among
+// what is held, before the library's reader sees it.
 FKey keyOf(const std::string& bytes) {
-    if (bytes == "\x1b") return FKey::Escape;
     for (const KeyCode& code : knownCodes)
         if (code.bytes == bytes) return FKey(code.key);
-    if (bytes[0] == '\x1b') return FKey::None;  // a sequence of no key the library knows
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (bytes.size() == 1) {
-        if (lead == 0x7F) return FKey::Backspace;
-        if (lead == 0) return FKey::Ctrl_space;
-        return FKey(lead);
-    }
-    uint32_t code = lead & (0x7F >> bytes.size());
-    for (std::size_t i = 1; i < bytes.size(); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-    return FKey(code);
+    return FKey::None;
 }
 
-bool sendKey(finalcut::Event type, FKey key, finalcut::FWidget* receiver) {
-    finalcut::FKeyEvent event(type, key);
-    finalcut::FApplication::sendEvent(receiver, &event);
-    return event.isAccepted();
+bool libraryHoldsBytes() {
+    const auto& buffer = finalcut::FKeyboard::getInstance().getKeyBuffer();
+    return buffer[0] != '\0';
 }
 
-bool sendAccelerator(FKey key, const finalcut::FWidget* owner) {
-    if (!owner) return false;
-    for (const auto& accelerator : owner->getAcceleratorList()) {
-        if (accelerator.key != key) continue;
-        finalcut::FAccelEvent event(finalcut::Event::Accelerator,
-                                    finalcut::FWidget::getFocusWidget());
-        finalcut::FApplication::sendEvent(accelerator.object, &event);
-        return event.isAccepted();
-    }
-    return false;
-}
-
-// The way the library hands on a key it has read, through its public interface.
-void deliver(FKey key) {
-    using finalcut::Event;
+// The library's reader takes a lone ESC for the Esc key only at its key time-out, and then
+// sends it as a key press alone to the widget with the focus; by then it would have read
+// what came after it as part of the key. A held Esc goes on at once, as the reader would
+// send it.
+void passOnEscape() {
     using finalcut::FWidget;
     FWidget* receiver = FWidget::getFocusWidget();
     if (!receiver) receiver = FWidget::getMainWidget();
-    if (!receiver || key == FKey::None) return;
-    if (key == FKey::Escape) {  // the library sends Esc as a key press alone
-        sendKey(Event::KeyPress, key, receiver);
+    if (!receiver) return;
+    finalcut::FKeyEvent press(finalcut::Event::KeyPress, FKey::Escape);
+    finalcut::FApplication::sendEvent(receiver, &press);
+}
+
+// Hands held bytes to the library's own reader, as though the terminal had just sent them:
+// its key table and the Linux console's key correction, UTF-8, Ctrl-L's redraw, the
+// Meta-1..9 dialog switch, the accelerators, and the mouse filter for a mouse report. The
+// reader reads the terminal's descriptor: for this one read, a pipe holding the bytes takes
+// its place (so the Linux console's correction finds no Shift, Ctrl or Alt down: those it
+// asks the terminal about as it reads, long after a held key was pressed). What the reader
+// keeps as a key not yet whole, it resolves at its key time-out, as it does any key.
+void replay(const std::string& bytes) {
+    const int terminal = finalcut::FTermios::getStdIn();
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    const bool written = ::write(ends[1], bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    close(ends[1]);
+    const int kept = fcntl(terminal, F_DUPFD_CLOEXEC, 0);
+    if (!written || kept < 0 || dup2(ends[0], terminal) < 0) {
+        close(ends[0]);
+        if (kept >= 0) close(kept);
         return;
     }
-    const bool down = sendKey(Event::KeyDown, key, receiver);
-    const bool press = sendKey(Event::KeyPress, key, receiver);
-    if (!down && !press && !FWidget::getOpenMenu() &&
-        !sendAccelerator(key, FWidget::getActiveWindow())) {
-        if (FWidget* root = receiver->getRootWidget()) sendAccelerator(key, root);
-    }
-    sendKey(Event::KeyUp, key, receiver);
+    close(ends[0]);
+    auto& keyboard = finalcut::FKeyboard::getInstance();
+    keyboard.fetchKeyCode();
+    dup2(kept, terminal);
+    close(kept);
+    keyboard.processQueuedInput();
 }
 
 }  // namespace
@@ -249,10 +247,10 @@ void takeLibraryBuffer() {
 void passOn(const HeldInput& input) {
     if (input.stopTurn) {
         if (stopTurnAction) stopTurnAction();
-    } else if (mouseEncodingOf(input.bytes)) {
-        passOnMouseReport(input.bytes);
+    } else if (input.bytes == "\x1b") {
+        passOnEscape();
     } else {
-        deliver(keyOf(input.bytes));
+        replay(input.bytes);
     }
 }
 
@@ -260,6 +258,8 @@ void passOn(const HeldInput& input) {
 
 bool passOnHeldInput() {
     if (!heldInput.empty() || !heldTail.empty()) {
+        // A key the reader keeps from the last one, until its key time-out.
+        if (libraryHoldsBytes()) return false;
         // What comes meanwhile waits behind what is held.
         readTerminal();
         splitHeld(false);
@@ -284,7 +284,9 @@ bool passOnHeldInput() {
     return true;
 }
 
-bool consoleHoldsInput() { return !heldInput.empty() || !heldTail.empty(); }
+bool consoleHoldsInput() {
+    return (!heldInput.empty() || !heldTail.empty()) && !libraryHoldsBytes();
+}
 
 TerminalStopWatcher::TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,
                                          std::function<void()> turn)

@@ -11,10 +11,10 @@ class JogMoves;
 // at once by another key. Call after the terminal is set up.
 void installKeyboardInput();
 
-// Hands on, one a pass, the input the console holds itself: what the terminal sent while an
-// exchange waited, and the keys the library holds back after a lone Esc, which it would drop
-// when its key time-out runs out. For the loop to call after every pass; whether it handed
-// on anything.
+// Hands one key or mouse report a pass to the library's reader, of the input the console
+// has kept back: what the terminal sent while an exchange waited, and the keys that came
+// at once after a lone Esc, which the library would drop when its key time-out runs out.
+// For the loop to call after every pass; whether it handed on anything.
 bool passOnHeldInput();
 
 // Whether passOnHeldInput has more to hand on: the loop's next pass then does not wait.

@@ -65,11 +65,3 @@ void installMouseFilter() {
         takeMouseReport(encoding, keyboard.getKeyBuffer(), keyboard.getKeyPressedTime());
     }));
 }
-
-void passOnMouseReport(const std::string& report) {
-    const auto encoding = mouseEncodingOf(report);
-    if (!encoding) return;
-    finalcut::FKeyboard::keybuffer buffer{};
-    report.copy(buffer, sizeof buffer - 1);
-    takeMouseReport(*encoding, buffer, finalcut::FObject::getCurrentTime());
-}
