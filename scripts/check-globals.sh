@@ -6,46 +6,96 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# One reason for each; the README's "What stays static" lists the same entries.
 allowed=(
-  # Written or read by signal handlers, which have no context to reach an object through.
+  # The termination signals' handler writes it; a signal handler has no context to reach
+  # an object through. The main loop reads it.
   os/termination_signals.cpp:received
+  # The resize signal's handler writes it, for the main loop to read.
   os/resize_signal.cpp:resized
+  # The crash handler reads it to give the open devices back their settings.
   os/crash_release.cpp:devices
+  # The crash handler reads it to give the terminal back its settings.
   os/crash_release.cpp:terminal
-  # The one application-context pointer: how an exchange tells the operator.
+  # The one application-context pointer: an exchange deep in the protocol, and the reply
+  # wait inside recvByte, tell the operator through it.
   serial/exchange_reporter.cpp:current
-  # The port dialog's record, for the whole run like the records the application holds.
-  app/port_selection.cpp:PortSelection
+  # The terminal's Stop watcher, set by the console for its run, which the driver's waits
+  # deep in an exchange look at.
+  serial/stop_watch.cpp:watcher
+  # Whether the exchange now running has said where its Stops may go out.
+  serial/stop_watch.cpp:placeSet
+  # Where they may: at once, after the parameters, or at the exchange's end.
+  serial/stop_watch.cpp:place
+  # What the exchange does when a Stop is kept for its end.
+  serial/stop_watch.cpp:onKept
+  # The Stops asked for while the controller still read parameters, sent after them.
+  serial/stop_watch.cpp:owed
   # Windows are built deep in the library's callbacks, which carry no context to the link:
   # the console sets its link's trace here once at start, for "out of memory" lines.
   ui/out_of_memory.cpp:outOfMemoryTrace
-  # The toolkit's side of the terminal, reached from the library's callbacks.
-  app/input/keyboard_input.cpp:knownCodes
-  app/input/keyboard_input.cpp:knownSequences
-  app/input/keyboard_input.cpp:heldInput
-  app/input/keyboard_input.cpp:heldTail
-  app/input/keyboard_input.cpp:stopPressAt
-  app/input/keyboard_input.cpp:stopShownAt
-  app/input/keyboard_input.cpp:stopTurnAction
-  # The library's key wait, replaced by the program's, is called with no context.
-  app/input/key_wait.cpp:heldKeyTimedOut
-  app/themes.cpp:installed
-  app/themes.cpp:highContrastPreferred
-  # The Linux console's font, read once at start; widgets ask it as they draw.
+  # The Linux console's font, read once at start; widgets ask it as the library draws them.
   ui/terminal_glyph.cpp:linuxConsoleFont
+  # The port dialog's record, for the whole run like the records the application holds.
+  app/port_selection.cpp:PortSelection
+  # The console's exchange reporter, which serial/exchange_reporter.cpp points at while the
+  # console runs.
   app/console_app.cpp:reporter
+  # The parsed help file, kept from one F1 to the next while the file stays the same; the
+  # help window that reads it lasts only while it is open.
   app/help/open_help.cpp:helpFileCache
-  serial/stop_watch.cpp:watcher
-  serial/stop_watch.cpp:placeSet
-  serial/stop_watch.cpp:place
-  serial/stop_watch.cpp:onKept
-  serial/stop_watch.cpp:owed
+  # The palette chosen at start: the library makes the theme object itself, with no way to
+  # hand it the choice.
+  app/themes.cpp:installed
+  # --high-contrast, read from the command line before the application exists.
+  app/themes.cpp:highContrastPreferred
+  # The terminal's key codes as the library has them after set-up, to find the Stops among
+  # the input held while an exchange waits; the waits and the library's loop, which reach
+  # the held input, carry no context.
+  app/input/keyboard_input.cpp:knownCodes
+  # The bytes of those codes, to split the held input into keys.
+  app/input/keyboard_input.cpp:knownSequences
+  # The keys and mouse reports held, handed on one a pass by the loop's hook.
+  app/input/keyboard_input.cpp:heldInput
+  # The start of a key still on its way when the held bytes were split.
+  app/input/keyboard_input.cpp:heldTail
+  # Where a left press on the status line's Stop lies in the held input: a click counts
+  # only when pressed and let go on it.
+  app/input/keyboard_input.cpp:stopPressAt
+  # Where the status line shows its Stop, given by the console for the watcher's life.
+  app/input/keyboard_input.cpp:stopShownAt
+  # What a Stop the driver took does in its place among the keys, given likewise.
+  app/input/keyboard_input.cpp:stopTurnAction
+  # The library's key wait, replaced by the program's, is called with no context: the pass
+  # after a held key's time-out hands the key on before it waits.
+  app/input/key_wait.cpp:heldKeyTimedOut
+  # Function-local: the mouse buttons the terminal reported down, for the library's mouse
+  # callback, which carries no context.
+  app/input/mouse_filter.cpp:filter
+  # Function-local: the screen library's argument list must be of writable strings.
+  app/main.cpp:noQueries
+  # Function-local: the source of the temporary files' unique names, seeded once.
+  data/atomic_file.cpp:generator
 )
 
 # A definition at column 0 that ends in ';' and is no declaration of a function, type or
-# constant; template arguments are taken out first, so std::function<void()> reads plainly.
+# constant, and a function's static that is no constant; template arguments are taken out
+# first, so std::function<void()> reads plainly.
 found=$(git ls-files 'app/*.cpp' 'data/*.cpp' 'editors/*.cpp' 'manual/*.cpp' 'os/*.cpp' \
     'serial/*.cpp' 'ui/*.cpp' | xargs awk '
+  /^[[:space:]]+static[[:space:]]/ && !/^[[:space:]]+static[[:space:]]+(const|constexpr)[[:space:]]/ {
+    line = $0
+    sub(/^[[:space:]]+static[[:space:]]+/, "", line)
+    sub(/[[:space:]]*\/\/.*$/, "", line)
+    while (line ~ /<[^<>]*>/) gsub(/<[^<>]*>/, "", line)
+    sub(/[[:space:]]*[={].*$/, "", line)
+    sub(/;[[:space:]]*$/, "", line)
+    sub(/(\[[^]]*\])+$/, "", line)
+    if (line ~ /\(/) next
+    n = split(line, words, /[[:space:]*&]+/)
+    if (n >= 2) print FILENAME ":" words[n]
+    next
+  }
   /^(constexpr|const |static const|static_assert|using|namespace|typedef|template|struct|class|enum|extern "C"|return|#|\/\/|\}|[[:space:]])/ { next }
   /;[[:space:]]*(\/\/.*)?$/ {
     line = $0
@@ -61,10 +111,18 @@ found=$(git ls-files 'app/*.cpp' 'data/*.cpp' 'editors/*.cpp' 'manual/*.cpp' 'os
 status=0
 for entry in $found; do
   if [[ " ${allowed[*]} " != *" $entry "* ]]; then
-    echo "${entry%%:*}: ${entry#*:} is a mutable global; give it an owner" >&2
+    echo "${entry%%:*}: ${entry#*:} is a mutable global or function static; give it an owner" >&2
     status=1
   fi
 done
+# The README's list: the same entries, no more and no fewer.
+readme=$(sed -n '/^What stays static/,/^## /p' README.md | grep -oE '`[a-z_/]+\.cpp:[A-Za-z_]+`' | tr -d '`' | sort)
+listed=$(printf '%s\n' "${allowed[@]}" | sort)
+if [ "$readme" != "$listed" ]; then
+  echo "README.md's \"What stays static\" and this list differ:" >&2
+  diff <(printf '%s\n' "$listed") <(printf '%s\n' "$readme") | grep '^[<>]' >&2 || true
+  status=1
+fi
 if [ "$status" -eq 0 ]; then
   echo "Globals: none outside the $(wc -w <<<"${allowed[*]}") named ones."
 fi
