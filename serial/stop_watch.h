@@ -1,7 +1,8 @@
 #pragma once
 // The operator's Stop while the driver waits for a reply. A brake that waits behind a
 // slow controller is no brake: the console installs a watcher on its terminal, and each
-// exchange says for its waits where in it a stop byte may go out.
+// exchange tells its waits where a stop byte may go out: at once, after the parameters
+// the controller still reads, or at the exchange's end.
 
 #include <functional>
 
@@ -26,8 +27,8 @@ enum class StopPlace {
     Kept,    // the line carries data: the Stop waits for the exchange's end, as a key
 };
 
-// Sets the place of the waits within its life; outside any, the waits watch nothing.
-// onKept runs when a Stop is kept for later.
+// While it lives, the waits send a Stop at `place`; outside every such scope they do not
+// watch the terminal. onKept runs when a Stop is kept for the exchange's end.
 class StopPlaceScope {
 public:
     explicit StopPlaceScope(StopPlace place, std::function<void()> onKept = {});
