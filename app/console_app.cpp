@@ -92,7 +92,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
             moves_.stopTurn();
             if (!modalDialogOpen()) posted_.push_back(cmStop);
         });
-    setStopWatcher(stopWatcher_.get());
+    link_.stopWatch.setWatcher(stopWatcher_.get());
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
     reporter.shareRow(titleRow_.get());
     link_.setSendListener([this] { titleRow_->commandSent(); });
@@ -127,7 +127,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
 
 TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
-    setStopWatcher(nullptr);
+    link_.stopWatch.setWatcher(nullptr);
     link_.setPortLabelSink(nullptr);
     reporter.shareRow(nullptr);
     link_.setSendListener(nullptr);

@@ -36,12 +36,12 @@ public:
     // has been let go or turned another way.
     void stopMoves();
 
-    // A Stop pressed while an exchange waits goes out at once, though the keys typed before
-    // it are handled only after the exchange. stopAhead sends the stop byte and holds back
-    // every move until stopTurn, which the console calls when it comes to the Stop's place
-    // among those keys: stopTurn drops the moves they queued, as stopMoves does, and sends
-    // no second byte.
-    void stopAhead();
+    // A Stop pressed while an exchange waits goes out at once, from the link, though the
+    // keys typed before it are handled only after the exchange. stopSentAhead counts the
+    // byte and holds back every move until stopTurn, which the console calls when it comes
+    // to the Stop's place among those keys: stopTurn drops the moves they queued, as
+    // stopMoves does, and sends no second byte.
+    void stopSentAhead();
     void stopTurn();
 
     uint32_t stopsSent() const { return stopsSent_; }

@@ -20,17 +20,6 @@ allowed=(
   # The one application-context pointer: an exchange deep in the protocol, and the reply
   # wait inside recvByte, tell the operator through it.
   serial/exchange_reporter.cpp:current
-  # The terminal's Stop watcher, set by the console for its run, which the driver's waits
-  # deep in an exchange look at.
-  serial/stop_watch.cpp:watcher
-  # Whether the exchange now running has said where its Stops may go out.
-  serial/stop_watch.cpp:placeSet
-  # Where they may: at once, after the parameters, or at the exchange's end.
-  serial/stop_watch.cpp:place
-  # What the exchange does when a Stop is kept for its end.
-  serial/stop_watch.cpp:onKept
-  # The Stops asked for while the controller still read parameters, sent after them.
-  serial/stop_watch.cpp:owed
   # Windows are built deep in the library's callbacks, which carry no context to the link:
   # the console sets its link's trace here once at start, for "out of memory" lines.
   ui/out_of_memory.cpp:outOfMemoryTrace

@@ -53,7 +53,7 @@ bool sendBlocks(ControllerLink& link, const TableImage& image, WaitIndicator& wa
 void sendStepTable(ControllerLink& link, const StepTable& table, MotionMode mode,
                    WaitIndicator& wait) {
     // A stop byte amid the blocks would be taken for table data.
-    const StopPlaceScope stopKept(StopPlace::Kept, [&wait] { wait.stopFollows(); });
+    const StopPlaceScope stopKept(link.stopWatch, StopPlace::Kept, [&wait] { wait.stopFollows(); });
     if (!openAcknowledgedTransfer(link, DEV_DOWNLOAD)) return;
     os::delayMs(ACKNOWLEDGE_PAUSE_MS);
     wait.show();

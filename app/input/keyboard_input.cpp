@@ -308,4 +308,4 @@ int TerminalStopWatcher::takeInput(bool takeStops) {
     return splitHeld(takeStops);
 }
 
-void TerminalStopWatcher::sendStop() { moves_.stopAhead(); }
+void TerminalStopWatcher::stopSent() { moves_.stopSentAhead(); }

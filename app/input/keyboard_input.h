@@ -33,8 +33,8 @@ public:
 
     int descriptor() const override;
     int takeInput(bool takeStops) override;
-    void sendStop() override;
+    void stopSent() override;
 
 private:
-    JogMoves& moves_;  // what sends the Stop
+    JogMoves& moves_;  // what keeps the account of the Stops
 };
