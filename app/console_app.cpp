@@ -173,7 +173,7 @@ void TConsoleApp::processExternalUserEvent() {
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
     bool acted = titleRow_->dropNoticeAfterKey();
-    acted = passOnHeldInput() || acted;
+    acted = (stopWatcher_ && stopWatcher_->passOnHeldInput()) || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();

@@ -38,23 +38,6 @@ allowed=(
   app/themes.cpp:installed
   # --high-contrast, read from the command line before the application exists.
   app/themes.cpp:highContrastPreferred
-  # The terminal's key codes as the library has them after set-up, to find the Stops among
-  # the input held while an exchange waits; the waits and the library's loop, which reach
-  # the held input, carry no context.
-  app/input/keyboard_input.cpp:knownCodes
-  # The bytes of those codes, to split the held input into keys.
-  app/input/keyboard_input.cpp:knownSequences
-  # The keys and mouse reports held, handed on one a pass by the loop's hook.
-  app/input/keyboard_input.cpp:heldInput
-  # The start of a key still on its way when the held bytes were split.
-  app/input/keyboard_input.cpp:heldTail
-  # Where a left press on the status line's Stop lies in the held input: a click counts
-  # only when pressed and let go on it.
-  app/input/keyboard_input.cpp:stopPressAt
-  # Where the status line shows its Stop, given by the console for the watcher's life.
-  app/input/keyboard_input.cpp:stopShownAt
-  # What a Stop the driver took does in its place among the keys, given likewise.
-  app/input/keyboard_input.cpp:stopTurnAction
   # The library's key wait, replaced by the program's, is called with no context: the pass
   # after a held key's time-out hands the key on before it waits.
   app/input/key_wait.cpp:heldKeyTimedOut

@@ -24,12 +24,6 @@ namespace {
 
 using finalcut::FKey;
 
-// A whole key or mouse report in the terminal's bytes, or the turn of a Stop already sent.
-struct HeldInput {
-    std::string bytes;
-    bool stopTurn = false;
-};
-
 // How long the bytes of one key may lie apart: what a terminal sends for a key comes in one
 // write, and an ssh link splits it by a few milliseconds at most; a lone ESC is the Esc key
 // once this has passed.
@@ -39,14 +33,6 @@ constexpr uint64_t IDLE_WAIT_US = 1'000'000;
 
 // Bounds what is held while one exchange waits; the rest stays with the terminal.
 constexpr std::size_t HOLD_LIMIT = 4096;
-
-std::vector<KeyCode> knownCodes;  // the terminal's, in the order the library looks them up
-std::vector<std::string> knownSequences;
-std::deque<HeldInput> heldInput;  // taken from the terminal or the library, not yet handed on
-std::string heldTail;             // the start of a key still on its way
-std::optional<std::size_t> stopPressAt;  // a left press on the Stop, in heldInput
-std::function<bool(int, int)> stopShownAt;
-std::function<void()> stopTurnAction;
 
 // The codes of the terminal's own keys, as the library has them after set-up.
 std::vector<KeyCode> terminalKeyCodes() {
@@ -58,11 +44,6 @@ std::vector<KeyCode> terminalKeyCodes() {
         if (entry.length > 0)
             known.push_back({static_cast<uint32_t>(entry.num), {entry.string, entry.length}});
     return known;
-}
-
-void collectKnownSequences() {
-    knownCodes = terminalKeyCodes();
-    for (const KeyCode& code : knownCodes) knownSequences.push_back(code.bytes);
 }
 
 // The library also knows rxvt's Alt keys, ESC before a key's own sequence, so an Esc
@@ -111,14 +92,6 @@ void acceptXtermKeyCodes() {
         std::memcpy(slot->string, code.bytes.c_str(), code.bytes.size() + 1);
         slot->length = code.bytes.size();
     }
-}
-
-// The key the terminal's table gives these bytes, if any: enough to find the Stops among
-// what is held, before the library's reader sees it.
-FKey keyOf(const std::string& bytes) {
-    for (const KeyCode& code : knownCodes)
-        if (code.bytes == bytes) return FKey(code.key);
-    return FKey::None;
 }
 
 bool libraryHoldsBytes() {
@@ -173,80 +146,92 @@ void installKeyboardInput() {
     finalcut::FKeyboard::setReadBlockingTime(IDLE_WAIT_US);
     forgetEscapePrefixedAltKeys();
     acceptXtermKeyCodes();
-    collectKnownSequences();
 }
 
-namespace {
+TerminalStopWatcher::TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,
+                                         std::function<void()> turn)
+    : moves_(moves),
+      stopShownAt_(std::move(stopAt)),
+      stopTurnAction_(std::move(turn)),
+      knownCodes_(terminalKeyCodes()) {
+    for (const KeyCode& code : knownCodes_) knownSequences_.push_back(code.bytes);
+}
 
-bool isStop(const std::string& bytes) { return statusKeyCommand(keyOf(bytes)) == cmStop; }
+// The key the terminal's table gives these bytes, if any: enough to find the Stops among
+// what is held, before the library's reader sees it.
+bool TerminalStopWatcher::isStop(const std::string& bytes) const {
+    for (const KeyCode& code : knownCodes_)
+        if (code.bytes == bytes) return statusKeyCommand(FKey(code.key)) == cmStop;
+    return false;
+}
 
 // Whether this report ends a left click on the Stop: pressed on it and let go on it. The
-// press is then at pressAt in heldInput.
-bool endsStopClick(const std::string& bytes, std::size_t& pressAt) {
+// press is then at pressAt in held_.
+bool TerminalStopWatcher::endsStopClick(const std::string& bytes, std::size_t& pressAt) {
     const auto encoding = mouseEncodingOf(bytes);
     if (!encoding) return false;
     const MouseReport report = parseMouseReport(*encoding, bytes);
-    const bool onStop = stopShownAt && stopShownAt(report.x, report.y);
+    const bool onStop = stopShownAt_ && stopShownAt_(report.x, report.y);
     if (isLeftPress(report)) {
-        stopPressAt.reset();
-        if (onStop) stopPressAt = heldInput.size();
+        stopPressAt_.reset();
+        if (onStop) stopPressAt_ = held_.size();
         return false;
     }
     if (!isRelease(*encoding, report)) return false;
-    const bool clicked = stopPressAt && onStop;
-    if (clicked) pressAt = *stopPressAt;
-    stopPressAt.reset();
+    const bool clicked = stopPressAt_ && onStop;
+    if (clicked) pressAt = *stopPressAt_;
+    stopPressAt_.reset();
     return clicked;
 }
 
 // Splits the held bytes into whole inputs; the Stops among them, taken or only counted.
-int splitHeld(bool takeStops) {
+int TerminalStopWatcher::splitHeld(bool takeStops) {
     int stops = 0;
     std::size_t length = 0;
-    while (!heldTail.empty() && (length = inputLength(heldTail, knownSequences)) > 0) {
-        HeldInput input{heldTail.substr(0, length)};
-        heldTail.erase(0, length);
-        std::size_t pressAt = heldInput.size();
+    while (!tail_.empty() && (length = inputLength(tail_, knownSequences_)) > 0) {
+        Held input{tail_.substr(0, length)};
+        tail_.erase(0, length);
+        std::size_t pressAt = held_.size();
         const bool clicked = endsStopClick(input.bytes, pressAt);
         if (clicked || isStop(input.bytes)) {
             ++stops;
             if (takeStops) {
                 // The click's press would leave the status line waiting for its release.
-                if (clicked) heldInput.erase(heldInput.begin() + long(pressAt));
+                if (clicked) held_.erase(held_.begin() + long(pressAt));
                 input = {"", true};
             }
         }
-        heldInput.push_back(std::move(input));
+        held_.push_back(std::move(input));
     }
     return stops;
 }
 
 // What the terminal has sent by now, without waiting; false when it has closed.
-bool readTerminal() {
+bool TerminalStopWatcher::readTerminal() {
     const int terminal = finalcut::FTermios::getStdIn();
     pollfd p{terminal, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return true;
     char bytes[256];
-    const std::size_t room = HOLD_LIMIT - std::min(HOLD_LIMIT, heldTail.size());
+    const std::size_t room = HOLD_LIMIT - std::min(HOLD_LIMIT, tail_.size());
     const ssize_t n = ::read(terminal, bytes, std::min(room, sizeof bytes));
     if (n <= 0) return false;
-    heldTail.append(bytes, std::size_t(n));
+    tail_.append(bytes, std::size_t(n));
     return true;
 }
 
 // Takes what the library read but has not made a key of yet, so it keeps its place.
-void takeLibraryBuffer() {
+void TerminalStopWatcher::takeLibraryBuffer() {
     auto& keyboard = finalcut::FKeyboard::getInstance();
     auto& buffer = keyboard.getKeyBuffer();
     const std::size_t length = strnlen(buffer, sizeof buffer);
     if (length == 0) return;
-    heldTail.insert(0, buffer, length);
+    tail_.insert(0, buffer, length);
     keyboard.clearKeyBuffer();
 }
 
-void passOn(const HeldInput& input) {
+void TerminalStopWatcher::passOn(const Held& input) const {
     if (input.stopTurn) {
-        if (stopTurnAction) stopTurnAction();
+        if (stopTurnAction_) stopTurnAction_();
     } else if (input.bytes == "\x1b") {
         passOnEscape();
     } else {
@@ -254,58 +239,51 @@ void passOn(const HeldInput& input) {
     }
 }
 
-}  // namespace
-
-bool passOnHeldInput() {
-    if (!heldInput.empty() || !heldTail.empty()) {
+bool TerminalStopWatcher::passOnHeldInput() {
+    if (!held_.empty() || !tail_.empty()) {
         // A key the reader keeps from the last one, until its key time-out.
         if (libraryHoldsBytes()) return false;
         // What comes meanwhile waits behind what is held.
         readTerminal();
         splitHeld(false);
-        if (heldInput.empty()) {  // a key cut short when the exchange ended
-            heldInput.push_back({heldTail});
-            heldTail.clear();
+        if (held_.empty()) {  // a key cut short when the exchange ended
+            held_.push_back({tail_});
+            tail_.clear();
         }
     } else {
         auto& keyboard = finalcut::FKeyboard::getInstance();
         auto& buffer = keyboard.getKeyBuffer();
         const auto keys = splitAfterLoneEscape(
-            std::string_view(buffer, strnlen(buffer, sizeof buffer)), knownSequences);
+            std::string_view(buffer, strnlen(buffer, sizeof buffer)), knownSequences_);
         if (!keys) return false;
         keyboard.clearKeyBuffer();
-        for (const std::string& bytes : *keys) heldInput.push_back({bytes});
+        for (const std::string& bytes : *keys) held_.push_back({bytes});
     }
-    stopPressAt.reset();
+    stopPressAt_.reset();
     // One a pass: an Esc that closes a dialog ends its loop before the next key comes.
-    const HeldInput next = heldInput.front();
-    heldInput.pop_front();
+    const Held next = held_.front();
+    held_.pop_front();
     passOn(next);
     return true;
 }
 
-bool consoleHoldsInput() {
-    return (!heldInput.empty() || !heldTail.empty()) && !libraryHoldsBytes();
-}
-
-TerminalStopWatcher::TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,
-                                         std::function<void()> turn)
-    : moves_(moves) {
-    stopShownAt = std::move(stopAt);
-    stopTurnAction = std::move(turn);
-}
-
-TerminalStopWatcher::~TerminalStopWatcher() {
-    stopShownAt = nullptr;
-    stopTurnAction = nullptr;
+bool TerminalStopWatcher::holdsInput() const {
+    return (!held_.empty() || !tail_.empty()) && !libraryHoldsBytes();
 }
 
 int TerminalStopWatcher::descriptor() const { return finalcut::FTermios::getStdIn(); }
 
 int TerminalStopWatcher::takeInput(bool takeStops) {
     takeLibraryBuffer();
-    if (heldTail.size() >= HOLD_LIMIT || !readTerminal()) return -1;
+    if (tail_.size() >= HOLD_LIMIT || !readTerminal()) return -1;
     return splitHeld(takeStops);
 }
 
 void TerminalStopWatcher::stopSent() { moves_.stopSentAhead(); }
+
+bool consoleHoldsInput() {
+    const auto* owner =
+        dynamic_cast<const HeldInputOwner*>(finalcut::FApplication::getApplicationObject());
+    const TerminalStopWatcher* held = owner ? owner->heldInput() : nullptr;
+    return held && held->holdsInput();
+}
