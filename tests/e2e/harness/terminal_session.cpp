@@ -166,6 +166,8 @@ void TerminalSession::sendBytes(std::string_view bytes) {
     sendToProgram();
 }
 
+void TerminalSession::writeOverScreen(std::string_view bytes) { terminal_.feed(bytes); }
+
 testing::AssertionResult TerminalSession::mouseButton(Pos pos, MouseButton button, bool pressed) {
     const char* action = pressed ? "press" : "release";
     if (pos.row < 0 || pos.row >= screen().rows() || pos.col < 0 || pos.col >= screen().cols())

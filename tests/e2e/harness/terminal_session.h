@@ -71,6 +71,9 @@ public:
     void type(std::string_view utf8);
     // Bytes as given, as a terminal of another kind than the virtual one sends its keys.
     void sendBytes(std::string_view bytes);
+    // Bytes on the screen that the program did not write, as another program writing to
+    // the same terminal puts them there; the program is not told.
+    void writeOverScreen(std::string_view bytes);
     // The terminal and the program's window take the new size; wait for the redraw.
     void resize(int rows, int cols);
     // The terminal goes away under the program, which gets SIGHUP; nothing is read after.
