@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/batch/scripted_commands.h"
+#include "app/bounded_window_size.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
 #include "app/screen_size.h"
@@ -149,6 +150,7 @@ int runConsole(ControllerLink& link, char* program) {
     static char noQueries[] =
         "--no-terminal-data-request";  // do not wait for answers no terminal gives
     char* screenArgs[] = {program, noQueries, nullptr};
+    boundWindowSize();
     try {
         TConsoleApp app(2, screenArgs, link);
         return app.exec();  // 0 after Quit, 128 + the signal after a request to end

@@ -73,6 +73,9 @@ public:
     void sendBytes(std::string_view bytes);
     // The terminal and the program's window take the new size; wait for the redraw.
     void resize(int rows, int cols);
+    // Only the program's window takes the new size, for sizes no virtual terminal could
+    // hold: the screen read stays as it was, and shows what the program draws inside it.
+    void resizeWindowOnly(int rows, int cols);
 
     // Fail when the program has not switched mouse reporting on.
     [[nodiscard]] testing::AssertionResult mousePress(Pos pos, MouseButton button);
