@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
@@ -175,7 +176,10 @@ void TConsoleApp::processExternalUserEvent() {
     if (endsOnSignal()) return;
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
-    bool acted = titleRow_->dropNoticeAfterKey();
+    // The library holds back a redraw that follows its last one closely, and the loop then
+    // rests until the next key or timer: a resize would show only a whole beat later.
+    bool acted = std::exchange(resized_, false);
+    acted = titleRow_->dropNoticeAfterKey() || acted;
     acted = (stopWatcher_ && stopWatcher_->passOnHeldInput()) || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
@@ -343,6 +347,7 @@ void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
     finalcut::FApplication::onResize(event);
     layOut();
     desktop_->redraw();
+    resized_ = true;
 }
 
 void TConsoleApp::layOut() {

@@ -69,6 +69,7 @@ private:
     os::Joystick joystick_;
     char titleText_[TITLE_TEXT_SIZE] = {};
     int16_t helpOpen_ = 0;
+    bool resized_ = false;  // laid out again, not yet on the terminal
     EditorPosition editorPosition_;
     Project project_;              // the step table with its file state and paths
     MotorSettings motorSettings_;  // read from torvan.stp at start, changed by the Setup

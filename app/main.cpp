@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch/scripted_commands.h"
+#include "app/bounded_window_size.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
 #include "app/fault_description.h"
@@ -169,6 +170,7 @@ int runConsole(ControllerLink& link, char* program) {
     char* screenArgs[] = {program, noQueries, nullptr};
     int status = EXIT_DONE;
     std::string farewell;
+    boundWindowSize();
     try {
         TConsoleApp app(2, screenArgs, link);
         try {

@@ -39,6 +39,8 @@ void TerminalSession::resize(int rows, int cols) {
     child_.resize(rows, cols);
 }
 
+void TerminalSession::resizeWindowOnly(int rows, int cols) { child_.resize(rows, cols); }
+
 bool TerminalSession::pump(Duration timeout) {
     sendToProgram();
     if (outputClosed_) return false;

@@ -78,6 +78,9 @@ public:
     void resize(int rows, int cols);
     // The terminal goes away under the program, which gets SIGHUP; nothing is read after.
     void hangUp();
+    // Only the program's window takes the new size, for sizes no virtual terminal could
+    // hold: the screen read stays as it was, and shows what the program draws inside it.
+    void resizeWindowOnly(int rows, int cols);
 
     // Fail when the program has not switched mouse reporting on.
     [[nodiscard]] testing::AssertionResult mousePress(Pos pos, MouseButton button);
