@@ -29,6 +29,8 @@ allowed=(
   app/keyboard_input.cpp:stopTurnAction
   # The library's key wait, replaced by the program's, is called with no context.
   app/key_wait.cpp:heldKeyTimedOut
+  # The library's terminal questions, replaced by the program's, are asked with no context.
+  app/terminal_answers.cpp:terminalSilent
   app/themes.cpp:installed
   app/themes.cpp:highContrastPreferred
   # The Linux console's font, read once at start; widgets ask it as they draw.
