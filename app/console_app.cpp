@@ -1,6 +1,9 @@
 #include "app/console_app.h"
 
+#include <signal.h>
+
 #include <cstring>
+#include <exception>
 
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
@@ -19,9 +22,11 @@
 #include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
+#include "data/file_problem.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
+#include "data/rescue_file.h"
 #include "data/settings_file.h"
 #include "editors/macro_editor.h"
 #include "editors/motor_setup.h"
@@ -41,6 +46,7 @@
 #include "ui/exec_dialog.h"
 #include "ui/out_of_memory.h"
 #include "ui/terminal_glyph.h"
+#include "ui/visible_text.h"
 
 namespace {
 
@@ -81,7 +87,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     menus_ = std::make_unique<ConsoleMenus>(desktop_, sink);
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
-    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_);
+    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_, holding_, link_);
     layOut();
     desktop_->show();
     setExchangeReporter(&reporter);
@@ -167,10 +173,7 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
 }
 
 void TConsoleApp::processExternalUserEvent() {
-    if (const int signal = os::terminationSignal()) {
-        endOnSignal(signal);
-        return;
-    }
+    if (endsOnSignal()) return;
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
     bool acted = titleRow_->dropNoticeAfterKey();
@@ -183,6 +186,9 @@ void TConsoleApp::processExternalUserEvent() {
             bar->redraw();
         }
         handleCommand(cm);
+        // A signal during a command that blocked, a download, found no wait to end: the
+        // next one would be for a key.
+        if (endsOnSignal()) return;
         titleRow_->refresh();
         acted = true;
     }
@@ -197,6 +203,18 @@ void TConsoleApp::greet() {
 
 StartedSink TConsoleApp::startedSink() {
     return [this](bool macro, int index) { titleRow_->runStarted(macro, index); };
+}
+
+ChangedCheck TConsoleApp::changedCheck(bool macro) const {
+    return [this, macro](int index) {
+        return holding_.itemChanged(link_.portName(), project_.stepTable, motorSettings_.motionMode,
+                                    macro, index);
+    };
+}
+
+void TConsoleApp::noteSaved(const std::string& formerPath) {
+    holding_.projectRenamed(formerPath, project_.projectPath);
+    titleRow_->noteFiled("Saved");
 }
 
 void TConsoleApp::handleCommand(int cm) {
@@ -218,15 +236,17 @@ void TConsoleApp::handleCommand(int cm) {
         if (loadProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         writeConfigFile(project_, link_.portIndex);  // whatever the outcome, cancelled included
         break;
-    case cmSaveProject:
-        if (saveProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Saved");
+    case cmSaveProject: {
+        const std::string formerPath = project_.projectPath;
+        if (saveProjectDialog(project_, motorSettings_.motionMode)) noteSaved(formerPath);
         writeConfigFile(project_, link_.portIndex);
         break;
+    }
     case cmLoadLast:
         if (loadLastProject(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         break;
     case cmDownload:
-        downloadTable(link_, project_.stepTable, motorSettings_);
+        downloadTable(link_, project_, motorSettings_, holding_);
         break;
     case cmEditMacros:
         editMacros(project_, editorPosition_, motorSettings_, records_);
@@ -235,13 +255,15 @@ void TConsoleApp::handleCommand(int cm) {
         editPositions(project_, editorPosition_, records_);
         break;
     case cmMotorSetup:
-        motorSetup(link_, motorSettings_, records_);
+        motorSetup(link_, motorSettings_, records_, holding_);
         break;
     case cmRunMacro:
-        runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink());
+        runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink(),
+                  changedCheck(true));
         break;
     case cmRunPosition:
-        runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink());
+        runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink(),
+                  changedCheck(false));
         break;
     case cmDirectMove:
         directMove(moves_, joystick_);
@@ -270,13 +292,46 @@ void TConsoleApp::quitApp() {
     posted_.push_back(cmQuit);
 }
 
+bool TConsoleApp::endsOnSignal() {
+    const int signal = os::terminationSignal();
+    if (signal) endOnSignal(signal);
+    return signal != 0;
+}
+
 void TConsoleApp::endOnSignal(int signal) {
-    // As Quit ends, without its dialogs: every open loop returns, nothing is saved, and the
-    // destructors give the device and the terminal back.
+    // As Quit ends, without its dialogs: every open loop returns, and the destructors give
+    // the device and the terminal back. A hang-up or the system's request to end is not the
+    // operator's choice, as Ctrl-C at the start would be: an edited table is kept aside.
     if (isQuit()) return;
     posted_.clear();
     link_.dropDtr();
+    if (signal == SIGHUP || signal == SIGTERM) rescueEdits();
     exit(128 + signal);
+}
+
+void TConsoleApp::endAfterFault(const std::string& fault) {
+    farewell_ += "torvan: internal fault, the console ended: " + fault + "\n";
+    posted_.clear();
+    link_.dropDtr();
+    rescueEdits();
+}
+
+void TConsoleApp::rescueEdits() {
+    if (project_.fileEdited != 1) return;
+    const std::string project = visibleText(project_.projectPath).toString();
+    try {
+        const Rescue rescue = rescueProject(project_, motorSettings_.motionMode);
+        const std::string path = visibleText(rescue.path).toString();
+        if (rescue.outcome.ok())
+            farewell_ +=
+                "torvan: the edits not saved to " + project + " are kept in " + path + ".\n";
+        else
+            farewell_ += "torvan: the edits not saved to " + project + " could not be kept: " +
+                         problemLine(path, rescue.outcome, motorSettings_.motionMode, true) + "\n";
+    } catch (const std::exception& failure) {
+        farewell_ += "torvan: the edits not saved to " + project +
+                     " could not be kept: " + failure.what() + "\n";
+    }
 }
 
 void TConsoleApp::onResize(finalcut::FResizeEvent* event) {

@@ -35,8 +35,9 @@ public:
     void installDiscoveredPorts();
     const os::PortTable& installedPortTable() const { return table_; }
 
-    void setPort();   // choose the device of portIndex and renew the "COM%d" label
-    void initUart();  // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off
+    void setPort();                // choose the device of portIndex and renew the "COM%d" label
+    std::string portName() const;  // "COM1" of the port chosen
+    void initUart();               // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off
     void sendByte(uint16_t value);
     // The bytes of one frame back to back, handed to the device in one write where it
     // takes them; what the device does not take is dropped, as sendByte drops a byte.
@@ -69,7 +70,6 @@ public:
     uint64_t deviceWrites() const { return device_.writeCalls(); }
 
 private:
-    std::string portName() const;
     std::string deviceName() const;
     bool openChosen();
     bool ensureOpen();
