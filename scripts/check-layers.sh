@@ -2,9 +2,11 @@
 # Fails when a folder includes a folder above it, or an include of the project does not
 # name its folder ("serial/trace.h", never "trace.h"). The includes run one way:
 #   app -> editors, manual -> ui -> serial -> data -> os, and app -> control -> os; the
-#   virtual controller stands beside the console and shares only the wire (its bytes and
-#   its frames' names) and the clock; the fuzz targets reach only the file readers, the help file's forms and the
-#   control socket's commands.
+#   input pipeline (app/input) is below the rest of app, which it reaches only for the
+#   status line's keys and their commands; the virtual controller stands beside the
+#   console and shares only the wire (its bytes and its frames' names) and the clock; the
+#   fuzz targets reach only the file readers, the help file's forms and the control
+#   socket's commands.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,6 +14,7 @@ cd "$root"
 # What each folder may include: a folder, or one header by its path.
 declare -A allowed=(
   [app]="app editors manual ui serial control data os"
+  [app/input]="app/input app/app_commands.h app/menus.h manual ui serial data os"
   [control]="control os"
   [editors]="editors ui serial data os"
   [manual]="manual ui serial data os"
