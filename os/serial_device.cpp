@@ -52,7 +52,7 @@ std::string openReason(int error, const std::string& path) {
         return permissionReason(path);
     case EBUSY:
     case EWOULDBLOCK:
-        return "busy (another program holds it)";
+        return DEVICE_BUSY;
     case ENOENT:
     case ENODEV:
     case ENXIO:

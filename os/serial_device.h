@@ -41,6 +41,9 @@
 
 namespace os {
 
+// The detail of an open refused because another program holds the device.
+constexpr const char* DEVICE_BUSY = "busy (another program holds it)";
+
 enum class IoProblem : uint8_t {
     None,
     TimedOut,

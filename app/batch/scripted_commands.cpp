@@ -7,13 +7,20 @@
 #include "app/batch/stderr_report.h"
 #include "app/exit_codes.h"
 #include "data/file_state.h"
+#include "data/macro_path.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
 #include "data/project_commands.h"
 #include "data/project_file.h"
 #include "data/settings_file.h"
 #include "data/step_table.h"
+#include "editors/path_legend.h"
+#include "os/port_holder.h"
+#include "os/serial_device.h"
+#include "os/wire.h"
 #include "serial/controller_protocol.h"
+#include "serial/exchange_messages.h"
+#include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
 #include "serial/table_download.h"
 
@@ -59,6 +66,86 @@ bool loadedHere(Project& project, const std::string& projectFile, MotorSettings&
     return true;
 }
 
+// A word a shell takes as it is, or else the word in single quotes.
+std::string shellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "abcdefghijklmnopqrstuvwxyz"
+                                            "0123456789_./:@%+=,-") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+bool hasControlBytes(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+// After an open refused as busy: who holds the port, and how to reach it where it listens.
+// socketCommand: the control socket's words for what this run meant to do; empty for none.
+void tellHolder(const ControllerLink& link, const PortChoice& port,
+                const std::string& socketCommand) {
+    const Status problem = link.linkProblem();
+    if (problem.ok() || problem.detail.find(os::DEVICE_BUSY) == std::string::npos) return;
+    const auto& devices = link.installedPortTable().devices;
+    const std::size_t index = std::size_t(port.index);
+    if (index >= devices.size()) return;
+    const auto holder = os::findPortHolder(devices[index]);
+    if (!holder) return;
+    const std::string name = link.portName() + " is held by " +
+                             (hasControlBytes(holder->program) ? "a program" : holder->program) +
+                             " (pid " + std::to_string(holder->pid) + ")";
+    // A path with control bytes would be obeyed by the terminal, not shown.
+    if (socketCommand.empty() || holder->controlPath.empty() ||
+        hasControlBytes(holder->controlPath)) {
+        failed(name + ".");
+        return;
+    }
+    failed(name + "; send it the command with: torvan --control " + shellWord(holder->controlPath) +
+           " " + shellWord(socketCommand));
+}
+
+std::string socketCommandOf(const ScriptedRun& run) {
+    const std::string item = std::to_string(run.index + 1);
+    switch (run.action) {
+    case ScriptedAction::RunMacro:
+        return "run macro " + item;
+    case ScriptedAction::RunPosition:
+        return "run position " + item;
+    case ScriptedAction::GoZero:
+        return "zero";
+    case ScriptedAction::Stop:
+        break;
+    }
+    return "stop";
+}
+
+// What the controller runs is what it holds, which this run cannot read back: the project
+// named is taken to be that one, and the estimate says whose table it is.
+std::string estimateLine(const ScriptedRun& run, const Project& project,
+                         const MotorSettings& settings) {
+    const std::string name = "Macro " + std::to_string(run.index + 1);
+    if (run.projectFile.empty())
+        return name + ": no estimate (--project names the project downloaded)";
+    const StepTable& table = project.stepTable;
+    const int64_t units =
+        runTime(macroPathSteps(table, settings, run.index, table.macroLength[run.index]));
+    return name + ": about " + runTimeText(units) +
+           (settings.periodicity ? " a run (it repeats)" : "") + ", by the table of " +
+           run.projectFile;
+}
+
+// As F2 and F6 send it: one byte, no reply to wait for.
+bool sendOneByte(ControllerLink& link, uint8_t command) {
+    link.sendByte(command);
+    if (link.linkProblem().ok()) return true;
+    reportCommunicationError(link, msgCommunicationError);
+    return false;
+}
+
 int outcome(const StderrReport& report) {
     if (report.confirmed()) return EXIT_DONE;
     if (!report.reported()) failed("The controller gave no answer that confirms the transfer.");
@@ -83,6 +170,7 @@ int scriptedDownload(ControllerLink& link, const std::string& projectFile, const
     setExchangeReporter(&report);
     sendStepTable(link, project.stepTable, mode, report);
     setExchangeReporter(nullptr);
+    if (!report.confirmed()) tellHolder(link, port, {});
     link.closeUart();
     return outcome(report);
 }
@@ -111,6 +199,7 @@ int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
     setExchangeReporter(&report);
     sendSettings(link, settings);
     setExchangeReporter(nullptr);
+    if (!report.confirmed()) tellHolder(link, port, {});
     link.closeUart();
     return outcome(report);
 }
@@ -128,4 +217,38 @@ int scriptedPrint(const std::string& projectFile) {
     for (const std::string& line : projectListing(project.stepTable, settings))
         std::printf("%s\n", line.c_str());
     return EXIT_DONE;
+}
+
+int scriptedRun(ControllerLink& link, const ScriptedRun& run, const PortChoice& port) {
+    Project project;
+    startUp(link, project, port);
+    MotorSettings settings;
+    readSettingsFile(settings);
+    if (!run.projectFile.empty() && !loadProject(project, run.projectFile, settings.motionMode)) {
+        link.closeUart();
+        return EXIT_FAILED;
+    }
+    StderrReport report;
+    setExchangeReporter(&report);
+    bool done = false;
+    switch (run.action) {
+    case ScriptedAction::RunMacro:
+    case ScriptedAction::RunPosition: {
+        const bool macro = run.action == ScriptedAction::RunMacro;
+        // A silent controller is reported by the exchange itself.
+        done = startStored(link, macro ? DEV_RUN_MACRO : DEV_RUN_POSITION, uint16_t(run.index));
+        if (done && macro) std::printf("%s\n", estimateLine(run, project, settings).c_str());
+        break;
+    }
+    case ScriptedAction::GoZero:
+        done = sendOneByte(link, DEV_GO_ZERO);
+        break;
+    case ScriptedAction::Stop:
+        done = sendOneByte(link, DEV_STOP);
+        break;
+    }
+    setExchangeReporter(nullptr);
+    if (!done) tellHolder(link, port, socketCommandOf(run));
+    link.closeUart();
+    return done ? EXIT_DONE : EXIT_FAILED;
 }

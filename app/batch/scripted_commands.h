@@ -19,6 +19,21 @@ int scriptedDownload(ControllerLink& link, const std::string& projectFile, const
 // torvan.stp's settings into the controller on the port.
 int scriptedSendSettings(ControllerLink& link, const PortChoice& port);
 
+// What a line starts on the controller without the screen, as F5, F4, F2 and F6 do.
+enum class ScriptedAction { RunMacro, RunPosition, GoZero, Stop };
+
+struct ScriptedRun {
+    ScriptedAction action = ScriptedAction::Stop;
+    int index = 0;  // 0..9, the item numbered index + 1 on the screen
+    // For a macro: the project whose table gives the estimate; none, no estimate.
+    std::string projectFile;
+};
+
+// The run's command bytes to the controller on the port; a started macro's estimate on
+// standard output. When another program holds the port, it is named, and the command to
+// hand it through its control socket where it has one.
+int scriptedRun(ControllerLink& link, const ScriptedRun& run, const PortChoice& port);
+
 // The project file loaded as the console would load it here, nothing sent: whether it
 // loads, with the reason when not.
 int scriptedCheck(const std::string& projectFile);
