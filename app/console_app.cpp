@@ -1,6 +1,9 @@
 #include "app/console_app.h"
 
+#include <signal.h>
+
 #include <cstring>
+#include <exception>
 
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
@@ -19,9 +22,11 @@
 #include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
+#include "data/file_problem.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
+#include "data/rescue_file.h"
 #include "data/settings_file.h"
 #include "editors/macro_editor.h"
 #include "editors/motor_setup.h"
@@ -41,6 +46,7 @@
 #include "ui/exec_dialog.h"
 #include "ui/out_of_memory.h"
 #include "ui/terminal_glyph.h"
+#include "ui/visible_text.h"
 
 namespace {
 
@@ -167,10 +173,7 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
 }
 
 void TConsoleApp::processExternalUserEvent() {
-    if (const int signal = os::terminationSignal()) {
-        endOnSignal(signal);
-        return;
-    }
+    if (endsOnSignal()) return;
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
     bool acted = titleRow_->dropNoticeAfterKey();
@@ -183,6 +186,9 @@ void TConsoleApp::processExternalUserEvent() {
             bar->redraw();
         }
         handleCommand(cm);
+        // A signal during a command that blocked, a download, found no wait to end: the
+        // next one would be for a key.
+        if (endsOnSignal()) return;
         titleRow_->refresh();
         acted = true;
     }
@@ -286,13 +292,46 @@ void TConsoleApp::quitApp() {
     posted_.push_back(cmQuit);
 }
 
+bool TConsoleApp::endsOnSignal() {
+    const int signal = os::terminationSignal();
+    if (signal) endOnSignal(signal);
+    return signal != 0;
+}
+
 void TConsoleApp::endOnSignal(int signal) {
-    // As Quit ends, without its dialogs: every open loop returns, nothing is saved, and the
-    // destructors give the device and the terminal back.
+    // As Quit ends, without its dialogs: every open loop returns, and the destructors give
+    // the device and the terminal back. A hang-up or the system's request to end is not the
+    // operator's choice, as Ctrl-C at the start would be: an edited table is kept aside.
     if (isQuit()) return;
     posted_.clear();
     link_.dropDtr();
+    if (signal == SIGHUP || signal == SIGTERM) rescueEdits();
     exit(128 + signal);
+}
+
+void TConsoleApp::endAfterFault(const std::string& fault) {
+    farewell_ += "torvan: internal fault, the console ended: " + fault + "\n";
+    posted_.clear();
+    link_.dropDtr();
+    rescueEdits();
+}
+
+void TConsoleApp::rescueEdits() {
+    if (project_.fileEdited != 1) return;
+    const std::string project = visibleText(project_.projectPath).toString();
+    try {
+        const Rescue rescue = rescueProject(project_, motorSettings_.motionMode);
+        const std::string path = visibleText(rescue.path).toString();
+        if (rescue.outcome.ok())
+            farewell_ +=
+                "torvan: the edits not saved to " + project + " are kept in " + path + ".\n";
+        else
+            farewell_ += "torvan: the edits not saved to " + project + " could not be kept: " +
+                         problemLine(path, rescue.outcome, motorSettings_.motionMode, true) + "\n";
+    } catch (const std::exception& failure) {
+        farewell_ += "torvan: the edits not saved to " + project +
+                     " could not be kept: " + failure.what() + "\n";
+    }
 }
 
 void TConsoleApp::onResize(finalcut::FResizeEvent* event) {

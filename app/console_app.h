@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "app/menus.h"
 #include "app/title_text.h"
@@ -38,6 +39,13 @@ public:
     // Puts what was drawn on the terminal now, for views shown while the program blocks.
     void updateScreen();
 
+    // After an exception ended the session, described by fault: DTR off and an edited
+    // table rescued. The loop is not run again.
+    void endAfterFault(const std::string& fault);
+    // The lines for standard error once the terminal is given back: the fault that ended
+    // the session, and where an edited table went. Empty after Quit.
+    const std::string& farewell() const { return farewell_; }
+
 private:
     void onKeyDown(finalcut::FKeyEvent* event) override;
     void onResize(finalcut::FResizeEvent* event) override;
@@ -45,7 +53,9 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    bool endsOnSignal();  // whether a signal came, after which the loops end
     void endOnSignal(int signal);
+    void rescueEdits();
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
     StartedSink startedSink();  // the title row's run monitor
@@ -69,4 +79,5 @@ private:
     std::deque<int> posted_;               // commands waiting for the main loop
     std::unique_ptr<TerminalStopWatcher> stopWatcher_;
     DialogRecords records_;  // for the whole run: what a dialog gave back outlives it
+    std::string farewell_;
 };

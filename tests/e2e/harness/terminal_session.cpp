@@ -205,6 +205,11 @@ testing::AssertionResult TerminalSession::clickText(std::string_view text, Mouse
     return click(*at, button);
 }
 
+void TerminalSession::hangUp() {
+    child_.hangUp();
+    outputClosed_ = true;
+}
+
 std::optional<ExitStatus> TerminalSession::waitForExit(Duration bound) {
     const auto deadline = Clock::now() + bound;
     for (;;) {

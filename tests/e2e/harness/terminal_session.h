@@ -73,6 +73,8 @@ public:
     void sendBytes(std::string_view bytes);
     // The terminal and the program's window take the new size; wait for the redraw.
     void resize(int rows, int cols);
+    // The terminal goes away under the program, which gets SIGHUP; nothing is read after.
+    void hangUp();
 
     // Fail when the program has not switched mouse reporting on.
     [[nodiscard]] testing::AssertionResult mousePress(Pos pos, MouseButton button);
