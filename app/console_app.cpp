@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
@@ -14,9 +15,8 @@
 #include "app/fixed_label.h"
 #include "app/help/about_box.h"
 #include "app/help/open_help.h"
-#include "app/keyboard_input.h"
+#include "app/input/input_pipeline.h"
 #include "app/menus.h"
-#include "app/mouse_filter.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
 #include "app/title_row.h"
@@ -99,7 +99,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
             moves_.stopTurn();
             if (!modalDialogOpen()) posted_.push_back(cmStop);
         });
-    setStopWatcher(stopWatcher_.get());
+    link_.stopWatch.setWatcher(stopWatcher_.get());
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
     reporter.shareRow(titleRow_.get());
     link_.setSendListener([this] { titleRow_->commandSent(); });
@@ -134,7 +134,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
 
 TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
-    setStopWatcher(nullptr);
+    link_.stopWatch.setWatcher(nullptr);
     link_.setPortLabelSink(nullptr);
     reporter.shareRow(nullptr);
     link_.setSendListener(nullptr);
@@ -176,8 +176,11 @@ void TConsoleApp::processExternalUserEvent() {
     if (endsOnSignal()) return;
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
-    bool acted = titleRow_->dropNoticeAfterKey();
-    acted = passOnHeldInput() || acted;
+    // The library holds back a redraw that follows its last one closely, and the loop then
+    // rests until the next key or timer: a resize would show only a whole beat later.
+    bool acted = std::exchange(resized_, false);
+    acted = titleRow_->dropNoticeAfterKey() || acted;
+    acted = (stopWatcher_ && stopWatcher_->passOnHeldInput()) || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -344,6 +347,7 @@ void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
     finalcut::FApplication::onResize(event);
     layOut();
     desktop_->redraw();
+    resized_ = true;
 }
 
 void TConsoleApp::layOut() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/input/keyboard_input.h"
 #include "app/menus.h"
 #include "app/title_text.h"
 #include "data/file_state.h"
@@ -22,13 +23,14 @@
 class ControllerLink;
 class Desktop;
 class FixedLabel;
-class TerminalStopWatcher;
 class TitleRow;
 
-class TConsoleApp final : public finalcut::FApplication {
+class TConsoleApp final : public finalcut::FApplication, public HeldInputOwner {
 public:
     TConsoleApp(int argc, char* argv[], ControllerLink& link);
     ~TConsoleApp() override;
+
+    const TerminalStopWatcher* heldInput() const override { return stopWatcher_.get(); }
 
     // Every menu item, status-line key and function key arrives here. The filter acts on
     // it at once; the dispatcher runs it from the main loop, and ignores it while a modal
@@ -67,6 +69,7 @@ private:
     os::Joystick joystick_;
     char titleText_[TITLE_TEXT_SIZE] = {};
     int16_t helpOpen_ = 0;
+    bool resized_ = false;  // laid out again, not yet on the terminal
     EditorPosition editorPosition_;
     Project project_;              // the step table with its file state and paths
     MotorSettings motorSettings_;  // read from torvan.stp at start, changed by the Setup

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "app/batch/scripted_commands.h"
+#include "app/bounded_window_size.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
 #include "app/fault_description.h"
+#include "app/input/library_replacements.h"
 #include "app/screen_size.h"
 #include "app/themes.h"
 #include "os/crash_release.h"
@@ -143,6 +145,21 @@ int runConsole(ControllerLink& link, char* program) {
         return EXIT_NO_TERMINAL;
     }
     if (!screenLargeEnough()) return EXIT_USAGE;
+    // Said before the screen is drawn over it; a terminal with an alternate screen shows it
+    // again at the end.
+    const ReplacementCheck replacements = checkLibraryReplacements();
+    for (const std::string& lost : replacements.lost) {
+        link.trace.event(lost);
+        std::fprintf(stderr, "torvan: %s\n", lost.c_str());
+    }
+    if (replacements.refuse) {
+        const char* refusal =
+            "the console does not start: a Stop must not wait on the wall clock "
+            "(the README names the supported platform)";
+        link.trace.event(refusal);
+        std::fprintf(stderr, "torvan: %s\n", refusal);
+        return EXIT_NO_TERMINAL;
+    }
     // Before the screen library starts, which writes while the terminal is still cooked,
     // and given back after the library has put back what it found.
     const os::TerminalSettingsKept terminal(STDIN_FILENO, STDOUT_FILENO);
@@ -153,6 +170,7 @@ int runConsole(ControllerLink& link, char* program) {
     char* screenArgs[] = {program, noQueries, nullptr};
     int status = EXIT_DONE;
     std::string farewell;
+    boundWindowSize();
     try {
         TConsoleApp app(2, screenArgs, link);
         try {

@@ -58,7 +58,7 @@ void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_
                              low8(distX >> 8), low8(distX), low8(distY >> 8), low8(distY)};
     static_assert(sizeof frame == MOVE_FRAME_SIZE);
     link.sendBytes(frame, sizeof frame);
-    const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
+    const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
     link.recvByte();
 }
 
@@ -68,11 +68,11 @@ bool startStored(ControllerLink& link, uint8_t command, uint16_t index) {
     uint16_t reply;
     {
         // A stop byte now would be read as the index.
-        const StopPlaceScope stopAfterIndex(StopPlace::Owed);
+        const StopPlaceScope stopAfterIndex(link.stopWatch, StopPlace::Owed);
         reply = link.recvByte();
     }
     if (reply == RECV_TIMEOUT) {
-        sendOwedStops();
+        link.stopWatch.sendOwedStops();
         reportCommunicationError(link, msgCommunicationError);
         return false;
     }
@@ -80,9 +80,9 @@ bool startStored(ControllerLink& link, uint8_t command, uint16_t index) {
     std::array<uint8_t, INDEX_FRAME_SIZE> frame;
     frame.fill(low8(index));
     link.sendBytes(frame.data(), frame.size());
-    sendOwedStops();
+    link.stopWatch.sendOwedStops();
     {
-        const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
+        const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
         reply = link.recvByte();
     }
     if (reply != RECV_TIMEOUT) return true;

@@ -75,7 +75,7 @@ std::optional<DownloadOutcome> sendBlocks(ControllerLink& link, const TableImage
 DownloadOutcome sendStepTable(ControllerLink& link, const StepTable& table, MotionMode mode,
                               WaitIndicator& wait) {
     // A stop byte amid the blocks would be taken for table data.
-    const StopPlaceScope stopKept(StopPlace::Kept, [&wait] { wait.stopFollows(); });
+    const StopPlaceScope stopKept(link.stopWatch, StopPlace::Kept, [&wait] { wait.stopFollows(); });
     if (!openAcknowledgedTransfer(link, DEV_DOWNLOAD)) return DownloadOutcome::CommandRefused;
     os::delayMs(ACKNOWLEDGE_PAUSE_MS);
     wait.show();

@@ -39,6 +39,8 @@ void TerminalSession::resize(int rows, int cols) {
     child_.resize(rows, cols);
 }
 
+void TerminalSession::resizeWindowOnly(int rows, int cols) { child_.resize(rows, cols); }
+
 bool TerminalSession::pump(Duration timeout) {
     sendToProgram();
     if (outputClosed_) return false;
@@ -165,6 +167,8 @@ void TerminalSession::sendBytes(std::string_view bytes) {
     toProgram_ += bytes;
     sendToProgram();
 }
+
+void TerminalSession::writeOverScreen(std::string_view bytes) { terminal_.feed(bytes); }
 
 testing::AssertionResult TerminalSession::mouseButton(Pos pos, MouseButton button, bool pressed) {
     const char* action = pressed ? "press" : "release";
