@@ -259,6 +259,20 @@ IoResult SerialDevice::writeByte(uint8_t byte, int timeoutMs) {
     return write(&byte, 1, written, timeoutMs);
 }
 
+bool SerialDevice::waitUntilSent(int timeoutMs) {
+    if (fd_ < 0) return false;
+    const auto deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued == 0) break;
+        if (MonotonicClock::now() >= deadline) return false;
+        delayMs(1);
+    }
+    // The byte in the transmitter and the one waiting for it.
+    delayMs(int(2 * LINE_BYTE_NANOSECONDS / 1'000'000) + 1);
+    return true;
+}
+
 IoResult SerialDevice::discardInput(std::vector<uint8_t>& discarded) {
     if (fd_ < 0) return vanished(EBADF);
     // A bound, so a device that streams without end cannot hold the caller.

@@ -141,7 +141,7 @@ std::string estimateLine(const ScriptedRun& run, const Project& project,
 // As F2 and F6 send it: one byte, no reply to wait for.
 bool sendOneByte(ControllerLink& link, uint8_t command) {
     link.sendByte(command);
-    if (link.linkProblem().ok()) return true;
+    if (link.waitUntilSent()) return true;
     reportCommunicationError(link, msgCommunicationError);
     return false;
 }

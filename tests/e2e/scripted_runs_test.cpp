@@ -18,6 +18,7 @@
 #include "harness/piped_run.h"
 #include "os/control_socket.h"
 #include "tests/e2e/controller_console.h"
+#include "tests/support/trace_lines.h"
 
 namespace e2e {
 namespace {
@@ -99,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                 ""},
         RunCase{"GoZero", {"--go-zero"}, {0x05}, ""}, RunCase{"Stop", {"--stop"}, {0x0B}, ""}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The trace of a run is the console's: the open, each frame with its reply, the close.
+TEST_F(ScriptedRun, TheTraceShowsTheRunsFramesBetweenTheOpenAndTheClose) {
+    workDir.write("torvan.stp", kSameTimeSettings);
+    ASSERT_TRUE(endedWith(run({"--trace", "run.trace", "--run-position", "2"}), 0));
+    ASSERT_TRUE(endedWith(run({"--trace", "run.trace", "--stop"}), 0));
+    std::vector<std::string> traced;
+    for (const std::string& line : traceLines(workDir.read("run.trace").value_or("")))
+        if (line.rfind("#", 0) != 0) traced.push_back(line);
+    const std::string device = controller->slavePath();
+    ASSERT_EQ(traced.size(), 7u) << testing::PrintToString(traced);
+    EXPECT_EQ(traced[0].rfind("T  open COM1 " + device + ": 9600 8N1, ", 0), 0u) << traced[0];
+    EXPECT_EQ(traced[1], "T  TX RUN_POSITION  RX 0x37 after D ms  | 07");
+    EXPECT_EQ(traced[2],
+              "T  TX POSITION_INDEX 1 (position 2)  RX 0x37 after D ms  | 01 01 01 01 01");
+    EXPECT_EQ(traced[3], "T  close COM1 " + device);
+    EXPECT_EQ(traced[5], "T  TX STOP  | 0B");
+    EXPECT_EQ(traced[6], "T  close COM1 " + device);
+}
 
 // The estimate is the path view's, as --print lists it, of the table named.
 TEST_F(ScriptedRun, RunMacroPrintsTheEstimateOfTheProjectNamed) {
@@ -229,9 +249,11 @@ TEST_P(HeldPort, TheRunNamesTheConsoleAndItsControlSocket) {
         EXPECT_EQ(macro.err, busy + "COM1 is held by torvan (pid " + pid + ").\n");
         EXPECT_EQ(stop.err, busy + "COM1 is held by torvan (pid " + pid + ").\n");
     } else {
+        std::string socket = workDir.pathOf(c.socket);
+        if (socket.find('\'') != std::string::npos)
+            socket = "'" + socket.replace(socket.find('\''), 1, "'\\''") + "'";
         const std::string reach = "COM1 is held by torvan (pid " + pid +
-                                  "); send it the command with: torvan --control " +
-                                  workDir.pathOf(c.socket);
+                                  "); send it the command with: torvan --control " + socket;
         EXPECT_EQ(macro.err, busy + reach + " 'run macro 3'\n");
         EXPECT_EQ(stop.err, busy + reach + " stop\n");
     }
@@ -248,6 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
         HolderCase{"SocketOption", {}, {"--control", "line.sock"}, "line.sock"},
         HolderCase{"SocketOptionAfterAnEqualsSign", {}, {"--control=ctl/a.sock"}, "ctl/a.sock"},
         HolderCase{"SocketVariable", {{"TORVAN_CONTROL", "env.sock"}}, {}, "env.sock"},
+        HolderCase{
+            "APathTheShellTakesQuoted", {}, {"--control", "it's here.sock"}, "it's here.sock"},
         HolderCase{"TheOptionWins",
                    {{"TORVAN_CONTROL", "env.sock"}},
                    {"--control", "opt.sock"},
