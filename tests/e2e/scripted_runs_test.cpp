@@ -35,14 +35,6 @@ std::string projectText() {
     return text;
 }
 
-testing::AssertionResult endedWith(const PipedRun& run, int code) {
-    if (run.status && *run.status == ExitStatus::exited(code)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << (run.status ? run.status->describe() : "still running")
-                                       << ", not exit code " << code << "\nstdout:\n"
-                                       << run.out << "\nstderr:\n"
-                                       << run.err;
-}
-
 class ScriptedRun : public ControllerConsoleTest {
 protected:
     PipedRun run(std::vector<std::string> arguments, Environment environment = {}) {
