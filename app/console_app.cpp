@@ -174,6 +174,7 @@ void TConsoleApp::processExternalUserEvent() {
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
     bool acted = titleRow_->dropNoticeAfterKey();
+    acted = titleRow_->followWindows() || acted;
     acted = passOnHeldInput() || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();

@@ -96,6 +96,12 @@ void TitleRow::giveBack() {
     if (label_) label_->showNow();
 }
 
+bool TitleRow::followWindows() {
+    if (crossedByWindow() == crossed_) return false;
+    show();
+    return true;
+}
+
 // The loop puts the change on the terminal in the timer's own pass.
 void TitleRow::onTimer(finalcut::FTimerEvent*) {
     if (runText().empty())
@@ -120,8 +126,30 @@ finalcut::FString TitleRow::currentText() const {
                     std::string(", ") + motionModeName(settings_.motionMode), room);
 }
 
+// Any window but the fixed labels, its shadow included, on the row's part of the screen.
+bool TitleRow::crossedByWindow() const {
+    const auto* windows = finalcut::FVTerm::getWindowList();
+    if (!windows) return false;
+    // The row's place is the desktop's; a window's is the terminal's.
+    const int row = desktop_->getTermY() - 1 + row_;
+    const int from = desktop_->getTermX() - 1 + from_;
+    const int to = from + room_ - 1;
+    for (auto* entry : *windows) {
+        auto* window = dynamic_cast<finalcut::FWidget*>(entry);
+        if (!window || dynamic_cast<FixedLabel*>(window) || !window->isVisible() ||
+            !window->isShown())
+            continue;
+        const finalcut::FRect& area = window->getTermGeometryWithShadow();
+        if (area.getY1() <= row && row <= area.getY2() && area.getX1() <= to &&
+            from <= area.getX2())
+            return true;
+    }
+    return false;
+}
+
 void TitleRow::show() {
-    const finalcut::FString text = room_ >= MIN_ROOM && !lent_ ? currentText() : "";
+    crossed_ = crossedByWindow();
+    const finalcut::FString text = room_ >= MIN_ROOM && !lent_ && !crossed_ ? currentText() : "";
     const finalcut::FString shown = text.isEmpty() ? text : " " + text + " ";
     const int width = int(finalcut::getColumnWidth(shown));
     const int x = from_ + (room_ - width) / 2;
@@ -134,6 +162,8 @@ void TitleRow::show() {
     if (shown.isEmpty()) return;
     if (!label_) {
         label_ = std::make_unique<FixedLabel>(desktop_, width);
+        // Behind every dialog, so that one opening covers it before the loop hides it.
+        label_->stayBehindWindows();
         label_->place(x, row_);
     }
     label_->setVisibleText(shown);

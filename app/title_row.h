@@ -33,12 +33,16 @@ public:
     void commandSent();  // whatever goes to the controller ends the run's account
     void lend();         // to the waiting notice, until giveBack
     void giveBack();
+    // For every pass of the loop: a window across the row hides it until the window goes.
+    // Whether the row changed.
+    bool followWindows();
 
 private:
     void onTimer(finalcut::FTimerEvent* event) override;
     void endRun();
     std::string runText() const;  // empty when no run is shown
     finalcut::FString currentText() const;
+    bool crossedByWindow() const;
     void show();
 
     finalcut::FWidget* desktop_;
@@ -53,4 +57,5 @@ private:
     std::optional<StartedItem> run_;
     std::chrono::steady_clock::time_point runSince_;
     bool lent_ = false;
+    bool crossed_ = false;  // as last shown
 };

@@ -109,6 +109,21 @@ TEST_F(TitleRow, ShowsTheProjectAndModeAndASaveNoticeThatGoesAtTheNextKey) {
     EXPECT_TRUE(rowShows(", Different time"));
 }
 
+// At 80 x 25 the Setup dialog's last rows cross row 22: the middle gives way to it, the
+// title and the port stay in front, and the middle comes back when the dialog goes.
+TEST_F(TitleRow, AWindowAcrossTheRowHidesItsMiddleUntilItGoes) {
+    startAtTopLevel();
+    ASSERT_TRUE(rowShows("new1.dat, Same time"));
+    chooseMenuItem("Config", "Motor control setup");
+    ASSERT_TRUE(console->waitForText("Step speed:"));
+    EXPECT_TRUE(rowLoses("Same time"));
+    EXPECT_FALSE(rowHas("new1.dat")) << screen().dump();
+    EXPECT_TRUE(rowHas("Stepper Console") && rowHas("COM1")) << screen().dump();
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Step speed:"));
+    EXPECT_TRUE(rowShows("new1.dat, Same time"));
+}
+
 TEST_F(TitleRow, AStartedMacroCountsDownFromItsEstimateUntilStop) {
     loadProject();
     startMacro(2);
