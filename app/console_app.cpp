@@ -11,6 +11,7 @@
 #include "app/fixed_label.h"
 #include "app/help/about_box.h"
 #include "app/help/open_help.h"
+#include "app/key_code_fallbacks.h"
 #include "app/keyboard_input.h"
 #include "app/menus.h"
 #include "app/mouse_filter.h"
@@ -71,6 +72,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
         const os::SignalHold hold;
         initTerminal();
     }
+    escapeBeforeAlt_.emplace();
     installKeyboardInput();
     installTheme();
     fitTheLinuxConsoleFont();
@@ -159,6 +161,14 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
         // The status line's keys are live everywhere and must not reach the menu bar (F10).
         event->accept();
         command(cm);
+        return;
+    }
+    // An xterm not asked for ESC before Alt sets the letter's eighth bit; where no line
+    // takes text that is Alt and the letter, handed on in the next pass as a new key.
+    if (const std::string alt = altSequenceOfEightBitLetter(uint32_t(key));
+        !alt.empty() && !dynamic_cast<finalcut::FLineEdit*>(getFocusWidget())) {
+        event->accept();
+        holdInstead(alt);
         return;
     }
     // Behind a modal dialog the menu bar does not open; the dialog's own hot keys still work.

@@ -6,7 +6,9 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
+#include "app/escape_alt.h"
 #include "app/menus.h"
 #include "app/title_text.h"
 #include "data/file_state.h"
@@ -65,4 +67,5 @@ private:
     std::deque<int> posted_;               // commands waiting for the main loop
     std::unique_ptr<TerminalStopWatcher> stopWatcher_;
     DialogRecords records_;  // for the whole run: what a dialog gave back outlives it
+    std::optional<EscapeBeforeAlt> escapeBeforeAlt_;  // given back before the library's end
 };

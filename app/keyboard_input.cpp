@@ -284,6 +284,8 @@ bool passOnHeldInput() {
     return true;
 }
 
+void holdInstead(const std::string& bytes) { heldInput.push_back({bytes}); }
+
 bool consoleHoldsInput() { return !heldInput.empty() || !heldTail.empty(); }
 
 TerminalStopWatcher::TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,

@@ -2,6 +2,7 @@
 // How the console takes keys from the library's keyboard reader.
 
 #include <functional>
+#include <string>
 
 #include "serial/stop_watch.h"
 
@@ -16,6 +17,10 @@ void installKeyboardInput();
 // when its key time-out runs out. For the loop to call after every pass; whether it handed
 // on anything.
 bool passOnHeldInput();
+
+// A key read that stands for another, given as the terminal's bytes for that one: handed
+// on in its turn after what is held.
+void holdInstead(const std::string& bytes);
 
 // Whether passOnHeldInput has more to hand on: the loop's next pass then does not wait.
 bool consoleHoldsInput();
