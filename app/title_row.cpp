@@ -102,12 +102,14 @@ bool TitleRow::followWindows() {
     return true;
 }
 
-// The loop puts the change on the terminal in the timer's own pass.
+// The loop's own screen update comes only after its next wait, which lasts until the next
+// tick: without this each second would show a second late.
 void TitleRow::onTimer(finalcut::FTimerEvent*) {
     if (runText().empty())
         endRun();
     else
         show();
+    if (label_) label_->showNow();
 }
 
 std::string TitleRow::runText() const {

@@ -174,6 +174,27 @@ TEST_F(TitleRow, ARepeatingMacroSaysSoAndAPositionCountsItsTime) {
     EXPECT_TRUE(rowLoses("Position 2"));
 }
 
+// Each second shows when it begins: the first as long as the next, not a second more.
+TEST_F(TitleRow, TheFirstSecondOfAPositionLastsAsLongAsTheNext) {
+    startAtTopLevel();
+    console->press(Key::F4);
+    ASSERT_TRUE(console->waitForText("Position:"));
+    console->press(Key::Enter);
+    using Clock = std::chrono::steady_clock;
+    const auto shown = [this](const std::string& text) {
+        EXPECT_TRUE(rowShows(text));
+        return Clock::now();
+    };
+    const auto zero = shown("Position 1: 0 s since start");
+    const auto one = shown("Position 1: 1 s since start");
+    const auto two = shown("Position 1: 2 s since start");
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    // The slack is for a busy machine; a late first second is a whole second.
+    EXPECT_LT(ms(one - zero), ms(two - one) + 600) << "0 s, then 1 s, then 2 s";
+}
+
 // A path longer than the room keeps its end; the waiting notice has the row to itself and
 // gives it back.
 TEST_F(TitleRow, TheWaitingNoticeTakesTheRowAndGivesItBack) {
