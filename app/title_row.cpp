@@ -1,6 +1,7 @@
 #include "app/title_row.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/fixed_label.h"
 #include "data/file_state.h"
@@ -122,7 +123,11 @@ std::string TitleRow::runText() const {
 // The one place that reads what the row tells; a notice and a run come before the state.
 finalcut::FString TitleRow::currentText() const {
     const std::size_t room = std::size_t(std::max(0, room_ - 2));  // a blank at each end
-    if (!filed_.empty()) return withPath(project_.projectPath, filed_ + " ", "", room);
+    // The notice names the file alone, however it was chosen; the state after it tells where.
+    if (!filed_.empty()) {
+        const std::string name = std::filesystem::path(project_.projectPath).filename().string();
+        return withPath(name.c_str(), filed_ + " ", "", room);
+    }
     if (const std::string run = runText(); !run.empty()) return finalcut::FString{run};
     return withPath(project_.projectPath, "",
                     std::string(", ") + motionModeName(settings_.motionMode), room);

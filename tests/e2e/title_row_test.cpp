@@ -94,10 +94,19 @@ TEST_F(TitleRow, ShowsTheProjectAndModeAndASaveNoticeThatGoesAtTheNextKey) {
     ASSERT_TRUE(console->waitForText("Name:  new1.dat"));
     console->press(Key::Enter);
     ASSERT_TRUE(rowShows("Saved "));
-    EXPECT_TRUE(rowHas("new1.dat")) << screen().dump();
+    EXPECT_TRUE(rowHas(" Saved new1.dat ")) << "the name alone, as a load says it\n"
+                                            << screen().dump();
     console->press(Key::Right);
     EXPECT_TRUE(rowLoses("Saved "));
     EXPECT_TRUE(rowShows(", Same time"));
+
+    chooseMenuItem("File", "Load settings data from file");
+    ASSERT_TRUE(console->waitForText("Load edited file"));
+    console->type("new1.dat");
+    console->press(Key::Enter);
+    EXPECT_TRUE(rowShows(" Loaded new1.dat ")) << screen().dump();
+    console->press(Key::Right);
+    ASSERT_TRUE(rowShows(", Same time"));
 
     chooseMenuItem("Config", "Motor control setup");
     ASSERT_TRUE(console->waitForText("Step speed:"));
