@@ -59,6 +59,7 @@ void sendStepTable(ControllerLink& link, const StepTable& table, MotionMode mode
     wait.show();
     const TableImage image = tableImage(table, mode);
     const uint8_t checksum = tableChecksum(image);
+    link.trace.expectChecksum(checksum);
     if (!sendBlocks(link, image, wait)) return;
 
     const uint16_t answer = link.recvByte();
