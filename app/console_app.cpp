@@ -13,6 +13,7 @@
 #include "app/help/open_help.h"
 #include "app/key_code_fallbacks.h"
 #include "app/keyboard_input.h"
+#include "app/loop_pass.h"
 #include "app/menus.h"
 #include "app/mouse_filter.h"
 #include "app/port_selection.h"
@@ -84,6 +85,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
     titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_);
+    setPassDueCheck([this] { return titleRow_->windowsMoved(); });
     layOut();
     desktop_->show();
     setExchangeReporter(&reporter);
@@ -129,6 +131,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
 }
 
 TConsoleApp::~TConsoleApp() {
+    setPassDueCheck(nullptr);
     setExchangeReporter(nullptr);
     setStopWatcher(nullptr);
     link_.setPortLabelSink(nullptr);

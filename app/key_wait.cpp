@@ -8,6 +8,8 @@
 // hand on one a pass, and a timer due among them would act as if the later ones had not
 // come.
 //
+// A pass the program asks for comes at once as well.
+//
 // The library also runs a pass of its loop at most every 5 ms and calls the program's hook
 // between passes without pause: the loop spun through those 5 ms after every key, reading
 // the clock. Here every pass is due, and the loop rests in this wait.
@@ -18,8 +20,10 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "app/keyboard_input.h"
+#include "app/loop_pass.h"
 
 namespace {
 
@@ -46,7 +50,11 @@ const TimerView& timerView() {
     return *view;
 }
 
+std::function<bool()> passDue;
+
 }  // namespace
+
+void setPassDueCheck(std::function<bool()> due) { passDue = std::move(due); }
 
 namespace finalcut {
 
@@ -55,7 +63,7 @@ bool FKeyboard::isKeyPressed(uInt64 blocking_time) {
     using std::chrono::microseconds;
     auto wait = microseconds(blocking_time);
     bool waitsForHeldKey = false;
-    if (heldKeyTimedOut || consoleHoldsInput()) {
+    if (heldKeyTimedOut || consoleHoldsInput() || (passDue && passDue())) {
         wait = microseconds(0);
     } else if (fifo_offset > 0) {
         const auto heldFor =

@@ -97,8 +97,10 @@ void TitleRow::giveBack() {
     if (label_) label_->showNow();
 }
 
+bool TitleRow::windowsMoved() const { return crossedByWindow() != crossed_; }
+
 bool TitleRow::followWindows() {
-    if (crossedByWindow() == crossed_) return false;
+    if (!windowsMoved()) return false;
     show();
     return true;
 }

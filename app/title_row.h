@@ -36,6 +36,7 @@ public:
     // For every pass of the loop: a window across the row hides it until the window goes.
     // Whether the row changed.
     bool followWindows();
+    bool windowsMoved() const;  // whether followWindows has a change to make
 
 private:
     void onTimer(finalcut::FTimerEvent* event) override;
