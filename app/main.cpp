@@ -48,7 +48,7 @@ void printHelp() {
         "  --high-contrast     hot keys, texts and focused items in colours that stand out\n"
         "                      (also TORVAN_HIGH_CONTRAST=1)\n"
         "  -V, --version       show the version\n"
-        "  --help              show this text\n"
+        "  -h, --help          show this text\n"
         "An option's value may also follow it after '=' (--port=COM2).\n"
         "\n"
         "TORVAN_COM1 .. TORVAN_COM4 name the device of each COM port; when any of them is\n"

@@ -433,6 +433,17 @@ TEST_F(ScriptedCommand, VersionIsTheProjectsOwn) {
     }
 }
 
+// Both spellings show the same text, and it names the short ones beside the long.
+TEST_F(ScriptedCommand, HelpListsTheShortOptionsItTakes) {
+    const PipedRun longHelp = run({"--help"});
+    const PipedRun shortHelp = run({"-h"});
+    ASSERT_TRUE(endedWith(longHelp, 0));
+    ASSERT_TRUE(endedWith(shortHelp, 0));
+    EXPECT_EQ(shortHelp.out, longHelp.out);
+    for (const char* option : {"  -h, --help ", "  -V, --version "})
+        EXPECT_NE(longHelp.out.find(option), std::string::npos) << option << "\n" << longHelp.out;
+}
+
 TEST_F(ScriptedCommand, AnOptionTakesItsValueAfterAnEqualsSignAndThePortADevicePath) {
     workDir.write("torvan.stp", kSameTimeSettings);
     workDir.write("job1.dat", projectText(false));
