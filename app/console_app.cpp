@@ -243,7 +243,10 @@ void TConsoleApp::handleCommand(int cm) {
         downloadTable(link_, project_.stepTable, motorSettings_);
         break;
     case cmEditMacros:
-        editMacros(project_, editorPosition_, motorSettings_, records_);
+        if (const std::string notice =
+                editMacros(project_, editorPosition_, motorSettings_, records_);
+            !notice.empty())
+            titleRow_->tell(notice);
         break;
     case cmEditPositions:
         editPositions(project_, editorPosition_, records_);

@@ -51,14 +51,24 @@ void TitleRow::refresh() { show(); }
 
 void TitleRow::noteFiled(const std::string& what) {
     filed_ = what;
+    told_.clear();
+    filedAt_ = getCurrentTime();
+    show();
+}
+
+void TitleRow::tell(const std::string& notice) {
+    told_ = notice;
+    filed_.clear();
     filedAt_ = getCurrentTime();
     show();
 }
 
 bool TitleRow::dropNoticeAfterKey() {
-    if (filed_.empty() || finalcut::FKeyboard::getInstance().getKeyPressedTime() <= filedAt_)
+    if ((filed_.empty() && told_.empty()) ||
+        finalcut::FKeyboard::getInstance().getKeyPressedTime() <= filedAt_)
         return false;
     filed_.clear();
+    told_.clear();
     show();
     return true;
 }
@@ -125,6 +135,7 @@ std::string TitleRow::runText() const {
 // The one place that reads what the row tells; a notice and a run come before the state.
 finalcut::FString TitleRow::currentText() const {
     const std::size_t room = std::size_t(std::max(0, room_ - 2));  // a blank at each end
+    if (!told_.empty()) return visibleText(told_);
     // The notice names the file alone, however it was chosen; the state after it tells where.
     if (!filed_.empty()) {
         const std::string name = std::filesystem::path(project_.projectPath).filename().string();

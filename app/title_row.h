@@ -28,6 +28,8 @@ public:
     void refresh();
     // what: "Loaded" or "Saved"; it stays until the next key or click is read.
     void noteFiled(const std::string& what);
+    // A notice of its own words, which stays as long.
+    void tell(const std::string& notice);
     bool dropNoticeAfterKey();  // for every pass of the loop: whether it went
     void runStarted(bool macro, int index);
     void commandSent();  // whatever goes to the controller ends the run's account
@@ -54,6 +56,7 @@ private:
     int room_ = 0;
     int row_ = 0;
     std::string filed_;
+    std::string told_;
     std::chrono::system_clock::time_point filedAt_{};  // the clock the library stamps keys with
     std::optional<StartedItem> run_;
     std::chrono::steady_clock::time_point runSince_;
