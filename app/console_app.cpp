@@ -55,6 +55,11 @@ bool isMetaLetter(finalcut::FKey key) {
            (key >= finalcut::FKey::Meta_A && key <= finalcut::FKey::Meta_A + 25);
 }
 
+bool isPlainLetter(finalcut::FKey key) {
+    const auto code = uint32_t(key);
+    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+}
+
 bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
     if (!window) return false;
     for (const auto& accelerator : window->getAcceleratorList())
@@ -160,6 +165,7 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
     // in typed-ahead "20<Tab>30" the 30 would land in the field that Tab just left.
     if (getKeyboardWidget() != getFocusWidget()) setKeyboardWidget(getFocusWidget());
     const finalcut::FKey key = event->key();
+    const bool afterEscape = escapeCameJustBefore();
     if (const int cm = statusKeyCommand(key)) {
         // The status line's keys are live everywhere and must not reach the menu bar (F10).
         event->accept();
@@ -172,6 +178,14 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
         !alt.empty() && !dynamic_cast<finalcut::FLineEdit*>(getFocusWidget())) {
         event->accept();
         holdInstead(alt);
+        return;
+    }
+    // At the top level a letter does nothing of its own: right after a lone Esc it is Alt
+    // with it, for a terminal whose Alt the console does not get. In a dialog the marked
+    // letter alone already acts.
+    if (afterEscape && isPlainLetter(key) && !modalDialogOpen() && !getOpenMenu()) {
+        event->accept();
+        holdInstead(std::string{'\x1b', char(uint32_t(key))});
         return;
     }
     // Behind a modal dialog the menu bar does not open; the dialog's own hot keys still work.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -37,6 +38,9 @@ constexpr uint64_t KEY_TIMEOUT_US = 20'000;
 // The loop's longest rest when nothing happens; a key, a timer or a signal ends it sooner.
 constexpr uint64_t IDLE_WAIT_US = 1'000'000;
 
+// How long after a lone Esc a letter still counts as Alt with it, at the top level.
+constexpr int ESCAPE_PREFIX_MS = 1500;
+
 // Bounds what is held while one exchange waits; the rest stays with the terminal.
 constexpr std::size_t HOLD_LIMIT = 4096;
 
@@ -47,6 +51,8 @@ std::string heldTail;             // the start of a key still on its way
 std::optional<std::size_t> stopPressAt;  // a left press on the Stop, in heldInput
 std::function<bool(int, int)> stopShownAt;
 std::function<void()> stopTurnAction;
+// When the last key handed on was a lone Esc, and when it came.
+std::optional<std::chrono::steady_clock::time_point> loneEscapeAt;
 
 // The codes of the terminal's own keys, as the library has them after set-up.
 std::vector<KeyCode> terminalKeyCodes() {
@@ -156,9 +162,11 @@ void deliver(FKey key) {
     if (!receiver) receiver = FWidget::getMainWidget();
     if (!receiver || key == FKey::None) return;
     if (key == FKey::Escape) {  // the library sends Esc as a key press alone
+        loneEscapeAt = std::chrono::steady_clock::now();
         sendKey(Event::KeyPress, key, receiver);
         return;
     }
+    loneEscapeAt.reset();
     const bool down = sendKey(Event::KeyDown, key, receiver);
     const bool press = sendKey(Event::KeyPress, key, receiver);
     if (!down && !press && !FWidget::getOpenMenu() &&
@@ -170,7 +178,16 @@ void deliver(FKey key) {
 
 }  // namespace
 
+// As the library sends a lone Esc, to the widget that takes the keys, and noted.
+void sendLoneEscape() {
+    loneEscapeAt = std::chrono::steady_clock::now();
+    finalcut::FKeyEvent event(finalcut::Event::KeyPress, FKey::Escape);
+    finalcut::FApplication::sendEvent(finalcut::FApplication::getKeyboardWidget(), &event);
+}
+
 void installKeyboardInput() {
+    finalcut::FKeyboard::getInstance().setEscPressedCommand(
+        finalcut::FKeyboardCommand(sendLoneEscape));
     finalcut::FKeyboard::setKeypressTimeout(KEY_TIMEOUT_US);
     finalcut::FKeyboard::setReadBlockingTime(IDLE_WAIT_US);
     forgetEscapePrefixedAltKeys();
@@ -285,6 +302,13 @@ bool passOnHeldInput() {
 }
 
 void holdInstead(const std::string& bytes) { heldInput.push_back({bytes}); }
+
+bool escapeCameJustBefore() {
+    const bool came = loneEscapeAt && std::chrono::steady_clock::now() - *loneEscapeAt <=
+                                          std::chrono::milliseconds(ESCAPE_PREFIX_MS);
+    loneEscapeAt.reset();
+    return came;
+}
 
 bool consoleHoldsInput() { return !heldInput.empty() || !heldTail.empty(); }
 

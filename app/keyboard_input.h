@@ -22,6 +22,10 @@ bool passOnHeldInput();
 // on in its turn after what is held.
 void holdInstead(const std::string& bytes);
 
+// Whether the key before this one was a lone Esc, a moment ago; it counts once. Esc and then
+// a letter stand for Alt with it where a terminal's Alt reaches the console not at all.
+bool escapeCameJustBefore();
+
 // Whether passOnHeldInput has more to hand on: the loop's next pass then does not wait.
 bool consoleHoldsInput();
 

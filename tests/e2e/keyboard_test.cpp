@@ -47,6 +47,23 @@ TEST_F(KeysAfterEsc, TwoEscsThenAltCOpenConfig) {
 
 // While a dialog is open the status line's keys other than F1 and F6 are dropped, not kept
 // for later: after the dialog nothing of them happens, and the next F2 sends its one byte.
+// A terminal whose Alt the console does not get: Esc, and a moment later a menu's letter,
+// open the menu; the letter alone, or after another key, does nothing.
+TEST_F(KeysAfterEsc, EscThenAMenusLetterAMomentLaterOpensTheMenu) {
+    startConsole();
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+    console->press('c');
+    EXPECT_TRUE(console->waitForText("Select serial port"));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Select serial port"));
+    console->press('x');
+    console->press('c');
+    console->settle();
+    EXPECT_FALSE(console->screen().contains("Select serial port")) << console->screen().dump();
+}
+
 TEST_F(KeysAfterEsc, InADialogTheFunctionKeysOtherThanF1AndF6AreDropped) {
     startConsole();
     ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
