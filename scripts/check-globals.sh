@@ -27,8 +27,10 @@ allowed=(
   app/keyboard_input.cpp:stopPressAt
   app/keyboard_input.cpp:stopShownAt
   app/keyboard_input.cpp:stopTurnAction
+  app/keyboard_input.cpp:loneEscapeAt
   # The library's key wait, replaced by the program's, is called with no context.
   app/key_wait.cpp:heldKeyTimedOut
+  app/key_wait.cpp:passDue
   app/themes.cpp:installed
   app/themes.cpp:highContrastPreferred
   # The Linux console's font, read once at start; widgets ask it as they draw.

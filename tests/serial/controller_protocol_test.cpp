@@ -116,8 +116,7 @@ const ExchangeCase exchangeCases[] = {
      [](ControllerLink& link) { startStored(link, DEV_RUN_POSITION, 9); },
      {{1, {}}},
      {DEV_RUN_POSITION},
-     {communicationError +
-      "\nno reply to the command to go to a position in 4 s on COM1 = DEVICE"},
+     {communicationError + "\nno reply to the command to go to a position in 4 s on COM1 = DEVICE"},
      {}},
     {"StartStoredSilenceAfterTheIndex",
      [](ControllerLink& link) { startStored(link, DEV_RUN_POSITION, 9); },
