@@ -31,14 +31,16 @@ const char* const HIGH_LABEL_HOT_KEY = "palette 1 on palette 15";     // red on 
 class HotKeyColours : public ControllerConsoleTest,
                       public testing::WithParamInterface<PaletteCase> {
 protected:
-    void openMotorSetup() {
+    // Config's item chosen in the palette asked for, and its dialog open.
+    void openFromConfig(const std::string& item, const std::string& shown) {
         startConsole(GetParam().environment, GetParam().arguments);
         ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
         console->press(Key::Escape);
         ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
-        chooseMenuItem("Config", "Motor control setup");
-        ASSERT_TRUE(console->waitForText("Step speed:"));
+        chooseMenuItem("Config", item);
+        ASSERT_TRUE(console->waitForText(shown));
     }
+    void openMotorSetup() { openFromConfig("Motor control setup", "Step speed:"); }
 
     // The colours of the cell `offset` columns right of where `text` starts.
     std::string colours(const std::string& text, int offset = 0) {
@@ -70,12 +72,7 @@ TEST_P(HotKeyColours, ShowTheDialogInThePalettesColours) {
 // The download's question opens with the focus on Download; Tab gives it to Cancel. The
 // focused button differs from the other and keeps the buttons' colour, or its bright one.
 TEST_P(HotKeyColours, TheFocusedButtonStandsOutInTheButtonsColour) {
-    startConsole(GetParam().environment, GetParam().arguments);
-    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-    console->press(Key::Escape);
-    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
-    chooseMenuItem("Config", "Send settings data to control panel");
-    ASSERT_TRUE(console->waitForText("Download data to device"));
+    openFromConfig("Send settings data to control panel", "Download data to device");
     const std::optional<Pos> cancel = screen().find("Cancel");
     ASSERT_TRUE(cancel);
     // On the buttons' row: the dialog's title names Download too.

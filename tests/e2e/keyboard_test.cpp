@@ -10,7 +10,16 @@ namespace {
 constexpr char DEV_STOP = 0x0B;
 constexpr char DEV_GO_ZERO = 0x05;
 
-class KeysAfterEsc : public ConsoleTest {};
+class KeysAfterEsc : public ConsoleTest {
+protected:
+    // At the top level: the File menu that greets the operator closed.
+    void startAtTopLevel() {
+        startConsole();
+        ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+        console->press(Key::Escape);
+        ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+    }
+};
 
 TEST_F(KeysAfterEsc, EscThenAltCAtOnceClosesTheFileMenuAndOpensConfig) {
     startConsole();
@@ -50,10 +59,8 @@ TEST_F(KeysAfterEsc, TwoEscsThenAltCOpenConfig) {
 // A terminal whose Alt the console does not get: Esc, and a moment later a menu's letter,
 // open the menu; the letter alone, or after another key, does nothing.
 TEST_F(KeysAfterEsc, EscThenAMenusLetterAMomentLaterOpensTheMenu) {
-    startConsole();
-    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-    console->press(Key::Escape);
-    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+    startAtTopLevel();
+    ASSERT_FALSE(HasFatalFailure());
     console->press('c');
     EXPECT_TRUE(console->waitForText("Select serial port"));
     console->press(Key::Escape);
@@ -65,10 +72,8 @@ TEST_F(KeysAfterEsc, EscThenAMenusLetterAMomentLaterOpensTheMenu) {
 }
 
 TEST_F(KeysAfterEsc, InADialogTheFunctionKeysOtherThanF1AndF6AreDropped) {
-    startConsole();
-    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
-    console->press(Key::Escape);
-    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+    startAtTopLevel();
+    ASSERT_FALSE(HasFatalFailure());
     console->press(Key::F4);
     ASSERT_TRUE(console->waitForText("Position:"));
     for (Key key : {Key::F2, Key::F3, Key::F5, Key::F10}) console->press(key);
