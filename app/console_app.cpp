@@ -1,6 +1,10 @@
 #include "app/console_app.h"
 
+#include <signal.h>
+
 #include <cstring>
+#include <exception>
+#include <utility>
 
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
@@ -11,19 +15,19 @@
 #include "app/fixed_label.h"
 #include "app/help/about_box.h"
 #include "app/help/open_help.h"
-#include "app/key_code_fallbacks.h"
-#include "app/keyboard_input.h"
-#include "app/loop_pass.h"
+#include "app/input/input_pipeline.h"
+#include "app/input/key_code_fallbacks.h"
 #include "app/menus.h"
-#include "app/mouse_filter.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
 #include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
+#include "data/file_problem.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
+#include "data/rescue_file.h"
 #include "data/settings_file.h"
 #include "editors/macro_editor.h"
 #include "editors/motor_setup.h"
@@ -43,6 +47,7 @@
 #include "ui/exec_dialog.h"
 #include "ui/out_of_memory.h"
 #include "ui/terminal_glyph.h"
+#include "ui/visible_text.h"
 
 namespace {
 
@@ -89,8 +94,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     menus_ = std::make_unique<ConsoleMenus>(desktop_, sink);
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
-    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_);
-    setPassDueCheck([this] { return titleRow_->windowsMoved(); });
+    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_, holding_, link_);
     layOut();
     desktop_->show();
     setExchangeReporter(&reporter);
@@ -102,7 +106,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
             moves_.stopTurn();
             if (!modalDialogOpen()) posted_.push_back(cmStop);
         });
-    setStopWatcher(stopWatcher_.get());
+    link_.stopWatch.setWatcher(stopWatcher_.get());
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
     reporter.shareRow(titleRow_.get());
     link_.setSendListener([this] { titleRow_->commandSent(); });
@@ -136,9 +140,8 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
 }
 
 TConsoleApp::~TConsoleApp() {
-    setPassDueCheck(nullptr);
     setExchangeReporter(nullptr);
-    setStopWatcher(nullptr);
+    link_.stopWatch.setWatcher(nullptr);
     link_.setPortLabelSink(nullptr);
     reporter.shareRow(nullptr);
     link_.setSendListener(nullptr);
@@ -146,6 +149,8 @@ TConsoleApp::~TConsoleApp() {
     link_.closeUart();
     joystick_.closeJoystick();
 }
+
+bool TConsoleApp::passDue() const { return titleRow_ && titleRow_->windowsMoved(); }
 
 bool TConsoleApp::modalDialogOpen() const { return getModalDialogCounter() > 0; }
 
@@ -165,7 +170,7 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
     // in typed-ahead "20<Tab>30" the 30 would land in the field that Tab just left.
     if (getKeyboardWidget() != getFocusWidget()) setKeyboardWidget(getFocusWidget());
     const finalcut::FKey key = event->key();
-    const bool afterEscape = escapeCameJustBefore();
+    const bool afterEscape = stopWatcher_ && stopWatcher_->escapeCameJustBefore();
     if (const int cm = statusKeyCommand(key)) {
         // The status line's keys are live everywhere and must not reach the menu bar (F10).
         event->accept();
@@ -177,7 +182,7 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
     if (const std::string alt = altSequenceOfEightBitLetter(uint32_t(key));
         !alt.empty() && !dynamic_cast<finalcut::FLineEdit*>(getFocusWidget())) {
         event->accept();
-        holdInstead(alt);
+        if (stopWatcher_) stopWatcher_->holdInstead(alt);
         return;
     }
     // At the top level a letter does nothing of its own: right after a lone Esc it is Alt
@@ -185,7 +190,7 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
     // letter alone already acts.
     if (afterEscape && isPlainLetter(key) && !modalDialogOpen() && !getOpenMenu()) {
         event->accept();
-        holdInstead(std::string{'\x1b', char(uint32_t(key))});
+        if (stopWatcher_) stopWatcher_->holdInstead(std::string{'\x1b', char(uint32_t(key))});
         return;
     }
     // Behind a modal dialog the menu bar does not open; the dialog's own hot keys still work.
@@ -194,15 +199,15 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
 }
 
 void TConsoleApp::processExternalUserEvent() {
-    if (const int signal = os::terminationSignal()) {
-        endOnSignal(signal);
-        return;
-    }
+    if (endsOnSignal()) return;
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
-    bool acted = titleRow_->dropNoticeAfterKey();
+    // The library holds back a redraw that follows its last one closely, and the loop then
+    // rests until the next key or timer: a resize would show only a whole beat later.
+    bool acted = std::exchange(resized_, false);
+    acted = titleRow_->dropNoticeAfterKey() || acted;
     acted = titleRow_->followWindows() || acted;
-    acted = passOnHeldInput() || acted;
+    acted = (stopWatcher_ && stopWatcher_->passOnHeldInput()) || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -211,6 +216,9 @@ void TConsoleApp::processExternalUserEvent() {
             bar->redraw();
         }
         handleCommand(cm);
+        // A signal during a command that blocked, a download, found no wait to end: the
+        // next one would be for a key.
+        if (endsOnSignal()) return;
         titleRow_->refresh();
         acted = true;
     }
@@ -225,6 +233,18 @@ void TConsoleApp::greet() {
 
 StartedSink TConsoleApp::startedSink() {
     return [this](bool macro, int index) { titleRow_->runStarted(macro, index); };
+}
+
+ChangedCheck TConsoleApp::changedCheck(bool macro) const {
+    return [this, macro](int index) {
+        return holding_.itemChanged(link_.portName(), project_.stepTable, motorSettings_.motionMode,
+                                    macro, index);
+    };
+}
+
+void TConsoleApp::noteSaved(const std::string& formerPath) {
+    holding_.projectRenamed(formerPath, project_.projectPath);
+    titleRow_->noteFiled("Saved");
 }
 
 void TConsoleApp::handleCommand(int cm) {
@@ -246,15 +266,17 @@ void TConsoleApp::handleCommand(int cm) {
         if (loadProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         writeConfigFile(project_, link_.portIndex);  // whatever the outcome, cancelled included
         break;
-    case cmSaveProject:
-        if (saveProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Saved");
+    case cmSaveProject: {
+        const std::string formerPath = project_.projectPath;
+        if (saveProjectDialog(project_, motorSettings_.motionMode)) noteSaved(formerPath);
         writeConfigFile(project_, link_.portIndex);
         break;
+    }
     case cmLoadLast:
         if (loadLastProject(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         break;
     case cmDownload:
-        downloadTable(link_, project_.stepTable, motorSettings_);
+        downloadTable(link_, project_, motorSettings_, holding_);
         break;
     case cmEditMacros:
         if (const std::string notice =
@@ -266,13 +288,15 @@ void TConsoleApp::handleCommand(int cm) {
         editPositions(project_, editorPosition_, records_);
         break;
     case cmMotorSetup:
-        motorSetup(link_, motorSettings_, records_);
+        motorSetup(link_, motorSettings_, records_, holding_);
         break;
     case cmRunMacro:
-        runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink());
+        runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink(),
+                  changedCheck(true));
         break;
     case cmRunPosition:
-        runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink());
+        runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink(),
+                  changedCheck(false));
         break;
     case cmDirectMove:
         directMove(moves_, joystick_);
@@ -301,13 +325,46 @@ void TConsoleApp::quitApp() {
     posted_.push_back(cmQuit);
 }
 
+bool TConsoleApp::endsOnSignal() {
+    const int signal = os::terminationSignal();
+    if (signal) endOnSignal(signal);
+    return signal != 0;
+}
+
 void TConsoleApp::endOnSignal(int signal) {
-    // As Quit ends, without its dialogs: every open loop returns, nothing is saved, and the
-    // destructors give the device and the terminal back.
+    // As Quit ends, without its dialogs: every open loop returns, and the destructors give
+    // the device and the terminal back. A hang-up or the system's request to end is not the
+    // operator's choice, as Ctrl-C at the start would be: an edited table is kept aside.
     if (isQuit()) return;
     posted_.clear();
     link_.dropDtr();
+    if (signal == SIGHUP || signal == SIGTERM) rescueEdits();
     exit(128 + signal);
+}
+
+void TConsoleApp::endAfterFault(const std::string& fault) {
+    farewell_ += "torvan: internal fault, the console ended: " + fault + "\n";
+    posted_.clear();
+    link_.dropDtr();
+    rescueEdits();
+}
+
+void TConsoleApp::rescueEdits() {
+    if (project_.fileEdited != 1) return;
+    const std::string project = visibleText(project_.projectPath).toString();
+    try {
+        const Rescue rescue = rescueProject(project_, motorSettings_.motionMode);
+        const std::string path = visibleText(rescue.path).toString();
+        if (rescue.outcome.ok())
+            farewell_ +=
+                "torvan: the edits not saved to " + project + " are kept in " + path + ".\n";
+        else
+            farewell_ += "torvan: the edits not saved to " + project + " could not be kept: " +
+                         problemLine(path, rescue.outcome, motorSettings_.motionMode, true) + "\n";
+    } catch (const std::exception& failure) {
+        farewell_ += "torvan: the edits not saved to " + project +
+                     " could not be kept: " + failure.what() + "\n";
+    }
 }
 
 void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
@@ -320,6 +377,7 @@ void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
     finalcut::FApplication::onResize(event);
     layOut();
     desktop_->redraw();
+    resized_ = true;
 }
 
 void TConsoleApp::layOut() {

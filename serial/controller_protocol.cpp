@@ -34,19 +34,22 @@ bool openAcknowledgedTransfer(ControllerLink& link, uint8_t command) {
     return false;
 }
 
-void sendSettings(ControllerLink& link, const MotorSettings& settings) {
-    if (!openAcknowledgedTransfer(link, DEV_SETTINGS)) return;
+bool sendSettings(ControllerLink& link, const MotorSettings& settings) {
+    if (!openAcknowledgedTransfer(link, DEV_SETTINGS)) return false;
     os::delayMs(SETTINGS_PAUSE_MS);
     const std::array<uint8_t, 6> frame = settingsFrame(settings);
     link.sendBytes(frame.data(), frame.size());
     const uint16_t result = link.recvByte();
     if (result == DEV_ACK) {
         reportConfirmation(msgDownloadOk);
-    } else if (result == DEV_NAK) {
+        return true;
+    }
+    if (result == DEV_NAK) {
         reportError(msgEepromWriteError);
     } else if (result == RECV_TIMEOUT) {
         reportCommunicationError(link, msgCommunicationError);
     }
+    return false;
 }
 
 void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_t distY) {
@@ -54,7 +57,7 @@ void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_
     const uint8_t frame[] = {low8(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE))),
                              low8(distX >> 8), low8(distX), low8(distY >> 8), low8(distY)};
     link.sendBytes(frame, sizeof frame);
-    const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
+    const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
     link.recvByte();
 }
 
@@ -64,11 +67,11 @@ bool startStored(ControllerLink& link, uint8_t command, uint16_t index) {
     uint16_t reply;
     {
         // A stop byte now would be read as the index.
-        const StopPlaceScope stopAfterIndex(StopPlace::Owed);
+        const StopPlaceScope stopAfterIndex(link.stopWatch, StopPlace::Owed);
         reply = link.recvByte();
     }
     if (reply == RECV_TIMEOUT) {
-        sendOwedStops();
+        link.stopWatch.sendOwedStops();
         reportCommunicationError(link, msgCommunicationError);
         return false;
     }
@@ -76,9 +79,9 @@ bool startStored(ControllerLink& link, uint8_t command, uint16_t index) {
     std::array<uint8_t, INDEX_REPEATS> frame;
     frame.fill(low8(index));
     link.sendBytes(frame.data(), frame.size());
-    sendOwedStops();
+    link.stopWatch.sendOwedStops();
     {
-        const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
+        const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
         reply = link.recvByte();
     }
     if (reply != RECV_TIMEOUT) return true;

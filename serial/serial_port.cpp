@@ -3,7 +3,6 @@
 #include "data/message_width.h"
 #include "os/wire.h"
 #include "serial/exchange_reporter.h"
-#include "serial/stop_watch.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,6 +33,8 @@ std::string lineWithDevice(const std::string& head, const std::string& path) {
 }
 
 }  // namespace
+
+ControllerLink::ControllerLink() : stopWatch([this] { sendByte(DEV_STOP); }) {}
 
 std::string ControllerLink::portName() const { return "COM" + std::to_string(chosenIndex_ + 1); }
 std::string ControllerLink::deviceName() const { return portName() + " " + chosenDevice_; }
@@ -154,7 +155,8 @@ os::IoResult ControllerLink::receiveByte(uint8_t& byte) {
         return {os::IoProblem::TimedOut, "no device open"};
     }
     const auto deadline = os::MonotonicClock::now() + std::chrono::milliseconds(RECEIVE_TIMEOUT_MS);
-    const os::SerialDevice::Watch operatorWatch{stopWatchDescriptor(), takeStopWatchInput};
+    const os::SerialDevice::Watch operatorWatch{stopWatch.descriptor(),
+                                                [this] { return stopWatch.takeInput(); }};
     os::IoResult result = device_.readByte(byte, QUIET_REPLY_MS, &operatorWatch);
     if (result.problem == os::IoProblem::TimedOut) {
         // The notice costs the wait nothing: it ends at the same deadline.

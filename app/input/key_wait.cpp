@@ -20,10 +20,9 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <utility>
 
-#include "app/keyboard_input.h"
-#include "app/loop_pass.h"
+#include "app/input/keyboard_input.h"
+#include "app/input/loop_pass.h"
 
 namespace {
 
@@ -50,11 +49,13 @@ const TimerView& timerView() {
     return *view;
 }
 
-std::function<bool()> passDue;
-
 }  // namespace
 
-void setPassDueCheck(std::function<bool()> due) { passDue = std::move(due); }
+bool consolePassDue() {
+    const auto* owner =
+        dynamic_cast<const PassDueOwner*>(finalcut::FApplication::getApplicationObject());
+    return owner && owner->passDue();
+}
 
 namespace finalcut {
 
@@ -63,7 +64,7 @@ bool FKeyboard::isKeyPressed(uInt64 blocking_time) {
     using std::chrono::microseconds;
     auto wait = microseconds(blocking_time);
     bool waitsForHeldKey = false;
-    if (heldKeyTimedOut || consoleHoldsInput() || (passDue && passDue())) {
+    if (heldKeyTimedOut || consoleHoldsInput() || consolePassDue()) {
         wait = microseconds(0);
     } else if (fifo_offset > 0) {
         const auto heldFor =
