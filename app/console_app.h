@@ -17,6 +17,7 @@
 #include "manual/stored_items.h"
 #include "os/joystick.h"
 
+class ConsoleJournal;
 class ControllerLink;
 class Desktop;
 class FixedLabel;
@@ -25,7 +26,8 @@ class TitleRow;
 
 class TConsoleApp final : public finalcut::FApplication {
 public:
-    TConsoleApp(int argc, char* argv[], ControllerLink& link);
+    // journal: main's, which writes the run's end after the console is gone.
+    TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal);
     ~TConsoleApp() override;
 
     // Every menu item, status-line key and function key arrives here. The filter acts on
@@ -44,12 +46,16 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    void filed(const char* notice, const char* event);
     void endOnSignal(int signal);
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
-    StartedSink startedSink();  // the title row's run monitor
+    StartedSink startedSink();   // the title row's run monitor
+    StartedSink answeredSink();  // the journal's line of each start that went out
+    void tellJournalProblem();   // once, on the title row
 
     ControllerLink& link_;  // main's, which outlives the console
+    ConsoleJournal& journal_;
     JogMoves moves_;
     os::Joystick joystick_;
     char titleText_[TITLE_TEXT_SIZE] = {};

@@ -303,7 +303,15 @@ int TerminalStopWatcher::descriptor() const { return finalcut::FTermios::getStdI
 int TerminalStopWatcher::takeInput(bool takeStops) {
     takeLibraryBuffer();
     if (heldTail.size() >= HOLD_LIMIT || !readTerminal()) return -1;
-    return splitHeld(takeStops);
+    const int stops = splitHeld(takeStops);
+    if (!takeStops) stopsKept_ += stops;
+    return stops;
 }
 
-void TerminalStopWatcher::sendStop() { moves_.stopAhead(); }
+void TerminalStopWatcher::sendStop(StopPlace place) { moves_.stopAhead(place); }
+
+bool TerminalStopWatcher::takeKeptStop() {
+    if (stopsKept_ == 0) return false;
+    --stopsKept_;
+    return true;
+}

@@ -33,8 +33,12 @@ public:
 
     int descriptor() const override;
     int takeInput(bool takeStops) override;
-    void sendStop() override;
+    void sendStop(StopPlace place) override;
+    // Whether a Stop kept among the keys during a download is still to come; it is then
+    // counted as come.
+    bool takeKeptStop();
 
 private:
     JogMoves& moves_;  // what sends the Stop
+    int stopsKept_ = 0;
 };

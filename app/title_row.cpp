@@ -31,6 +31,15 @@ finalcut::FString withPath(const char* projectPath, const std::string& before,
     return finalcut::FString{before} + path + finalcut::FString{after};
 }
 
+// A notice cut at its end to room.
+finalcut::FString cutToRoom(const std::string& text, std::size_t room) {
+    finalcut::FString shown = visibleText(text);
+    if (finalcut::getColumnWidth(shown) <= room) return shown;
+    while (!shown.isEmpty() && finalcut::getColumnWidth(shown) + ELLIPSIS.getLength() > room)
+        shown = shown.left(shown.getLength() - 1);
+    return shown + ELLIPSIS;
+}
+
 }  // namespace
 
 TitleRow::TitleRow(finalcut::FWidget* desktop, const Project& project,
@@ -50,12 +59,27 @@ void TitleRow::refresh() { show(); }
 
 void TitleRow::noteFiled(const std::string& what) {
     filed_ = what;
+    filedAlone_ = false;
     filedAt_ = getCurrentTime();
     show();
 }
 
+void TitleRow::noteProblem(const std::string& text) {
+    noteFiled(text);
+    filedAlone_ = true;
+    show();
+}
+
+void TitleRow::dropProblem() {
+    if (!filedAlone_) return;
+    filed_.clear();
+    filedAlone_ = false;
+    show();
+}
+
 bool TitleRow::dropNoticeAfterKey() {
-    if (filed_.empty() || finalcut::FKeyboard::getInstance().getKeyPressedTime() <= filedAt_)
+    if (filed_.empty() || filedAlone_ ||
+        finalcut::FKeyboard::getInstance().getKeyPressedTime() <= filedAt_)
         return false;
     filed_.clear();
     show();
@@ -114,6 +138,7 @@ std::string TitleRow::runText() const {
 // The one place that reads what the row tells; a notice and a run come before the state.
 finalcut::FString TitleRow::currentText() const {
     const std::size_t room = std::size_t(std::max(0, room_ - 2));  // a blank at each end
+    if (!filed_.empty() && filedAlone_) return cutToRoom(filed_, room);
     if (!filed_.empty()) return withPath(project_.projectPath, filed_ + " ", "", room);
     if (const std::string run = runText(); !run.empty()) return finalcut::FString{run};
     return withPath(project_.projectPath, "",

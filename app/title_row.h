@@ -28,6 +28,11 @@ public:
     void refresh();
     // what: "Loaded" or "Saved"; it stays until the next key or click is read.
     void noteFiled(const std::string& what);
+    // A notice of its own, "Journal not written: ...", that stays through keys and
+    // dialogs until the next command is run: one that comes at start is still there
+    // when the greeting's menu has closed.
+    void noteProblem(const std::string& text);
+    void dropProblem();
     bool dropNoticeAfterKey();  // for every pass of the loop: whether it went
     void runStarted(bool macro, int index);
     void commandSent();  // whatever goes to the controller ends the run's account
@@ -49,6 +54,7 @@ private:
     int room_ = 0;
     int row_ = 0;
     std::string filed_;
+    bool filedAlone_ = false;  // a problem's notice, without the project's path
     std::chrono::system_clock::time_point filedAt_{};  // the clock the library stamps keys with
     std::optional<StartedItem> run_;
     std::chrono::steady_clock::time_point runSince_;

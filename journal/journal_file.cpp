@@ -88,8 +88,9 @@ Status appendJournalLine(const std::string& path, std::string_view line, uint64_
     } while (written < 0 && errno == EINTR);
     if (written < 0) return failure(path, outcomeOfError(errno));
     if (std::size_t(written) != out.size())
-        return failure(path, "only " + std::to_string(written) + " of the line's " +
-                                 std::to_string(out.size()) + " bytes were written (disk full?)");
+        return failure(path, "the disk is full: the line was cut short after " +
+                                 std::to_string(written) + " of its " + std::to_string(out.size()) +
+                                 " bytes");
     return {};
 }
 

@@ -24,7 +24,7 @@ std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionReco
 }
 
 void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
-               const StartedSink& onStarted) {
+               const StartedSink& onStarted, const StartedSink& onAnswered) {
     selection.index = 0;
     for (;;) {
         const uint16_t result = execDialog(selectDialog(label, selection));
@@ -36,6 +36,7 @@ void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectio
         StopNotice stops(moves);
         // A silent controller is reported by the exchange itself.
         const bool started = startStored(moves.link(), command, selection.index);
+        if (started && onAnswered) onAnswered(command == DEV_RUN_MACRO, selection.index);
         if (started && !stops.stoppedSinceLastLook() && onStarted)
             onStarted(command == DEV_RUN_MACRO, selection.index);
     }

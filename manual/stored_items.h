@@ -14,7 +14,8 @@ class JogMoves;
 using StartedSink = std::function<void(bool macro, int index)>;
 
 // label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION; the
-// selection is the record all ten-row lists share.
+// selection is the record all ten-row lists share. onAnswered is told of each start the
+// controller answered, before onStarted, whether a Stop followed or not.
 void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
-               const StartedSink& onStarted);
+               const StartedSink& onStarted, const StartedSink& onAnswered = {});
 std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionRecord& selection);

@@ -34,6 +34,9 @@ public:
     // Installs os::discoverPorts(): the TORVAN_COM variables, or else the machine's devices.
     void installDiscoveredPorts();
     const os::PortTable& installedPortTable() const { return table_; }
+    // The port chosen, "COM1", and its device; empty when the port has none.
+    std::string chosenPort() const { return portName(); }
+    const std::string& chosenDevice() const { return chosenDevice_; }
 
     void setPort();   // choose the device of portIndex and renew the "COM%d" label
     void initUart();  // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off

@@ -27,7 +27,7 @@ StopPlaceScope::~StopPlaceScope() {
 
 void sendOwedStops() {
     for (; owed > 0; --owed)
-        if (watcher) watcher->sendStop();
+        if (watcher) watcher->sendStop(StopPlace::Owed);
 }
 
 int stopWatchDescriptor() { return watcher && placeSet ? watcher->descriptor() : -1; }
@@ -38,7 +38,7 @@ bool takeStopWatchInput() {
     if (stops < 0) return false;
     for (int i = 0; i < stops; ++i) {
         if (place == StopPlace::AtOnce) {
-            watcher->sendStop();
+            watcher->sendStop(StopPlace::AtOnce);
         } else if (place == StopPlace::Owed) {
             ++owed;
         } else if (onKept) {

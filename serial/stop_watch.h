@@ -5,6 +5,12 @@
 
 #include <functional>
 
+enum class StopPlace {
+    AtOnce,  // the controller expects a new command: the Stop goes out as it is asked for
+    Owed,    // the controller still reads parameters: the Stop follows them (sendOwedStops)
+    Kept,    // the line carries data: the Stop waits for the exchange's end, as a key
+};
+
 struct StopWatcher {
     virtual ~StopWatcher() = default;
     virtual int descriptor() const = 0;
@@ -13,18 +19,13 @@ struct StopWatcher {
     // count as sent; otherwise they stay among the input. -1: nothing more can be taken
     // during this wait.
     virtual int takeInput(bool takeStops) = 0;
-    // One stop byte, with the console's own account of it.
-    virtual void sendStop() = 0;
+    // One stop byte, with the console's own account of it; place: where it went out, at
+    // once or after the parameters it had to wait for.
+    virtual void sendStop(StopPlace place) = 0;
 };
 
 // Without a watcher no wait looks at anything but the device.
 void setStopWatcher(StopWatcher* watcher);
-
-enum class StopPlace {
-    AtOnce,  // the controller expects a new command: the Stop goes out as it is asked for
-    Owed,    // the controller still reads parameters: the Stop follows them (sendOwedStops)
-    Kept,    // the line carries data: the Stop waits for the exchange's end, as a key
-};
 
 // Sets the place of the waits within its life; outside any, the waits watch nothing.
 // onKept runs when a Stop is kept for later.

@@ -175,7 +175,8 @@ TEST(JournalFile, ALineCutShortByAFullDiskDoesNotSwallowTheNext) {
         const FileSizeLimit full(first.size() + 10);
         const Status cut = appendJournalLine(path, lineOf(2, 2));
         EXPECT_FALSE(cut.ok());
-        EXPECT_NE(cut.detail.find("disk"), std::string::npos) << cut.detail;
+        EXPECT_NE(cut.detail.find("the disk is full: the line was cut short"), std::string::npos)
+            << cut.detail;
         const Status refused = appendJournalLine(path, lineOf(3, 3));
         EXPECT_NE(refused.detail.find("the disk is full"), std::string::npos) << refused.detail;
     }
