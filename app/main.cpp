@@ -42,7 +42,7 @@ void printHelp() {
         "                      (also TORVAN_TRACE=FILE; the option wins when both are set)\n"
         "  --journal FILE      append a line to FILE for each event that reaches the\n"
         "                      controller or the files: downloads, settings, runs, Stops,\n"
-        "                      loads, saves (also TORVAN_JOURNAL=FILE; see docs/journal.md)\n"
+        "                      loads, saves (also TORVAN_JOURNAL=FILE; see man torvan)\n"
         "  --held              what the journal says the controller on the port holds:\n"
         "                      exit 0 with it, or 1 when that is not known\n"
         "  --download PROJECT  without the screen: load the project file, download its\n"

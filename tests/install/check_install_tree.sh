@@ -1,6 +1,6 @@
 #!/bin/sh
 # cmake --install into a fresh prefix, as the README gives it: the two programs, their
-# manual pages and the help file, and programs that run from there.
+# manual pages, the help file and the journal's format, and programs that run from there.
 # Usage: check_install_tree.sh BUILD_DIR PREFIX VERSION SOURCE_DIR
 set -u
 build=$1
@@ -19,5 +19,7 @@ for program in torvan torvan-sim; do
   [ "$got" = "$program $version" ] || fail "$program --version says \"$got\""
 done
 cmp -s "$source/docs/torvan.hlp" "$prefix/share/torvan/torvan.hlp" || fail "no share/torvan/torvan.hlp"
+cmp -s "$source/docs/journal.md" "$prefix/share/doc/torvan/journal.md" ||
+  fail "no share/doc/torvan/journal.md"
 [ "$failures" -eq 0 ] && echo "Installed under $prefix."
 exit $((failures > 0))
