@@ -12,7 +12,7 @@ namespace journal {
 namespace {
 
 // A project file is far smaller; one that is larger is not hashed in part.
-constexpr std::size_t HASHED_FILE_LIMIT = 64 * 1024 * 1024;
+constexpr std::size_t HASHED_FILE_LIMIT = std::size_t{64} * 1024 * 1024;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ std::string Journal::takeNewProblem() {
 
 std::string userName() {
     const uid_t uid = getuid();
-    std::vector<char> buffer(16 * 1024);
+    std::vector<char> buffer(std::size_t{16} * 1024);
     passwd entry{};
     passwd* found = nullptr;
     if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&

@@ -14,7 +14,7 @@ namespace journal {
 
 // Past this size the journal becomes FILE.1 (the one before is dropped) and a new FILE
 // starts: at most twice this on disk, months of a line's events in each.
-constexpr uint64_t ROTATE_AT_BYTES = 4 * 1024 * 1024;
+constexpr uint64_t ROTATE_AT_BYTES = uint64_t{4} * 1024 * 1024;
 
 // Appends line, which ends in '\n'. Only a plain file takes it (a symbolic link to one
 // is followed as data/followed_name.h allows): a pipe or a terminal in its place is

@@ -55,10 +55,11 @@ int scriptedHeld(const std::string& journalPath, const PortChoice& port) {
                 printable(held->time).c_str());
     std::printf("  project   %s\n", printable(held->project).c_str());
     std::printf("  mode      %s\n", motionModeName(held->mode));
-    std::printf("  sha256    %s\n", held->sha256.empty() ? "(the file could not be read)"
-                                                         : held->sha256.c_str());
+    std::printf("  sha256    %s\n",
+                held->sha256.empty() ? "(the file could not be read)" : held->sha256.c_str());
     std::printf("  checksum  %d\n", held->checksum);
-    std::printf("  sent by   %s on %s\n", printable(held->user).c_str(), printable(held->port).c_str());
+    std::printf("  sent by   %s on %s\n", printable(held->user).c_str(),
+                printable(held->port).c_str());
     if (held->edited)
         std::printf("  note      the table had been edited on screen since the file was saved\n");
     return EXIT_DONE;

@@ -50,7 +50,7 @@ journal::JsonObject ConsoleJournal::record(std::string_view event) {
     return journal_.record(event);
 }
 
-void ConsoleJournal::write(journal::JsonObject line) {
+void ConsoleJournal::write(const journal::JsonObject& line) {
     if (active()) journal_.write(line);
 }
 
@@ -67,7 +67,9 @@ void ConsoleJournal::outcome(const journal::Outcome& outcome) {
     // reply that did not come, and for what.
     const Status problem = link_.exchangeProblem();
     if (outcome.ok || problem.ok()) return;
-    write(record("communication_error").text("awaited", problem.detail).text("message", outcome.cause));
+    write(record("communication_error")
+              .text("awaited", problem.detail)
+              .text("message", outcome.cause));
 }
 
 void ConsoleJournal::error(const std::string& lines) {

@@ -55,7 +55,7 @@ public:
     void sayProblemAtExit() const;
 
 private:
-    void write(journal::JsonObject record);
+    void write(const journal::JsonObject& record);
     journal::JsonObject record(std::string_view event);
     void outcome(const journal::Outcome& outcome);
 

@@ -1,5 +1,6 @@
 // How long F6 takes from its write on the terminal to the stop byte on the serial line,
-// at the top level, in a dialog and in the Move console, how long a lone Esc takes to
+// at the top level (with and without a journal, which writes the Stop's line after the
+// byte), in a dialog and in the Move console, how long a lone Esc takes to
 // close a dialog, plus the CPU the console uses idle at the top level. Prints figures;
 // judges nothing.
 //
@@ -35,14 +36,19 @@ struct Place {
     const char* name;
     e2e::Key opener;        // from the top level; F10 stands for "stay there"
     const char* shownText;  // what shows that the place is open
+    bool journal = false;   // a journal in the working directory
 };
 
 struct Console {
     e2e::TempDir workDir;
     e2e::SerialPeer com1;
-    e2e::TerminalSession session{e2e::consoleLaunch(TORVAN_BIN, workDir, com1)};
+    e2e::TerminalSession session;
 
-    Console() {
+    explicit Console(bool journal = false)
+        : session(e2e::consoleLaunch(
+              TORVAN_BIN, workDir, com1,
+              journal ? e2e::Environment{{"TORVAN_JOURNAL", workDir.pathOf("line.journal")}}
+                      : e2e::Environment{})) {
         require(session.waitUntil("the first screen", e2e::firstScreenDrawn));
         session.press(e2e::Key::Escape);
         require(session.waitForTextGone("Save settings data to file"));
@@ -58,7 +64,7 @@ double percentile(std::vector<double> values, double share) {
 
 // Each press comes at a random moment, so a beat in the console's loop shows as spread.
 std::vector<double> stopLatencies(const Place& place, int presses) {
-    Console console;
+    Console console(place.journal);
     if (place.opener != e2e::Key::F10) {
         console.session.press(place.opener);
         require(console.session.waitForText(place.shownText));
@@ -79,6 +85,9 @@ std::vector<double> stopLatencies(const Place& place, int presses) {
                                      console.session.report());
         latencies.push_back(std::chrono::duration<double, std::milli>(arrived - written).count());
     }
+    if (place.journal &&
+        console.workDir.read("line.journal").value_or("").find("\"stop\"") == std::string::npos)
+        throw std::runtime_error("the journal has no Stop");
     if (place.opener != e2e::Key::F10) console.session.press(e2e::Key::Escape);
     console.session.settle();
     return latencies;
@@ -121,6 +130,7 @@ int main(int argc, char** argv) {
     const double idleSeconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10.0;
     const Place places[] = {
         {"at the top level", e2e::Key::F10, ""},
+        {"top level, journal", e2e::Key::F10, "", true},
         {"in a dialog (F4)", e2e::Key::F4, "Position:"},
         {"in the Move console", e2e::Key::F3, "Step multiplier:"},
     };

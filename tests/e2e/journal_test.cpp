@@ -314,5 +314,51 @@ TEST_F(Held, SaysWhatTheLastDownloadToThePortLeftInTheController) {
     EXPECT_EQ(lineOf("download")->at("result").text, "failed");
 }
 
+struct SettingsCase {
+    const char* name;
+    int settingsResult;  // the controller's reply after the six bytes
+    const char* result;
+    const char* cause;
+};
+
+class JournalOfTheSettings : public Held, public testing::WithParamInterface<SettingsCase> {};
+
+// --send-settings journals as the console does: the values sent, and how it went.
+TEST_P(JournalOfTheSettings, NamesTheValuesSentAndTheOutcome) {
+    workDir.write("torvan.stp", std::string("\x01\x00\x01\x00\x01\x07\x08\x09\x01\x01", 10));
+    sim::Misbehaviour misbehaviour;
+    misbehaviour.settingsResult = GetParam().settingsResult;
+    controller->setMisbehaviour(misbehaviour);
+    run({"--journal", journalPath(), "--send-settings"});
+    const auto sent = lineOf("settings");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->at("result").text, GetParam().result);
+    const auto cause = sent->find("cause");
+    if (*GetParam().cause == '\0') {
+        EXPECT_EQ(cause, sent->end()) << "a cause only for a failure";
+    } else {
+        ASSERT_NE(cause, sent->end());
+        EXPECT_EQ(cause->second.text, GetParam().cause);
+    }
+    ASSERT_EQ(controller->lastSettings().size(), 6u);
+    // The values, an object of their own in the line.
+    const std::string text = workDir.read("line.journal").value_or("");
+    const std::size_t from = text.find("\"settings\":{") + 11;
+    const auto settings =
+        journal::parseJsonObject(text.substr(from, text.find('}', from) - from + 1));
+    ASSERT_TRUE(settings) << text;
+    EXPECT_EQ(settings->at("stepSpeed").text, std::to_string(controller->lastSettings()[1]));
+    EXPECT_EQ(settings->at("pwmHigh").text, std::to_string(controller->lastSettings()[4]));
+    EXPECT_EQ(settings->at("pwmLow").text, std::to_string(controller->lastSettings()[5]));
+    EXPECT_EQ(settings->at("motionMode").text, "Same time");
+    EXPECT_EQ(events(), (std::vector<std::string>{"start", "settings", "end"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, JournalOfTheSettings,
+    testing::Values(SettingsCase{"Taken", sim::ANSWER_DEFAULT, "ok", ""},
+                    SettingsCase{"Refused", 110, "failed", "EEPROM write error !"}),
+    [](const testing::TestParamInfo<SettingsCase>& test) { return test.param.name; });
+
 }  // namespace
 }  // namespace e2e
