@@ -12,6 +12,7 @@
 #include "app/help/about_box.h"
 #include "app/help/open_help.h"
 #include "app/journal/console_journal.h"
+#include "app/journal/held_record.h"
 #include "app/keyboard_input.h"
 #include "app/menus.h"
 #include "app/mouse_filter.h"
@@ -83,7 +84,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJo
     menus_ = std::make_unique<ConsoleMenus>(desktop_, sink);
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
-    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_);
+    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_, holding_, link_);
     layOut();
     desktop_->show();
     // The journal hears each outcome first, and passes it on to be shown.
@@ -126,6 +127,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJo
     link_.initUart();
     reportPortProblem(link_);
     journal_.started("console");
+    takeJournalForPort(journal_, link_, holding_);
     tellJournalProblem();
     titleRow_->refresh();
     // 9. The greeting: the File menu, on screen before the loop first waits for input.
@@ -215,8 +217,7 @@ StartedSink TConsoleApp::startedSink() {
 
 StartedSink TConsoleApp::answeredSink() {
     return [this](bool macro, int index) {
-        journal_.runStarted(macro ? startedMacro(project_.stepTable, motorSettings_, index)
-                                  : startedPosition(index));
+        journal_.runStarted(titleRow_->itemStarted(macro, index));
     };
 }
 
@@ -230,6 +231,18 @@ void TConsoleApp::tellJournalProblem() {
                            (named ? problem.substr(path.size() + 2) : problem));
 }
 
+ChangedCheck TConsoleApp::changedCheck(bool macro) const {
+    return [this, macro](int index) {
+        return holding_.itemChanged(link_.portName(), project_.stepTable, motorSettings_.motionMode,
+                                    macro, index);
+    };
+}
+
+void TConsoleApp::noteSaved(const std::string& formerPath) {
+    holding_.projectRenamed(formerPath, project_.projectPath);
+    filed("Saved", "save");
+}
+
 void TConsoleApp::handleCommand(int cm) {
     switch (cm) {
     case cmQuit:
@@ -241,25 +254,28 @@ void TConsoleApp::handleCommand(int cm) {
     case cmSelectPort:
         selectPort(link_, project_);
         reportPortProblem(link_);
+        takeJournalForPort(journal_, link_, holding_);
         break;
     case cmAbout:
         showAbout(titleText_);
         break;
     case cmLoadProject:
-        if (loadProjectDialog(project_, motorSettings_.motionMode)) filed("Loaded", "load");
+        if (loadProjectDialog(project_, motorSettings_.motionMode)) loaded();
         writeConfigFile(project_, link_.portIndex);  // whatever the outcome, cancelled included
         break;
-    case cmSaveProject:
-        if (saveProjectDialog(project_, motorSettings_.motionMode)) filed("Saved", "save");
+    case cmSaveProject: {
+        const std::string formerPath = project_.projectPath;
+        if (saveProjectDialog(project_, motorSettings_.motionMode)) noteSaved(formerPath);
         writeConfigFile(project_, link_.portIndex);
         break;
+    }
     case cmLoadLast:
-        if (loadLastProject(project_, motorSettings_.motionMode)) filed("Loaded", "load");
+        if (loadLastProject(project_, motorSettings_.motionMode)) loaded();
         break;
     case cmDownload:
         journal_.downloadFollows(project_.projectPath, project_.stepTable,
                                  motorSettings_.motionMode, project_.fileEdited == 1);
-        downloadTable(link_, project_.stepTable, motorSettings_);
+        downloadTable(link_, project_, motorSettings_, holding_);
         journal_.nothingFollows();
         break;
     case cmEditMacros:
@@ -270,16 +286,16 @@ void TConsoleApp::handleCommand(int cm) {
         break;
     case cmMotorSetup:
         journal_.settingsFollow(motorSettings_);
-        motorSetup(link_, motorSettings_, records_);
+        motorSetup(link_, motorSettings_, records_, holding_);
         journal_.nothingFollows();
         break;
     case cmRunMacro:
         runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink(),
-                  answeredSink());
+                  changedCheck(true), answeredSink());
         break;
     case cmRunPosition:
         runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink(),
-                  answeredSink());
+                  changedCheck(false), answeredSink());
         break;
     case cmDirectMove:
         directMove(moves_, joystick_);
@@ -294,6 +310,13 @@ void TConsoleApp::handleCommand(int cm) {
     default:
         break;
     }
+}
+
+// A project loaded that the journal says the controller holds is in the controller, as of
+// that download.
+void TConsoleApp::loaded() {
+    adoptLoadedProject(journal_, link_, project_, motorSettings_.motionMode, holding_);
+    filed("Loaded", "load");
 }
 
 // The title row's notice and the journal's line of a load or a save that happened.

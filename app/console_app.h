@@ -16,6 +16,7 @@
 #include "manual/jog_moves.h"
 #include "manual/stored_items.h"
 #include "os/joystick.h"
+#include "serial/controller_holding.h"
 
 class ConsoleJournal;
 class ControllerLink;
@@ -46,13 +47,16 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    void loaded();
     void filed(const char* notice, const char* event);
     void endOnSignal(int signal);
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
     StartedSink startedSink();   // the title row's run monitor
     StartedSink answeredSink();  // the journal's line of each start that went out
-    void tellJournalProblem();   // once, on the title row
+    ChangedCheck changedCheck(bool macro) const;
+    void noteSaved(const std::string& formerPath);
+    void tellJournalProblem();  // once, on the title row
 
     ControllerLink& link_;  // main's, which outlives the console
     ConsoleJournal& journal_;
@@ -63,6 +67,7 @@ private:
     EditorPosition editorPosition_;
     Project project_;              // the step table with its file state and paths
     MotorSettings motorSettings_;  // read from torvan.stp at start, changed by the Setup
+    ControllerHolding holding_;    // what this run sent to the controllers, and how it went
     Desktop* desktop_ = nullptr;
     FixedLabel* titleLabel_ = nullptr;
     FixedLabel* portLabel_ = nullptr;

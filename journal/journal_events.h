@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct Witness {
 
 // "2027-01-02T13:19:02.123+01:00": ISO 8601 in the machine's local time, to the millisecond.
 std::string localTimeText(std::chrono::system_clock::time_point when);
+// The moment such a text names, whatever the zone it was written in; none for any other text.
+std::optional<std::chrono::system_clock::time_point> timeOfText(std::string_view text);
 
 // The opening members of every line, for the event's own to follow.
 JsonObject eventRecord(std::string_view event, const Witness& witness,

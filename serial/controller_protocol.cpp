@@ -34,19 +34,22 @@ bool openAcknowledgedTransfer(ControllerLink& link, uint8_t command) {
     return false;
 }
 
-void sendSettings(ControllerLink& link, const MotorSettings& settings) {
-    if (!openAcknowledgedTransfer(link, DEV_SETTINGS)) return;
+bool sendSettings(ControllerLink& link, const MotorSettings& settings) {
+    if (!openAcknowledgedTransfer(link, DEV_SETTINGS)) return false;
     os::delayMs(SETTINGS_PAUSE_MS);
     const std::array<uint8_t, 6> frame = settingsFrame(settings);
     link.sendBytes(frame.data(), frame.size());
     const uint16_t result = link.recvByte();
     if (result == DEV_ACK) {
         reportConfirmation(msgDownloadOk);
-    } else if (result == DEV_NAK) {
+        return true;
+    }
+    if (result == DEV_NAK) {
         reportError(msgEepromWriteError);
     } else if (result == RECV_TIMEOUT) {
         reportCommunicationError(link, msgCommunicationError);
     }
+    return false;
 }
 
 void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_t distY) {

@@ -34,11 +34,11 @@ public:
     // Installs os::discoverPorts(): the TORVAN_COM variables, or else the machine's devices.
     void installDiscoveredPorts();
     const os::PortTable& installedPortTable() const { return table_; }
-    // The port chosen, "COM1", and its device; empty when the port has none.
-    std::string chosenPort() const { return portName(); }
-    const std::string& chosenDevice() const { return chosenDevice_; }
 
-    void setPort();   // choose the device of portIndex and renew the "COM%d" label
+    void setPort();                // choose the device of portIndex and renew the "COM%d" label
+    std::string portName() const;  // "COM1" of the port chosen
+    // The device of the port chosen; empty when the port has none.
+    const std::string& chosenDevice() const { return chosenDevice_; }
     void initUart();  // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off
     void sendByte(uint16_t value);
     // The bytes of one frame back to back, handed to the device in one write where it
@@ -72,7 +72,6 @@ public:
     uint64_t deviceWrites() const { return device_.writeCalls(); }
 
 private:
-    std::string portName() const;
     std::string deviceName() const;
     bool openChosen();
     bool ensureOpen();

@@ -15,15 +15,6 @@ namespace {
 
 constexpr int64_t UNITS_PER_MS = TIME_UNITS_PER_SECOND / 1000;
 
-// The project as the journal names it: a path that does not depend on where the console
-// was started.
-std::string absolutePath(const std::string& path) {
-    if (path.empty()) return path;
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
-
 const char* stopPlaceText(StopPlace place) {
     switch (place) {
     case StopPlace::Owed:
@@ -38,13 +29,20 @@ const char* stopPlaceText(StopPlace place) {
 
 }  // namespace
 
+std::string ConsoleJournal::journalPath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
 void ConsoleJournal::open(const char* path) {
     if (!path) path = std::getenv("TORVAN_JOURNAL");
     if (path && *path) journal_.open(path);
 }
 
 journal::JsonObject ConsoleJournal::record(std::string_view event) {
-    journal_.witness.port = link_.chosenPort();
+    journal_.witness.port = link_.portName();
     journal_.witness.device = link_.chosenDevice();
     if (journal_.witness.user.empty()) journal_.witness.user = journal::userName();
     return journal_.record(event);
@@ -103,7 +101,7 @@ void ConsoleJournal::ended(int exitStatus) {
 
 void ConsoleJournal::filed(const char* event, const std::string& path) {
     if (!active()) return;
-    const std::string absolute = absolutePath(path);
+    const std::string absolute = journalPath(path);
     write(record(event).text("project", absolute).text("sha256", journal::fileSha256(absolute)));
 }
 
@@ -111,7 +109,7 @@ void ConsoleJournal::downloadFollows(const std::string& projectPath, const StepT
                                      MotionMode mode, bool edited) {
     if (!active()) return;
     journal::DownloadFacts facts;
-    facts.project = absolutePath(projectPath);
+    facts.project = journalPath(projectPath);
     facts.sha256 = journal::fileSha256(facts.project);
     facts.checksum = tableChecksum(tableImage(table, mode));
     facts.mode = mode;

@@ -24,6 +24,9 @@ public:
     void open(const char* path);
     bool active() const { return journal_.active(); }
     const std::string& path() const { return journal_.path(); }
+    // A project file as the journal names it: a path that does not depend on where the
+    // console was started.
+    static std::string journalPath(const std::string& projectPath);
 
     // Where the outcomes go on to be shown; none by default.
     void passOnTo(ExchangeReporter* shown) { shown_ = shown; }

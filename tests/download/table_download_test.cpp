@@ -71,6 +71,7 @@ struct DownloadCase {
     int blocksSent;     // 0: only the command went out
     bool tableStored;   // the controller holds the whole image
     bool waitsTimeOut;  // a reply the exchange waited for never came
+    DownloadOutcome outcome;
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* out) { *out << c.name; }
@@ -109,25 +110,43 @@ const std::string commandUnanswered =
     twoLineError + "\nno reply to the download command after 4 s on COM1 = DEVICE";
 
 const DownloadCase downloadCases[] = {
-    {"WholeTableSameTime", SameTime, {}, downloadOk, 168, true, false},
-    {"WholeTableDifferentTime", DifferentTime, {}, downloadOk, 168, true, false},
-    {"ZeroToABlockIsAcceptance", SameTime, blockAnswer(7, 0x00), downloadOk, 168, true, false},
+    {"WholeTableSameTime", SameTime, {}, downloadOk, 168, true, false, DownloadOutcome::Confirmed},
+    {"WholeTableDifferentTime",
+     DifferentTime,
+     {},
+     downloadOk,
+     168,
+     true,
+     false,
+     DownloadOutcome::Confirmed},
+    {"ZeroToABlockIsAcceptance", SameTime, blockAnswer(7, 0x00), downloadOk, 168, true, false,
+     DownloadOutcome::Confirmed},
     {"NakOnBlock100EndsThere", DifferentTime, blockAnswer(100, DEV_NAK), eepromError, 101, false,
-     false},
-    {"NakOnTheLastBlock", SameTime, blockAnswer(167, DEV_NAK), eepromError, 168, false, false},
+     false, DownloadOutcome::BlockRefused},
+    {"NakOnTheLastBlock", SameTime, blockAnswer(167, DEV_NAK), eepromError, 168, false, false,
+     DownloadOutcome::BlockRefused},
     {"SilenceAfterABlock", SameTime, blockAnswer(40, sim::ANSWER_NONE), block41Unanswered, 41,
-     false, true},
-    {"NoChecksum", SameTime, checksum(sim::Checksum::Missing), checksumMissing, 168, true, true},
+     false, true, DownloadOutcome::BlockUnanswered},
+    {"NoChecksum", SameTime, checksum(sim::Checksum::Missing), checksumMissing, 168, true, true,
+     DownloadOutcome::ChecksumMissing},
     {"WrongChecksum", DifferentTime, checksum(sim::Checksum::Wrong), checksumError, 168, true,
-     false},
-    {"NakToTheCommand", SameTime, commandAnswer(DEV_NAK), {twoLineError}, 0, false, false},
+     false, DownloadOutcome::ChecksumWrong},
+    {"NakToTheCommand",
+     SameTime,
+     commandAnswer(DEV_NAK),
+     {twoLineError},
+     0,
+     false,
+     false,
+     DownloadOutcome::CommandRefused},
     {"SilenceToTheCommand",
      SameTime,
      commandAnswer(sim::ANSWER_NONE),
      {commandUnanswered},
      0,
      false,
-     true},
+     true,
+     DownloadOutcome::CommandRefused},
 };
 
 // The line's time is not what these tests look at.
@@ -161,9 +180,10 @@ TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
     const auto table = sampleTable();
     const TableImage image = tableImage(*table, c.mode);
     const auto start = os::MonotonicClock::now();
-    sendStepTable(link, *table, c.mode, view);
+    const DownloadOutcome outcome = sendStepTable(link, *table, c.mode, view);
     const auto took = os::MonotonicClock::now() - start;
 
+    EXPECT_EQ(outcome, c.outcome);
     Events events = view.events;
     for (std::string& event : events)
         if (const size_t at = event.find(controller.slavePath()); at != std::string::npos)

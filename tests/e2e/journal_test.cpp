@@ -314,6 +314,52 @@ TEST_F(Held, SaysWhatTheLastDownloadToThePortLeftInTheController) {
     EXPECT_EQ(lineOf("download")->at("result").text, "failed");
 }
 
+struct Restart {
+    const char* name;
+    bool lastFailed;        // the last download to the port ended in an error
+    bool fileChanged;       // the project file changed after its download
+    const char* atStart;    // what the title row says of the start-up table
+    const char* afterLoad;  // and of job.dat once loaded
+};
+
+class ARestartedConsole : public Held, public testing::WithParamInterface<Restart> {
+protected:
+    void loadJob() {
+        chooseMenuItem("File", "Load settings data from file");
+        ASSERT_TRUE(console->waitForText("Load edited file"));
+        console->type("job.dat");
+        console->press(Key::Enter);
+        ASSERT_TRUE(console->waitForTextGone("Load edited file"));
+        console->press(Key::Right);  // the load's notice goes at the next key
+    }
+};
+
+// Knows from the journal what this PC last sent to the controller on its port.
+TEST_P(ARestartedConsole, TakesWhatTheJournalSaysTheControllerHolds) {
+    ASSERT_EQ(run({"--journal", journalPath(), "--download", "job.dat"}).status,
+              ExitStatus::exited(0));
+    if (GetParam().lastFailed) {
+        misbehave(true, 0);
+        ASSERT_EQ(run({"--journal", journalPath(), "--download", "job.dat"}).status,
+                  ExitStatus::exited(1));
+        misbehave(false, 0);
+    }
+    if (GetParam().fileChanged) workDir.write("job.dat", projectText() + "\r\n");
+    startWithJournal();
+    ASSERT_TRUE(console->waitForText(GetParam().atStart));
+    loadJob();
+    ASSERT_TRUE(console->waitForText(GetParam().afterLoad));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journal, ARestartedConsole,
+    testing::Values(Restart{"SameFile", false, false, "not downloaded", "in the controller as of "},
+                    Restart{"FileChangedSince", false, true, "not downloaded",
+                            "job.dat, Same time, not downloaded"},
+                    Restart{"LastDownloadFailed", true, false, "controller's table unknown",
+                            "controller's table unknown"}),
+    [](const testing::TestParamInfo<Restart>& test) { return test.param.name; });
+
 struct SettingsCase {
     const char* name;
     int settingsResult;  // the controller's reply after the six bytes

@@ -151,7 +151,14 @@ TEST_F(LocalTime, NamesItsOffsetFromUtc) {
     for (const auto& z : zones) {
         zone(z.tz);
         EXPECT_EQ(journal::localTimeText(when), z.text) << z.tz;
+        // Read back in any zone, it is the same moment.
+        zone("<+1100>-11");
+        EXPECT_EQ(journal::timeOfText(z.text), when) << z.text;
     }
+    for (const char* refused : {"", "2027-01-02T12:19:02+00:00", "2027-13-02T12:19:02.045+00:00",
+                                "2027-01-02T12:19:02.045Z", "2027-01-02 12:19:02.045+00:00",
+                                "2027-01-02T12:19:02.045+0a:00"})
+        EXPECT_FALSE(journal::timeOfText(refused)) << refused;
 }
 
 }  // namespace
