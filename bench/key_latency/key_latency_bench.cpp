@@ -1,6 +1,7 @@
 // How long F6 takes from its write on the terminal to the stop byte on the serial line,
 // at the top level (with and without a journal, which writes the Stop's line after the
-// byte), in a dialog and in the Move console, how long a lone Esc takes to
+// byte, and what one append of such a line costs), in a dialog and in the Move console,
+// how long a lone Esc takes to
 // close a dialog, plus the CPU the console uses idle at the top level. Prints figures;
 // judges nothing.
 //
@@ -21,6 +22,7 @@
 #include "harness/serial_peer.h"
 #include "harness/temp_dir.h"
 #include "harness/terminal_session.h"
+#include "journal/journal.h"
 
 namespace {
 
@@ -93,6 +95,23 @@ std::vector<double> stopLatencies(const Place& place, int presses) {
     return latencies;
 }
 
+// One append of a Stop's line to a journal, as the console writes it after the byte.
+std::vector<double> journalAppendTimes(int lines) {
+    e2e::TempDir dir;
+    journal::Journal log;
+    log.open(dir.pathOf("line.journal"));
+    log.witness = {"operator", "COM1", "/dev/ttyUSB0"};
+    std::vector<double> times;
+    for (int i = 0; i < lines; ++i) {
+        const auto start = Clock::now();
+        if (!log.write(log.record("stop").text("where", "at once")))
+            throw std::runtime_error("the journal cannot be written: " + log.firstProblem());
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return times;
+}
+
 // From the Esc's write to the first screen without the dialog, checked after every read.
 std::vector<double> escCloseTimes(int presses) {
     Console console;
@@ -141,6 +160,9 @@ int main(int argc, char** argv) {
                         place.name, figuresText(latencies, "ms").c_str(),
                         percentile(latencies, 0.99));
         }
+        const auto appends = journalAppendTimes(10 * presses);
+        std::printf("journal line appended %s, p99 %.1f us\n", figuresText(appends, "us").c_str(),
+                    percentile(appends, 0.99));
         std::printf("lone Esc -> dialog closed %s; target median at most 30 ms\n",
                     figuresText(escCloseTimes(presses), "ms").c_str());
         std::printf(

@@ -77,6 +77,17 @@ protected:
         console->press(Key::Enter);
     }
 
+    // The File menu's load or save, of the file typed.
+    void loadOrSave(bool load, const std::string& name) {
+        const std::string title = load ? "Load edited file" : "Save edited file";
+        chooseMenuItem("File",
+                       load ? "Load settings data from file" : "Save settings data to file");
+        ASSERT_TRUE(console->waitForText(title));
+        console->type(name);
+        console->press(Key::Enter);
+        ASSERT_TRUE(console->waitForTextGone(title));
+    }
+
     void download() {
         chooseMenuItem("Config", "Send settings data to control panel");
         ASSERT_TRUE(console->waitForText("Download data to device"));
@@ -117,12 +128,7 @@ TEST_F(Journal, HasALineForEachEventThatReachedTheControllerOrTheFiles) {
     console->press(Key::F6);
     EXPECT_EQ(lineOf("stop")->at("where").text, "at once");
 
-    ASSERT_TRUE(console->clickText("File"));
-    ASSERT_TRUE(console->clickText("Load settings data from file"));
-    ASSERT_TRUE(console->waitForText("Load edited file"));
-    console->type("job.dat");
-    console->press(Key::Enter);
-    ASSERT_TRUE(console->waitForTextGone("Load edited file"));
+    loadOrSave(true, "job.dat");
     const auto loaded = lineOf("load");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->at("project").text,
@@ -157,12 +163,7 @@ TEST_F(Journal, HasALineForEachEventThatReachedTheControllerOrTheFiles) {
     console->press(Key::Escape);
     ASSERT_TRUE(console->waitForTextGone("Macro:"));
 
-    ASSERT_TRUE(console->clickText("File"));
-    ASSERT_TRUE(console->clickText("Save settings data to file"));
-    ASSERT_TRUE(console->waitForText("Save edited file"));
-    console->type("copy.dat");
-    console->press(Key::Enter);
-    ASSERT_TRUE(console->waitForTextGone("Save edited file"));
+    loadOrSave(false, "copy.dat");
     const auto saved = lineOf("save");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->at("sha256").text,
@@ -322,17 +323,7 @@ struct Restart {
     const char* afterLoad;  // and of job.dat once loaded
 };
 
-class ARestartedConsole : public Held, public testing::WithParamInterface<Restart> {
-protected:
-    void loadJob() {
-        chooseMenuItem("File", "Load settings data from file");
-        ASSERT_TRUE(console->waitForText("Load edited file"));
-        console->type("job.dat");
-        console->press(Key::Enter);
-        ASSERT_TRUE(console->waitForTextGone("Load edited file"));
-        console->press(Key::Right);  // the load's notice goes at the next key
-    }
-};
+class ARestartedConsole : public Held, public testing::WithParamInterface<Restart> {};
 
 // Knows from the journal what this PC last sent to the controller on its port.
 TEST_P(ARestartedConsole, TakesWhatTheJournalSaysTheControllerHolds) {
@@ -347,7 +338,8 @@ TEST_P(ARestartedConsole, TakesWhatTheJournalSaysTheControllerHolds) {
     if (GetParam().fileChanged) workDir.write("job.dat", projectText() + "\r\n");
     startWithJournal();
     ASSERT_TRUE(console->waitForText(GetParam().atStart));
-    loadJob();
+    loadOrSave(true, "job.dat");
+    console->press(Key::Right);  // the load's notice goes at the next key
     ASSERT_TRUE(console->waitForText(GetParam().afterLoad));
 }
 
