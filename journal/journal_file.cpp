@@ -68,6 +68,8 @@ Status appendJournalLine(const std::string& path, std::string_view line, uint64_
     FollowedName name;
     if (const FileOutcome followed = followName(path.c_str(), name); !followed.ok())
         return failure(path, followed);
+    if (const FileOutcome protection = writeProtection(name); !protection.ok())
+        return failure(path, protection);
     struct stat status {};
     int error = 0;
     Descriptor file = openJournal(name, status, error);

@@ -18,8 +18,8 @@ constexpr uint64_t ROTATE_AT_BYTES = uint64_t{4} * 1024 * 1024;
 
 // Appends line, which ends in '\n'. Only a plain file takes it (a symbolic link to one
 // is followed as data/followed_name.h allows): a pipe or a terminal in its place is
-// refused without waiting on it. Not ok, with the reason in the detail, when it was not
-// written whole.
+// refused without waiting on it, and so is a file without write permission, also for root. Not ok,
+// with the reason in the detail, when it was not written whole.
 Status appendJournalLine(const std::string& path, std::string_view line,
                          uint64_t rotateAt = ROTATE_AT_BYTES);
 

@@ -241,6 +241,9 @@ TEST_P(AnUnwritableJournal, IsSaidAndTheConsoleGoesOn) {
         path = "/dev/tty";
     } else if (kind == "MissingFolder") {
         path = workDir.pathOf("gone/line.journal");
+    } else if (kind == "ReadOnlyFile") {
+        workDir.write("line.journal", "");
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     } else {
         // Room for a few hundred bytes more: the first line is cut short, the rest refused.
         workDir.write("line.journal", std::string(8191, 'x') + "\n");
@@ -265,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Journal, AnUnwritableJournal,
                          testing::Values(Unwritable{"NamedPipe", "it is a named pipe"},
                                          Unwritable{"Terminal", "it is a device"},
                                          Unwritable{"MissingFolder", "the folder does not"},
+                                         Unwritable{"ReadOnlyFile", "the file is read-only"},
                                          Unwritable{"FullDisk", "the disk is full"}),
                          [](const testing::TestParamInfo<Unwritable>& test) {
                              return test.param.name;

@@ -141,8 +141,10 @@ TEST(JournalFile, TwoWritersRotatingTogetherKeepWholeLines) {
 }
 
 // Each is refused with its reason, at once: nothing waits for a reader of a pipe.
-TEST(JournalFile, WhatIsNoPlainFileIsRefusedWithoutWaiting) {
+TEST(JournalFile, WhatCannotTakeALineIsRefusedWithoutWaiting) {
     TempDir dir;
+    dir.write("frozen", "kept as it is\n");
+    ASSERT_EQ(chmod(dir.pathOf("frozen").c_str(), 0444), 0);
     ASSERT_EQ(mkfifo(dir.pathOf("pipe").c_str(), 0600), 0);
     ASSERT_EQ(symlink("/dev/tty", dir.pathOf("terminal").c_str()), 0);
     ASSERT_EQ(mkdir(dir.pathOf("folder").c_str(), 0700), 0);
@@ -155,6 +157,7 @@ TEST(JournalFile, WhatIsNoPlainFileIsRefusedWithoutWaiting) {
         {"/dev/null", "a device"},
         {dir.pathOf("folder"), "a folder"},
         {dir.pathOf("gone/journal"), "the folder does not exist"},
+        {dir.pathOf("frozen"), "the file is read-only"},
     };
     for (const auto& c : cases) {
         const Status written = appendJournalLine(c.path, lineOf(0, 0));
@@ -162,6 +165,7 @@ TEST(JournalFile, WhatIsNoPlainFileIsRefusedWithoutWaiting) {
         EXPECT_NE(written.detail.find(c.reason), std::string::npos) << written.detail;
         EXPECT_EQ(written.detail.rfind(c.path, 0), 0u) << written.detail;
     }
+    EXPECT_EQ(dir.read("frozen"), "kept as it is\n");
 }
 
 // The disk fills amid a line: it is said, and the next line, once there is room, stands
