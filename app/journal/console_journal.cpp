@@ -38,13 +38,16 @@ std::string ConsoleJournal::journalPath(const std::string& path) {
 
 void ConsoleJournal::open(const char* path) {
     if (!path) path = std::getenv("TORVAN_JOURNAL");
-    if (path && *path) journal_.open(path);
+    if (!path || !*path) return;
+    journal_.open(path);
+    // Looked up once: the password database may be slow to answer, and a Stop's line waits
+    // for nothing.
+    journal_.witness.user = journal::userName();
 }
 
 journal::JsonObject ConsoleJournal::record(std::string_view event) {
     journal_.witness.port = link_.portName();
     journal_.witness.device = link_.chosenDevice();
-    if (journal_.witness.user.empty()) journal_.witness.user = journal::userName();
     return journal_.record(event);
 }
 
