@@ -1,6 +1,10 @@
 #include "app/console_app.h"
 
+#include <signal.h>
+
 #include <cstring>
+#include <exception>
+#include <utility>
 
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
@@ -11,19 +15,20 @@
 #include "app/fixed_label.h"
 #include "app/help/about_box.h"
 #include "app/help/open_help.h"
+#include "app/input/input_pipeline.h"
 #include "app/journal/console_journal.h"
 #include "app/journal/held_record.h"
-#include "app/keyboard_input.h"
 #include "app/menus.h"
-#include "app/mouse_filter.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
 #include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
+#include "data/file_problem.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
+#include "data/rescue_file.h"
 #include "data/run_monitor.h"
 #include "data/settings_file.h"
 #include "editors/macro_editor.h"
@@ -44,6 +49,7 @@
 #include "ui/exec_dialog.h"
 #include "ui/out_of_memory.h"
 #include "ui/terminal_glyph.h"
+#include "ui/visible_text.h"
 
 namespace {
 
@@ -99,7 +105,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJo
             moves_.stopTurn();
             if (!modalDialogOpen()) posted_.push_back(cmStop);
         });
-    setStopWatcher(stopWatcher_.get());
+    link_.stopWatch.setWatcher(stopWatcher_.get());
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
     reporter.shareRow(titleRow_.get());
     link_.setSendListener([this] { titleRow_->commandSent(); });
@@ -139,7 +145,7 @@ TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
     journal_.passOnTo(nullptr);
     moves_.setStopListener(nullptr);
-    setStopWatcher(nullptr);
+    link_.stopWatch.setWatcher(nullptr);
     link_.setPortLabelSink(nullptr);
     reporter.shareRow(nullptr);
     link_.setSendListener(nullptr);
@@ -181,14 +187,14 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
 }
 
 void TConsoleApp::processExternalUserEvent() {
-    if (const int signal = os::terminationSignal()) {
-        endOnSignal(signal);
-        return;
-    }
+    if (endsOnSignal()) return;
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
-    bool acted = titleRow_->dropNoticeAfterKey();
-    acted = passOnHeldInput() || acted;
+    // The library holds back a redraw that follows its last one closely, and the loop then
+    // rests until the next key or timer: a resize would show only a whole beat later.
+    bool acted = std::exchange(resized_, false);
+    acted = titleRow_->dropNoticeAfterKey() || acted;
+    acted = (stopWatcher_ && stopWatcher_->passOnHeldInput()) || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -199,6 +205,9 @@ void TConsoleApp::processExternalUserEvent() {
         titleRow_->dropProblem();
         handleCommand(cm);
         tellJournalProblem();
+        // A signal during a command that blocked, a download, found no wait to end: the
+        // next one would be for a key.
+        if (endsOnSignal()) return;
         titleRow_->refresh();
         acted = true;
     }
@@ -340,13 +349,46 @@ void TConsoleApp::quitApp() {
     posted_.push_back(cmQuit);
 }
 
+bool TConsoleApp::endsOnSignal() {
+    const int signal = os::terminationSignal();
+    if (signal) endOnSignal(signal);
+    return signal != 0;
+}
+
 void TConsoleApp::endOnSignal(int signal) {
-    // As Quit ends, without its dialogs: every open loop returns, nothing is saved, and the
-    // destructors give the device and the terminal back.
+    // As Quit ends, without its dialogs: every open loop returns, and the destructors give
+    // the device and the terminal back. A hang-up or the system's request to end is not the
+    // operator's choice, as Ctrl-C at the start would be: an edited table is kept aside.
     if (isQuit()) return;
     posted_.clear();
     link_.dropDtr();
+    if (signal == SIGHUP || signal == SIGTERM) rescueEdits();
     exit(128 + signal);
+}
+
+void TConsoleApp::endAfterFault(const std::string& fault) {
+    farewell_ += "torvan: internal fault, the console ended: " + fault + "\n";
+    posted_.clear();
+    link_.dropDtr();
+    rescueEdits();
+}
+
+void TConsoleApp::rescueEdits() {
+    if (project_.fileEdited != 1) return;
+    const std::string project = visibleText(project_.projectPath).toString();
+    try {
+        const Rescue rescue = rescueProject(project_, motorSettings_.motionMode);
+        const std::string path = visibleText(rescue.path).toString();
+        if (rescue.outcome.ok())
+            farewell_ +=
+                "torvan: the edits not saved to " + project + " are kept in " + path + ".\n";
+        else
+            farewell_ += "torvan: the edits not saved to " + project + " could not be kept: " +
+                         problemLine(path, rescue.outcome, motorSettings_.motionMode, true) + "\n";
+    } catch (const std::exception& failure) {
+        farewell_ += "torvan: the edits not saved to " + project +
+                     " could not be kept: " + failure.what() + "\n";
+    }
 }
 
 void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
@@ -359,6 +401,7 @@ void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
     finalcut::FApplication::onResize(event);
     layOut();
     desktop_->redraw();
+    resized_ = true;
 }
 
 void TConsoleApp::layOut() {

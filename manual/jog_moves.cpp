@@ -69,9 +69,10 @@ void JogMoves::setStopListener(std::function<void(StopPlace)> listener) {
     stopListener_ = std::move(listener);
 }
 
-void JogMoves::stopAhead(StopPlace place) {
-    stopMoves(place);
+void JogMoves::stopSentAhead(StopPlace place) {
+    ++stopsSent_;
     ++stopsAhead_;
+    if (stopListener_) stopListener_(place);
 }
 
 void JogMoves::stopTurn() {

@@ -2,10 +2,11 @@
 # Fails when a folder includes a folder above it, or an include of the project does not
 # name its folder ("serial/trace.h", never "trace.h"). The includes run one way:
 #   app -> editors, manual -> ui -> serial -> data -> os, and app -> journal -> data (the
-#   record of what reached the controller); the virtual controller stands beside the
-#   console and shares only the wire (its bytes and its frames' names) and the clock; the
-#   fuzz targets reach only the file readers (the journal's among them) and the help
-#   file's forms.
+#   record of what reached the controller); the input pipeline (app/input) is below the
+#   rest of app, which it reaches only for the status line's keys and their commands; the
+#   virtual controller stands beside the console and shares only the wire (its bytes and
+#   its frames' names) and the clock; the fuzz targets reach only the file readers (the
+#   journal's among them) and the help file's forms.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,6 +14,7 @@ cd "$root"
 # What each folder may include: a folder, or one header by its path.
 declare -A allowed=(
   [app]="app editors manual ui serial journal data os"
+  [app/input]="app/input app/app_commands.h app/menus.h manual ui serial data os"
   [editors]="editors ui serial data os"
   [manual]="manual ui serial data os"
   [ui]="ui serial data os"

@@ -57,7 +57,7 @@ void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_
     const uint8_t frame[] = {low8(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE))),
                              low8(distX >> 8), low8(distX), low8(distY >> 8), low8(distY)};
     link.sendBytes(frame, sizeof frame);
-    const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
+    const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
     link.recvByte();
 }
 
@@ -67,11 +67,11 @@ bool startStored(ControllerLink& link, uint8_t command, uint16_t index) {
     uint16_t reply;
     {
         // A stop byte now would be read as the index.
-        const StopPlaceScope stopAfterIndex(StopPlace::Owed);
+        const StopPlaceScope stopAfterIndex(link.stopWatch, StopPlace::Owed);
         reply = link.recvByte();
     }
     if (reply == RECV_TIMEOUT) {
-        sendOwedStops();
+        link.stopWatch.sendOwedStops();
         reportCommunicationError(link, msgCommunicationError);
         return false;
     }
@@ -79,9 +79,9 @@ bool startStored(ControllerLink& link, uint8_t command, uint16_t index) {
     std::array<uint8_t, INDEX_REPEATS> frame;
     frame.fill(low8(index));
     link.sendBytes(frame.data(), frame.size());
-    sendOwedStops();
+    link.stopWatch.sendOwedStops();
     {
-        const StopPlaceScope stopAtOnce(StopPlace::AtOnce);
+        const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
         reply = link.recvByte();
     }
     if (reply != RECV_TIMEOUT) return true;

@@ -9,6 +9,7 @@
 #include "os/result.h"
 #include "os/serial_device.h"
 #include "os/wire_frames.h"
+#include "serial/stop_watch.h"
 #include "serial/trace.h"
 
 #include <cstddef>
@@ -20,7 +21,7 @@ constexpr uint16_t RECV_TIMEOUT = 257;  // outside 0..255, so never mistaken for
 
 class ControllerLink {
 public:
-    ControllerLink() = default;
+    ControllerLink();
     ~ControllerLink() { closeUart(); }
     ControllerLink(const ControllerLink&) = delete;
     ControllerLink& operator=(const ControllerLink&) = delete;
@@ -28,6 +29,8 @@ public:
     int16_t portIndex = 0;  // 0..3 for COM1..COM4
     int16_t portCount = 0;  // COM ports present, counted from COM1 up
     Trace trace;
+    // The operator's Stop during the waits of every exchange on this link.
+    StopWatch stopWatch;
 
     // Takes table as the ports of this run and sets portCount from it.
     void installPortTable(const os::PortTable& table);

@@ -28,7 +28,8 @@ enum class DownloadOutcome {
     BlockUnanswered,  // no reply to a block
     ChecksumMissing,
     ChecksumWrong,
-    Confirmed,  // the controller's checksum is the image's
+    EndedBySignal,  // a request to end the program came: no block was cut, none followed
+    Confirmed,      // the controller's checksum is the image's
 };
 
 // Sends the image of table in the layout of mode; one message tells how it went.

@@ -1,4 +1,4 @@
-#include "app/key_code_fallbacks.h"
+#include "app/input/key_code_fallbacks.h"
 
 #include <gtest/gtest.h>
 

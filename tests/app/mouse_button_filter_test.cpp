@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mouse_button_filter.h"
+#include "app/input/mouse_button_filter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/terminal_answer.h"
+#include "app/input/terminal_answer.h"
 
 #include <gtest/gtest.h>
 

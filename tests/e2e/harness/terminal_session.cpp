@@ -39,6 +39,8 @@ void TerminalSession::resize(int rows, int cols) {
     child_.resize(rows, cols);
 }
 
+void TerminalSession::resizeWindowOnly(int rows, int cols) { child_.resize(rows, cols); }
+
 bool TerminalSession::pump(Duration timeout) {
     sendToProgram();
     if (outputClosed_) return false;
@@ -166,6 +168,8 @@ void TerminalSession::sendBytes(std::string_view bytes) {
     sendToProgram();
 }
 
+void TerminalSession::writeOverScreen(std::string_view bytes) { terminal_.feed(bytes); }
+
 testing::AssertionResult TerminalSession::mouseButton(Pos pos, MouseButton button, bool pressed) {
     const char* action = pressed ? "press" : "release";
     if (pos.row < 0 || pos.row >= screen().rows() || pos.col < 0 || pos.col >= screen().cols())
@@ -203,6 +207,11 @@ testing::AssertionResult TerminalSession::clickText(std::string_view text, Mouse
                << "cannot click " << quoted(text) << ": it is not on the screen\n"
                << report();
     return click(*at, button);
+}
+
+void TerminalSession::hangUp() {
+    child_.hangUp();
+    outputClosed_ = true;
 }
 
 std::optional<ExitStatus> TerminalSession::waitForExit(Duration bound) {

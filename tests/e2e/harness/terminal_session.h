@@ -71,8 +71,16 @@ public:
     void type(std::string_view utf8);
     // Bytes as given, as a terminal of another kind than the virtual one sends its keys.
     void sendBytes(std::string_view bytes);
+    // Bytes on the screen that the program did not write, as another program writing to
+    // the same terminal puts them there; the program is not told.
+    void writeOverScreen(std::string_view bytes);
     // The terminal and the program's window take the new size; wait for the redraw.
     void resize(int rows, int cols);
+    // The terminal goes away under the program, which gets SIGHUP; nothing is read after.
+    void hangUp();
+    // Only the program's window takes the new size, for sizes no virtual terminal could
+    // hold: the screen read stays as it was, and shows what the program draws inside it.
+    void resizeWindowOnly(int rows, int cols);
 
     // Fail when the program has not switched mouse reporting on.
     [[nodiscard]] testing::AssertionResult mousePress(Pos pos, MouseButton button);

@@ -1,7 +1,8 @@
 #pragma once
-// A terminal answers requests in the order they were made, so a query followed by a
-// request for the device attributes is answered when the attributes' answer has come: what
-// came before it answers the query. Framework-free, tested without a terminal.
+// A terminal answers in the order it was asked. Ask a question and then for the device
+// attributes: once the attributes' answer has come, whatever came before it is the answer
+// to the question, and an empty one means the terminal has none. Framework-free, tested
+// without a terminal.
 
 #include <optional>
 #include <string>

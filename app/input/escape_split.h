@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-// `pending` when it starts with two ESC bytes: each key's bytes, in order, the first being
-// the lone ESC. Nothing when `pending` does not start so, or when its last key is not
-// complete yet. `known` holds the sequences the terminal's keys send.
 // The length of the key or mouse report at the start of `rest` (not empty), or 0 when it
-// is not complete yet.
+// is not complete yet. `known` holds the sequences the terminal's keys send.
 std::size_t inputLength(std::string_view rest, const std::vector<std::string>& known);
 
+// `pending` when it starts with two ESC bytes: each key's bytes, in order, the first being
+// the lone ESC. Nothing when `pending` does not start so, or when its last key is not
+// complete yet.
 std::optional<std::vector<std::string>> splitAfterLoneEscape(std::string_view pending,
                                                              const std::vector<std::string>& known);

@@ -1,4 +1,4 @@
-#include "app/mouse_button_filter.h"
+#include "app/input/mouse_button_filter.h"
 
 #include <cstdlib>
 #include <string>

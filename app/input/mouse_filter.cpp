@@ -1,10 +1,10 @@
-#include "app/mouse_filter.h"
+#include "app/input/mouse_filter.h"
 
 #include <final/final.h>
 
 #include <cstring>
 
-#include "app/mouse_button_filter.h"
+#include "app/input/mouse_button_filter.h"
 
 namespace {
 
@@ -64,12 +64,4 @@ void installMouseFilter() {
         }
         takeMouseReport(encoding, keyboard.getKeyBuffer(), keyboard.getKeyPressedTime());
     }));
-}
-
-void passOnMouseReport(const std::string& report) {
-    const auto encoding = mouseEncodingOf(report);
-    if (!encoding) return;
-    finalcut::FKeyboard::keybuffer buffer{};
-    report.copy(buffer, sizeof buffer - 1);
-    takeMouseReport(*encoding, buffer, finalcut::FObject::getCurrentTime());
 }

@@ -1,7 +1,8 @@
-#include "app/keyboard_input.h"
+#include "app/input/keyboard_input.h"
 
 #include <final/final.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -13,22 +14,15 @@
 #include <vector>
 
 #include "app/app_commands.h"
-#include "app/escape_split.h"
-#include "app/key_code_fallbacks.h"
+#include "app/input/escape_split.h"
+#include "app/input/key_code_fallbacks.h"
+#include "app/input/mouse_button_filter.h"
 #include "app/menus.h"
-#include "app/mouse_button_filter.h"
-#include "app/mouse_filter.h"
 #include "manual/jog_moves.h"
 
 namespace {
 
 using finalcut::FKey;
-
-// A whole key or mouse report in the terminal's bytes, or the turn of a Stop already sent.
-struct HeldInput {
-    std::string bytes;
-    bool stopTurn = false;
-};
 
 // How long the bytes of one key may lie apart: what a terminal sends for a key comes in one
 // write, and an ssh link splits it by a few milliseconds at most; a lone ESC is the Esc key
@@ -40,14 +34,6 @@ constexpr uint64_t IDLE_WAIT_US = 1'000'000;
 // Bounds what is held while one exchange waits; the rest stays with the terminal.
 constexpr std::size_t HOLD_LIMIT = 4096;
 
-std::vector<KeyCode> knownCodes;  // the terminal's, in the order the library looks them up
-std::vector<std::string> knownSequences;
-std::deque<HeldInput> heldInput;  // taken from the terminal or the library, not yet handed on
-std::string heldTail;             // the start of a key still on its way
-std::optional<std::size_t> stopPressAt;  // a left press on the Stop, in heldInput
-std::function<bool(int, int)> stopShownAt;
-std::function<void()> stopTurnAction;
-
 // The codes of the terminal's own keys, as the library has them after set-up.
 std::vector<KeyCode> terminalKeyCodes() {
     std::vector<KeyCode> known;
@@ -58,11 +44,6 @@ std::vector<KeyCode> terminalKeyCodes() {
         if (entry.length > 0)
             known.push_back({static_cast<uint32_t>(entry.num), {entry.string, entry.length}});
     return known;
-}
-
-void collectKnownSequences() {
-    knownCodes = terminalKeyCodes();
-    for (const KeyCode& code : knownCodes) knownSequences.push_back(code.bytes);
 }
 
 // The library also knows rxvt's Alt keys, ESC before a key's own sequence, so an Esc
@@ -113,59 +94,49 @@ void acceptXtermKeyCodes() {
     }
 }
 
-FKey keyOf(const std::string& bytes) {
-    if (bytes == "\x1b") return FKey::Escape;
-    for (const KeyCode& code : knownCodes)
-        if (code.bytes == bytes) return FKey(code.key);
-    if (bytes[0] == '\x1b') return FKey::None;  // a sequence of no key the library knows
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (bytes.size() == 1) {
-        if (lead == 0x7F) return FKey::Backspace;
-        if (lead == 0) return FKey::Ctrl_space;
-        return FKey(lead);
-    }
-    uint32_t code = lead & (0x7F >> bytes.size());
-    for (std::size_t i = 1; i < bytes.size(); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-    return FKey(code);
+bool libraryHoldsBytes() {
+    const auto& buffer = finalcut::FKeyboard::getInstance().getKeyBuffer();
+    return buffer[0] != '\0';
 }
 
-bool sendKey(finalcut::Event type, FKey key, finalcut::FWidget* receiver) {
-    finalcut::FKeyEvent event(type, key);
-    finalcut::FApplication::sendEvent(receiver, &event);
-    return event.isAccepted();
-}
-
-bool sendAccelerator(FKey key, const finalcut::FWidget* owner) {
-    if (!owner) return false;
-    for (const auto& accelerator : owner->getAcceleratorList()) {
-        if (accelerator.key != key) continue;
-        finalcut::FAccelEvent event(finalcut::Event::Accelerator,
-                                    finalcut::FWidget::getFocusWidget());
-        finalcut::FApplication::sendEvent(accelerator.object, &event);
-        return event.isAccepted();
-    }
-    return false;
-}
-
-// The way the library hands on a key it has read, through its public interface.
-void deliver(FKey key) {
-    using finalcut::Event;
+// The library's reader takes a lone ESC for the Esc key only at its key time-out, and then
+// sends it as a key press alone to the widget with the focus; by then it would have read
+// what came after it as part of the key. A held Esc goes on at once, as the reader would
+// send it.
+void passOnEscape() {
     using finalcut::FWidget;
     FWidget* receiver = FWidget::getFocusWidget();
     if (!receiver) receiver = FWidget::getMainWidget();
-    if (!receiver || key == FKey::None) return;
-    if (key == FKey::Escape) {  // the library sends Esc as a key press alone
-        sendKey(Event::KeyPress, key, receiver);
+    if (!receiver) return;
+    finalcut::FKeyEvent press(finalcut::Event::KeyPress, FKey::Escape);
+    finalcut::FApplication::sendEvent(receiver, &press);
+}
+
+// Hands held bytes to the library's own reader, as though the terminal had just sent them:
+// its key table and the Linux console's key correction, UTF-8, Ctrl-L's redraw, the
+// Meta-1..9 dialog switch, the accelerators, and the mouse filter for a mouse report. The
+// reader reads the terminal's descriptor: for this one read, a pipe holding the bytes takes
+// its place (so the Linux console's correction finds no Shift, Ctrl or Alt down: those it
+// asks the terminal about as it reads, long after a held key was pressed). What the reader
+// keeps as a key not yet whole, it resolves at its key time-out, as it does any key.
+void replay(const std::string& bytes) {
+    const int terminal = finalcut::FTermios::getStdIn();
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    const bool written = ::write(ends[1], bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    close(ends[1]);
+    const int kept = fcntl(terminal, F_DUPFD_CLOEXEC, 0);
+    if (!written || kept < 0 || dup2(ends[0], terminal) < 0) {
+        close(ends[0]);
+        if (kept >= 0) close(kept);
         return;
     }
-    const bool down = sendKey(Event::KeyDown, key, receiver);
-    const bool press = sendKey(Event::KeyPress, key, receiver);
-    if (!down && !press && !FWidget::getOpenMenu() &&
-        !sendAccelerator(key, FWidget::getActiveWindow())) {
-        if (FWidget* root = receiver->getRootWidget()) sendAccelerator(key, root);
-    }
-    sendKey(Event::KeyUp, key, receiver);
+    close(ends[0]);
+    auto& keyboard = finalcut::FKeyboard::getInstance();
+    keyboard.fetchKeyCode();
+    dup2(kept, terminal);
+    close(kept);
+    keyboard.processQueuedInput();
 }
 
 }  // namespace
@@ -175,143 +146,152 @@ void installKeyboardInput() {
     finalcut::FKeyboard::setReadBlockingTime(IDLE_WAIT_US);
     forgetEscapePrefixedAltKeys();
     acceptXtermKeyCodes();
-    collectKnownSequences();
 }
 
-namespace {
+TerminalStopWatcher::TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,
+                                         std::function<void()> turn)
+    : moves_(moves),
+      stopShownAt_(std::move(stopAt)),
+      stopTurnAction_(std::move(turn)),
+      knownCodes_(terminalKeyCodes()) {
+    for (const KeyCode& code : knownCodes_) knownSequences_.push_back(code.bytes);
+}
 
-bool isStop(const std::string& bytes) { return statusKeyCommand(keyOf(bytes)) == cmStop; }
+// The key the terminal's table gives these bytes, if any: enough to find the Stops among
+// what is held, before the library's reader sees it.
+bool TerminalStopWatcher::isStop(const std::string& bytes) const {
+    for (const KeyCode& code : knownCodes_)
+        if (code.bytes == bytes) return statusKeyCommand(FKey(code.key)) == cmStop;
+    return false;
+}
 
 // Whether this report ends a left click on the Stop: pressed on it and let go on it. The
-// press is then at pressAt in heldInput.
-bool endsStopClick(const std::string& bytes, std::size_t& pressAt) {
+// press is then at pressAt in held_.
+bool TerminalStopWatcher::endsStopClick(const std::string& bytes, std::size_t& pressAt) {
     const auto encoding = mouseEncodingOf(bytes);
     if (!encoding) return false;
     const MouseReport report = parseMouseReport(*encoding, bytes);
-    const bool onStop = stopShownAt && stopShownAt(report.x, report.y);
+    const bool onStop = stopShownAt_ && stopShownAt_(report.x, report.y);
     if (isLeftPress(report)) {
-        stopPressAt.reset();
-        if (onStop) stopPressAt = heldInput.size();
+        stopPressAt_.reset();
+        if (onStop) stopPressAt_ = held_.size();
         return false;
     }
     if (!isRelease(*encoding, report)) return false;
-    const bool clicked = stopPressAt && onStop;
-    if (clicked) pressAt = *stopPressAt;
-    stopPressAt.reset();
+    const bool clicked = stopPressAt_ && onStop;
+    if (clicked) pressAt = *stopPressAt_;
+    stopPressAt_.reset();
     return clicked;
 }
 
 // Splits the held bytes into whole inputs; the Stops among them, taken or only counted.
-int splitHeld(bool takeStops) {
+int TerminalStopWatcher::splitHeld(bool takeStops) {
     int stops = 0;
     std::size_t length = 0;
-    while (!heldTail.empty() && (length = inputLength(heldTail, knownSequences)) > 0) {
-        HeldInput input{heldTail.substr(0, length)};
-        heldTail.erase(0, length);
-        std::size_t pressAt = heldInput.size();
+    while (!tail_.empty() && (length = inputLength(tail_, knownSequences_)) > 0) {
+        Held input{tail_.substr(0, length)};
+        tail_.erase(0, length);
+        std::size_t pressAt = held_.size();
         const bool clicked = endsStopClick(input.bytes, pressAt);
         if (clicked || isStop(input.bytes)) {
             ++stops;
             if (takeStops) {
                 // The click's press would leave the status line waiting for its release.
-                if (clicked) heldInput.erase(heldInput.begin() + long(pressAt));
+                if (clicked) held_.erase(held_.begin() + long(pressAt));
                 input = {"", true};
             }
         }
-        heldInput.push_back(std::move(input));
+        held_.push_back(std::move(input));
     }
     return stops;
 }
 
 // What the terminal has sent by now, without waiting; false when it has closed.
-bool readTerminal() {
+bool TerminalStopWatcher::readTerminal() {
     const int terminal = finalcut::FTermios::getStdIn();
     pollfd p{terminal, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return true;
     char bytes[256];
-    const std::size_t room = HOLD_LIMIT - std::min(HOLD_LIMIT, heldTail.size());
+    const std::size_t room = HOLD_LIMIT - std::min(HOLD_LIMIT, tail_.size());
     const ssize_t n = ::read(terminal, bytes, std::min(room, sizeof bytes));
     if (n <= 0) return false;
-    heldTail.append(bytes, std::size_t(n));
+    tail_.append(bytes, std::size_t(n));
     return true;
 }
 
 // Takes what the library read but has not made a key of yet, so it keeps its place.
-void takeLibraryBuffer() {
+void TerminalStopWatcher::takeLibraryBuffer() {
     auto& keyboard = finalcut::FKeyboard::getInstance();
     auto& buffer = keyboard.getKeyBuffer();
     const std::size_t length = strnlen(buffer, sizeof buffer);
     if (length == 0) return;
-    heldTail.insert(0, buffer, length);
+    tail_.insert(0, buffer, length);
     keyboard.clearKeyBuffer();
 }
 
-void passOn(const HeldInput& input) {
+void TerminalStopWatcher::passOn(const Held& input) const {
     if (input.stopTurn) {
-        if (stopTurnAction) stopTurnAction();
-    } else if (mouseEncodingOf(input.bytes)) {
-        passOnMouseReport(input.bytes);
+        if (stopTurnAction_) stopTurnAction_();
+    } else if (input.bytes == "\x1b") {
+        passOnEscape();
     } else {
-        deliver(keyOf(input.bytes));
+        replay(input.bytes);
     }
 }
 
-}  // namespace
-
-bool passOnHeldInput() {
-    if (!heldInput.empty() || !heldTail.empty()) {
+bool TerminalStopWatcher::passOnHeldInput() {
+    if (!held_.empty() || !tail_.empty()) {
+        // A key the reader keeps from the last one, until its key time-out.
+        if (libraryHoldsBytes()) return false;
         // What comes meanwhile waits behind what is held.
         readTerminal();
         splitHeld(false);
-        if (heldInput.empty()) {  // a key cut short when the exchange ended
-            heldInput.push_back({heldTail});
-            heldTail.clear();
+        if (held_.empty()) {  // a key cut short when the exchange ended
+            held_.push_back({tail_});
+            tail_.clear();
         }
     } else {
         auto& keyboard = finalcut::FKeyboard::getInstance();
         auto& buffer = keyboard.getKeyBuffer();
         const auto keys = splitAfterLoneEscape(
-            std::string_view(buffer, strnlen(buffer, sizeof buffer)), knownSequences);
+            std::string_view(buffer, strnlen(buffer, sizeof buffer)), knownSequences_);
         if (!keys) return false;
         keyboard.clearKeyBuffer();
-        for (const std::string& bytes : *keys) heldInput.push_back({bytes});
+        for (const std::string& bytes : *keys) held_.push_back({bytes});
     }
-    stopPressAt.reset();
+    stopPressAt_.reset();
     // One a pass: an Esc that closes a dialog ends its loop before the next key comes.
-    const HeldInput next = heldInput.front();
-    heldInput.pop_front();
+    const Held next = held_.front();
+    held_.pop_front();
     passOn(next);
     return true;
 }
 
-bool consoleHoldsInput() { return !heldInput.empty() || !heldTail.empty(); }
-
-TerminalStopWatcher::TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,
-                                         std::function<void()> turn)
-    : moves_(moves) {
-    stopShownAt = std::move(stopAt);
-    stopTurnAction = std::move(turn);
-}
-
-TerminalStopWatcher::~TerminalStopWatcher() {
-    stopShownAt = nullptr;
-    stopTurnAction = nullptr;
+bool TerminalStopWatcher::holdsInput() const {
+    return (!held_.empty() || !tail_.empty()) && !libraryHoldsBytes();
 }
 
 int TerminalStopWatcher::descriptor() const { return finalcut::FTermios::getStdIn(); }
 
 int TerminalStopWatcher::takeInput(bool takeStops) {
     takeLibraryBuffer();
-    if (heldTail.size() >= HOLD_LIMIT || !readTerminal()) return -1;
+    if (tail_.size() >= HOLD_LIMIT || !readTerminal()) return -1;
     const int stops = splitHeld(takeStops);
     if (!takeStops) stopsKept_ += stops;
     return stops;
 }
 
-void TerminalStopWatcher::sendStop(StopPlace place) { moves_.stopAhead(place); }
+void TerminalStopWatcher::stopSent(StopPlace place) { moves_.stopSentAhead(place); }
 
 bool TerminalStopWatcher::takeKeptStop() {
     if (stopsKept_ == 0) return false;
     --stopsKept_;
     return true;
+}
+
+bool consoleHoldsInput() {
+    const auto* owner =
+        dynamic_cast<const HeldInputOwner*>(finalcut::FApplication::getApplicationObject());
+    const TerminalStopWatcher* held = owner ? owner->heldInput() : nullptr;
+    return held && held->holdsInput();
 }

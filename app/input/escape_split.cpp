@@ -1,4 +1,4 @@
-#include "app/escape_split.h"
+#include "app/input/escape_split.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/terminal_answer.h"
+#include "app/input/terminal_answer.h"
 
 namespace {
 

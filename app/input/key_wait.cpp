@@ -19,7 +19,7 @@
 #include <chrono>
 #include <optional>
 
-#include "app/keyboard_input.h"
+#include "app/input/keyboard_input.h"
 
 namespace {
 

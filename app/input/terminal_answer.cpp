@@ -1,4 +1,4 @@
-#include "app/terminal_answer.h"
+#include "app/input/terminal_answer.h"
 
 std::optional<std::string> answerBeforeAttributes(std::string_view received) {
     const std::size_t start = received.rfind("\x1b[?");
