@@ -3,11 +3,13 @@
 // that cannot be written is said and the console goes on; torvan --held reads it back.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/piped_run.h"
@@ -317,6 +319,28 @@ TEST_F(Held, SaysWhatTheLastDownloadToThePortLeftInTheController) {
     EXPECT_EQ(unknown.out, "");
     EXPECT_NE(unknown.err.find("is not known"), std::string::npos) << unknown.err;
     EXPECT_EQ(lineOf("download")->at("result").text, "failed");
+}
+
+// Two production lines that share one journal: each run's lines are whole, and both
+// downloads are there, each with its own device.
+TEST_F(Held, TwoRunsAtOnceShareOneJournal) {
+    const auto second = startController(false);
+    std::vector<PipedRun> runs(2);
+    std::thread other([&] {
+        runs[1] = run(
+            {"--journal", journalPath(), "--download", "job.dat", "--port", second->slavePath()});
+    });
+    runs[0] = run({"--journal", journalPath(), "--download", "job.dat"});
+    other.join();
+    for (const PipedRun& done : runs) EXPECT_EQ(done.status, ExitStatus::exited(0)) << done.err;
+    std::vector<std::string> devices;
+    for (const auto& line : lines())
+        if (line.at("event").text == "download") devices.push_back(line.at("device").text);
+    std::sort(devices.begin(), devices.end());
+    std::vector<std::string> expected{controller->slavePath(), second->slavePath()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(devices, expected);
+    EXPECT_EQ(lines().size(), 6u) << "a start, a download and an end of each";
 }
 
 struct Restart {
