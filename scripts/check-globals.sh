@@ -41,6 +41,9 @@ allowed=(
   # The library's key wait, replaced by the program's, is called with no context: the pass
   # after a held key's time-out hands the key on before it waits.
   app/input/key_wait.cpp:heldKeyTimedOut
+  # The library's terminal questions, replaced by the program's, are asked with no context:
+  # a terminal that let one go unanswered is asked no more.
+  app/input/terminal_answers.cpp:terminalSilent
   # Function-local: the mouse buttons the terminal reported down, for the library's mouse
   # callback, which carries no context.
   app/input/mouse_filter.cpp:filter

@@ -12,10 +12,10 @@
 //    console's definition is then of a name the library never calls.
 // The static libfinal.a is no way out: calls between its own objects are bound there too.
 //
-// tests/app/check_library_linkage.sh holds the library the program loads to this list at
-// test time; at start the console checks the same (checkLibraryReplacements) and names
-// what is lost, on standard error and in the trace. The package depends on the library
-// versions this list was written against (scripts/package.sh).
+// tests/app/input/check_library_linkage.sh holds the library the program loads to this
+// list at test time; at start the console checks the same (checkLibraryReplacements) and
+// names what is lost, on standard error and in the trace. The package depends on the
+// library versions this list was written against (scripts/package.sh).
 
 #include <string>
 #include <vector>
@@ -45,11 +45,20 @@ inline constexpr LibraryReplacement LIBRARY_REPLACEMENTS[] = {
     // the program between passes without a pause. The console's loop rests in its key wait.
     {"_ZN8finalcut12FApplication18isNextEventTimeoutEv", "FApplication::isNextEventTimeout()",
      "the loop spins for 5 ms after every key", false},
+    // input/key_read.cpp: the library reads the terminal a byte at a time and switches its
+    // descriptor's mode around each byte. The console takes what has come in one read.
+    {"_ZN8finalcut9FKeyboard14parseKeyBufferEv", "FKeyboard::parseKeyBuffer()",
+     "every key costs about ten system calls more", false},
     // input/terminal_answers.cpp: the library waits 150 ms for answers that most terminals
     // never send. The console asks for the device attributes after each query, which ends
     // the wait when the terminal has answered.
     {"_ZNK8finalcut14FTermDetection16getAnswerbackMsgEv", "FTermDetection::getAnswerbackMsg()",
      "every start waits 150 ms for an answerback message", false},
+    // input/terminal_answers.cpp: after a question the terminal left unanswered, the
+    // library still waits 600 ms for the secondary device attributes; the console asks a
+    // silent terminal nothing more.
+    {"_ZNK8finalcut14FTermDetection8getSecDAEv", "FTermDetection::getSecDA()",
+     "a start on a terminal that answers nothing waits 600 ms more", false},
     {"_ZNK8finalcut14FTermDetection17getXTermColorNameENS_6FColorE",
      "FTermDetection::getXTermColorName()",
      "a start under a TERM whose palette the library asks for waits up to 600 ms", false},

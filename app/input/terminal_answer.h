@@ -11,3 +11,8 @@
 // What the terminal sent for the query: the bytes before the answer to the attributes
 // request (ESC [ ? ... c). Nothing while that answer is not whole yet.
 std::optional<std::string> answerBeforeAttributes(std::string_view received);
+
+// The secondary device attributes as the library takes them, "ESC [ > type ; version ;
+// options c" with each number as it reads it, from what the terminal sent for that
+// request; empty when that is not what it sent.
+std::string secondaryAttributes(std::string_view answer);

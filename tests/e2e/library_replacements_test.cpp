@@ -38,12 +38,16 @@ TEST_P(TerminalQuery, IsFollowedByTheAttributesRequestAndTheStartGoesOnAtTheAnsw
     startConsole({{"TERM", GetParam().term}});
     const std::string question = GetParam().question;
     const std::string asked = question + "\x1b[c";
-    // Nothing is answered until the question has come with what follows it.
+    // The questions before it are answered, as a terminal would: a terminal that lets one
+    // go unanswered is asked nothing more. This one is not answered until it has come
+    // with what follows it.
     std::size_t at = std::string::npos;
     while ((at = console->output().find(question)) == std::string::npos ||
-           console->output().size() < at + asked.size())
+           console->output().size() < at + asked.size()) {
+        if (at == std::string::npos) console->sendBytes("");
         ASSERT_TRUE(console->waitForFirstOutput()) << "the console wrote no more after:\n"
                                                    << console->output();
+    }
     EXPECT_EQ(console->output().substr(at, asked.size()), asked);
     ASSERT_TRUE(console->waitForText("Load data from last edited file"));
 }

@@ -71,6 +71,7 @@ bool TerminalSession::readAvailable() {
         if (got > 0) {
             const std::string_view bytes(buffer, static_cast<std::size_t>(got));
             terminal_.feed(bytes);
+            if (silent_) terminal_.takeToProgram();  // only answers: keys went as pressed
             output_.append(bytes);
             arrived = true;
             continue;

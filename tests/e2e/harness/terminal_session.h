@@ -60,6 +60,9 @@ public:
     // terminal what it is then waits for the answer, its start-up not done; keys pressed
     // next reach it together with the answer. Whether anything came within `bound`.
     bool waitForFirstOutput(Duration bound = DEFAULT_BOUND);
+    // As a terminal that answers none of the program's questions (a serial console, a
+    // terminal that knows no such requests): its answers are dropped, its keys still go.
+    void answerNothing(bool silent = true) { silent_ = silent; }
     // The terminal's line settings, as the program has set them or left them.
     termios lineSettings() const;
 
@@ -113,6 +116,7 @@ private:
     std::string toProgram_;
     std::string output_;
     bool outputClosed_ = false;
+    bool silent_ = false;
 };
 
 }  // namespace e2e

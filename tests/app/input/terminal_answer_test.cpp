@@ -29,4 +29,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"AnotherSequenceEndingInC", "\x1b[?25h\x1b[?1;2c", "\x1b[?25h"}),
     [](const testing::TestParamInfo<Case>& test) { return test.param.name; });
 
+struct Identity {
+    const char* name;
+    std::string answer;
+    std::string taken;
+};
+
+class SecondaryAttributes : public testing::TestWithParam<Identity> {};
+
+TEST_P(SecondaryAttributes, AreTakenAsTheLibraryReadsThem) {
+    EXPECT_EQ(secondaryAttributes(GetParam().answer), GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecondaryAttributes,
+    testing::Values(Identity{"Xterm", "\x1b[>41;380;0c", "\x1b[>41;380;0c"},
+                    Identity{"NumbersWithLeadingZeros", "\x1b[>0;095;0c", "\x1b[>0;95;0c"},
+                    Identity{"NoAnswer", "", ""}, Identity{"TwoNumbersOnly", "\x1b[>1;2c", ""},
+                    Identity{"ACopyOfThePrimaryAttributes", "\x1b[?1;2c", ""},
+                    Identity{"SomethingElseFirst", "x\x1b[>41;380;0c", ""}),
+    [](const testing::TestParamInfo<Identity>& test) { return test.param.name; });
+
 }  // namespace
