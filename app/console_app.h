@@ -23,6 +23,7 @@
 #include "os/joystick.h"
 #include "serial/controller_holding.h"
 
+class ConsoleJournal;
 class ControllerLink;
 class Desktop;
 class FixedLabel;
@@ -32,7 +33,8 @@ class TConsoleApp final : public finalcut::FApplication,
                           public HeldInputOwner,
                           public PassDueOwner {
 public:
-    TConsoleApp(int argc, char* argv[], ControllerLink& link);
+    // journal: main's, which writes the run's end after the console is gone.
+    TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal);
     ~TConsoleApp() override;
 
     const TerminalStopWatcher* heldInput() const override { return stopWatcher_.get(); }
@@ -62,16 +64,21 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    void loaded();
+    void filed(const char* notice, const char* event);
     bool endsOnSignal();  // whether a signal came, after which the loops end
     void endOnSignal(int signal);
     void rescueEdits();
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
-    StartedSink startedSink();  // the title row's run monitor
+    StartedSink startedSink();   // the title row's run monitor
+    StartedSink answeredSink();  // the journal's line of each start that went out
     ChangedCheck changedCheck(bool macro) const;
     void noteSaved(const std::string& formerPath);
+    void tellJournalProblem();  // once, on the title row
 
     ControllerLink& link_;  // main's, which outlives the console
+    ConsoleJournal& journal_;
     JogMoves moves_;
     os::Joystick joystick_;
     char titleText_[TITLE_TEXT_SIZE] = {};

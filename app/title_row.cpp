@@ -38,6 +38,15 @@ finalcut::FString withPath(const char* projectPath, const std::string& before,
     return finalcut::FString{before} + path + finalcut::FString{after};
 }
 
+// A notice cut at its end to room.
+finalcut::FString cutToRoom(const std::string& text, std::size_t room) {
+    finalcut::FString shown = visibleText(text);
+    if (finalcut::getColumnWidth(shown) <= room) return shown;
+    while (!shown.isEmpty() && finalcut::getColumnWidth(shown) + ELLIPSIS.getLength() > room)
+        shown = shown.left(shown.getLength() - 1);
+    return shown + ELLIPSIS;
+}
+
 }  // namespace
 
 TitleRow::TitleRow(finalcut::FWidget* desktop, const Project& project,
@@ -59,6 +68,7 @@ void TitleRow::refresh() { show(); }
 void TitleRow::noteFiled(const std::string& what) {
     filed_ = what;
     told_.clear();
+    filedAlone_ = false;
     filedAt_ = getCurrentTime();
     show();
 }
@@ -66,12 +76,26 @@ void TitleRow::noteFiled(const std::string& what) {
 void TitleRow::tell(const std::string& notice) {
     told_ = notice;
     filed_.clear();
+    filedAlone_ = false;
     filedAt_ = getCurrentTime();
     show();
 }
 
+void TitleRow::noteProblem(const std::string& text) {
+    noteFiled(text);
+    filedAlone_ = true;
+    show();
+}
+
+void TitleRow::dropProblem() {
+    if (!filedAlone_) return;
+    filed_.clear();
+    filedAlone_ = false;
+    show();
+}
+
 bool TitleRow::dropNoticeAfterKey() {
-    if ((filed_.empty() && told_.empty()) ||
+    if ((filed_.empty() && told_.empty()) || filedAlone_ ||
         finalcut::FKeyboard::getInstance().getKeyPressedTime() <= filedAt_)
         return false;
     filed_.clear();
@@ -80,14 +104,18 @@ bool TitleRow::dropNoticeAfterKey() {
     return true;
 }
 
-void TitleRow::runStarted(bool macro, int index) {
+StartedItem TitleRow::itemStarted(bool macro, int index) const {
     // The controller runs what it holds, with the settings it took, as far as they are known.
     const std::string port = link_.portName();
     const HeldTable* held = holding_.held(port);
     const MotorSettings* sent = holding_.settings(port);
-    run_ = macro ? startedMacro(held ? held->table : project_.stepTable, sent ? *sent : settings_,
+    return macro ? startedMacro(held ? held->table : project_.stepTable, sent ? *sent : settings_,
                                 index)
                  : startedPosition(index);
+}
+
+void TitleRow::runStarted(bool macro, int index) {
+    run_ = itemStarted(macro, index);
     runSince_ = Clock::now();
     delOwnTimers();
     // One with no estimate is over at once; a repeating macro has nothing to count.
@@ -149,6 +177,7 @@ std::string TitleRow::runText() const {
 finalcut::FString TitleRow::currentText() const {
     const std::size_t room = std::size_t(std::max(0, room_ - 2));  // a blank at each end
     if (!told_.empty()) return visibleText(told_);
+    if (!filed_.empty() && filedAlone_) return cutToRoom(filed_, room);
     // The notice names the file alone, however it was chosen; the state after it tells where.
     if (!filed_.empty()) {
         const std::string name = std::filesystem::path(project_.projectPath).filename().string();

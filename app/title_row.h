@@ -34,7 +34,14 @@ public:
     void noteFiled(const std::string& what);
     // A notice of its own words, which stays as long.
     void tell(const std::string& notice);
+    // A notice of its own, "Journal not written: ...", that stays through keys and
+    // dialogs until the next command is run: one that comes at start is still there
+    // when the greeting's menu has closed.
+    void noteProblem(const std::string& text);
+    void dropProblem();
     bool dropNoticeAfterKey();  // for every pass of the loop: whether it went
+    // What a start of the item counts from: the downloaded table, as far as it is known.
+    StartedItem itemStarted(bool macro, int index) const;
     void runStarted(bool macro, int index);
     void commandSent();  // whatever goes to the controller ends the run's account
     void lend();         // to the waiting notice, until giveBack
@@ -64,6 +71,7 @@ private:
     int row_ = 0;
     std::string filed_;
     std::string told_;
+    bool filedAlone_ = false;  // a problem's notice, without the project's path
     std::chrono::system_clock::time_point filedAt_{};  // the clock the library stamps keys with
     std::optional<StartedItem> run_;
     std::chrono::steady_clock::time_point runSince_;

@@ -308,10 +308,18 @@ int TerminalStopWatcher::descriptor() const { return finalcut::FTermios::getStdI
 int TerminalStopWatcher::takeInput(bool takeStops) {
     takeLibraryBuffer();
     if (tail_.size() >= HOLD_LIMIT || !readTerminal()) return -1;
-    return splitHeld(takeStops);
+    const int stops = splitHeld(takeStops);
+    if (!takeStops) stopsKept_ += stops;
+    return stops;
 }
 
-void TerminalStopWatcher::stopSent() { moves_.stopSentAhead(); }
+void TerminalStopWatcher::stopSent(StopPlace place) { moves_.stopSentAhead(place); }
+
+bool TerminalStopWatcher::takeKeptStop() {
+    if (stopsKept_ == 0) return false;
+    --stopsKept_;
+    return true;
+}
 
 bool consoleHoldsInput() {
     const auto* owner =

@@ -35,7 +35,10 @@ public:
 
     int descriptor() const override;
     int takeInput(bool takeStops) override;
-    void stopSent() override;
+    void stopSent(StopPlace place) override;
+    // Whether a Stop kept among the keys during a download is still to come; it is then
+    // counted as come.
+    bool takeKeptStop();
 
     // Hands one key or mouse report of what is held to the library's reader. For the loop
     // to call after every pass; whether it handed on anything.
@@ -65,7 +68,8 @@ private:
     void passOn(const Held& input);
     void sendLoneEscape();
 
-    JogMoves& moves_;  // what keeps the account of the Stops
+    JogMoves& moves_;    // what keeps the account of the Stops
+    int stopsKept_ = 0;  // kept among the keys during a download, not yet come to
     std::function<bool(int, int)> stopShownAt_;
     std::function<void()> stopTurnAction_;
     std::vector<KeyCode> knownCodes_;  // the terminal's, in the order the library looks them up
