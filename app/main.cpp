@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "app/batch/control_client.h"
+#include "app/batch/held_report.h"
 #include "app/batch/scripted_commands.h"
 #include "app/bounded_window_size.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
 #include "app/fault_description.h"
 #include "app/input/library_replacements.h"
+#include "app/journal/console_journal.h"
 #include "app/operator_mode.h"
 #include "app/screen_size.h"
 #include "app/themes.h"
@@ -32,11 +34,14 @@ namespace {
 
 void printHelp() {
     std::printf(
-        "Usage: torvan [--trace FILE] [--high-contrast] [--operator]\n"
-        "       torvan [--trace FILE] --download PROJECT [--port PORT]\n"
-        "       torvan [--trace FILE] --send-settings [--port PORT]\n"
-        "       torvan [--trace FILE] --run-macro N [--project PROJECT] [--port PORT]\n"
-        "       torvan [--trace FILE] --run-position N | --go-zero | --stop [--port PORT]\n"
+        "Usage: torvan [--trace FILE] [--journal FILE] [--high-contrast] [--operator]\n"
+        "       torvan [--trace FILE] [--journal FILE] --download PROJECT [--port PORT]\n"
+        "       torvan [--trace FILE] [--journal FILE] --send-settings [--port PORT]\n"
+        "       torvan [--trace FILE] [--journal FILE] --run-macro N [--project PROJECT]\n"
+        "              [--port PORT]\n"
+        "       torvan [--trace FILE] [--journal FILE] --run-position N | --go-zero | --stop\n"
+        "              [--port PORT]\n"
+        "       torvan [--journal FILE] --held [--port PORT]\n"
         "       torvan --control SOCKET COMMAND...\n"
         "       torvan --check PROJECT | --print PROJECT\n"
         "The operator console of a two-axis stepper-motor controller on a serial line.\n"
@@ -44,16 +49,22 @@ void printHelp() {
         "\n"
         "  --trace FILE        write every frame sent, its reply and its time, to FILE\n"
         "                      (also TORVAN_TRACE=FILE; the option wins when both are set)\n"
+        "  --journal FILE      append a line to FILE for each event that reaches the\n"
+        "                      controller or the files: downloads, settings, runs, Stops,\n"
+        "                      loads, saves (also TORVAN_JOURNAL=FILE; see man torvan)\n"
+        "  --held              what the journal says the controller on the port holds:\n"
+        "                      exit 0 with it, or 1 when that is not known\n"
         "  --download PROJECT  without the screen: load the project file, download its\n"
         "                      table into the controller, report on standard error\n"
         "  --send-settings     without the screen: send torvan.stp's settings\n"
         "  --run-macro N       without the screen: start macro N (1 .. 10) as F5 does,\n"
         "                      and print its estimate\n"
-        "  --project PROJECT   the project whose table --run-macro's estimate is taken\n"
-        "                      from; the controller runs the one downloaded last\n"
+        "  --project PROJECT   with --run-macro: the project downloaded last, for the\n"
+        "                      estimate where the journal does not know it\n"
         "  --run-position N    without the screen: start stored position N (1 .. 10)\n"
         "  --go-zero, --stop   without the screen: Go position 0 (F2), Stop (F6)\n"
-        "  --port PORT         the port of the commands without the screen: COM1 .. COM4\n"
+        "  --port PORT         the port of the commands without the screen and --held:\n"
+        "                      COM1 .. COM4\n"
         "                      (the default COM1) or a device path\n"
         "  --control SOCKET COMMAND...\n"
         "                      send COMMAND (its words joined by blanks: status, stop,\n"
@@ -69,7 +80,7 @@ void printHelp() {
         "                      editors, the Motor control setup, the port choice and\n"
         "                      Save are refused (also TORVAN_OPERATOR=1)\n"
         "  -V, --version       show the version\n"
-        "  --help              show this text\n"
+        "  -h, --help          show this text\n"
         "An option's value may also follow it after '=' (--port=COM2).\n"
         "\n"
         "TORVAN_COM1 .. TORVAN_COM4 name the device of each COM port; when any of them is\n"
@@ -161,7 +172,7 @@ void catchSignals() {
 #endif
 }
 
-int runConsole(ControllerLink& link, char* program, bool operatorMode) {
+int runConsole(ControllerLink& link, ConsoleJournal& journal, char* program, bool operatorMode) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s; the console needs one.\n", problem.c_str());
         return EXIT_NO_TERMINAL;
@@ -194,7 +205,7 @@ int runConsole(ControllerLink& link, char* program, bool operatorMode) {
     std::string farewell;
     boundWindowSize();
     try {
-        TConsoleApp app(2, screenArgs, link, operatorMode);
+        TConsoleApp app(2, screenArgs, link, journal, operatorMode);
         try {
             status = app.exec();  // 0 after Quit, 128 + the signal after a request to end
         } catch (...) {
@@ -224,6 +235,14 @@ std::optional<int> parseItem(const std::string& text) {
     return number - 1;
 }
 
+// The run's last line in the journal, and, after the screen is given back, what could not
+// be written to it.
+int ended(ConsoleJournal& journal, int status) {
+    journal.ended(status);
+    journal.sayProblemAtExit();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -231,6 +250,9 @@ int main(int argc, char* argv[]) {
     // The one link of the run; its trace tells a write error as main returns, after the
     // screen is given back.
     ControllerLink link;
+    ConsoleJournal journal(link);
+    const char* journalFile = nullptr;
+    bool held = false;
     const char* downloadFile = nullptr;
     const char* checkFile = nullptr;
     const char* printFile = nullptr;
@@ -284,11 +306,16 @@ int main(int argc, char* argv[]) {
             }
             continue;
         }
+        if (std::strcmp(option, "--held") == 0) {
+            held = true;
+            continue;
+        }
         const bool takesValue =
             std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--download") == 0 ||
             std::strcmp(option, "--port") == 0 || std::strcmp(option, "--check") == 0 ||
             std::strcmp(option, "--print") == 0 || std::strcmp(option, "--run-macro") == 0 ||
-            std::strcmp(option, "--run-position") == 0 || std::strcmp(option, "--project") == 0;
+            std::strcmp(option, "--run-position") == 0 || std::strcmp(option, "--project") == 0 ||
+            std::strcmp(option, "--journal") == 0;
         if (!takesValue) return usageError(std::string("unknown option ") + option);
         if (i + 1 >= words.size()) return usageError(std::string(option) + " needs a value");
         const char* value = words[++i].c_str();
@@ -308,6 +335,8 @@ int main(int argc, char* argv[]) {
             scriptedRunAsked = ScriptedRun{
                 macro ? ScriptedAction::RunMacro : ScriptedAction::RunPosition, *item, {}};
             ++runsAsked;
+        } else if (std::strcmp(option, "--journal") == 0) {
+            journalFile = value;
         } else if (std::strcmp(option, "--port") == 0) {
             port = parsePort(value);
             if (!port)
@@ -320,30 +349,36 @@ int main(int argc, char* argv[]) {
     }
     const bool controlClient = !controlCommand.empty();
     if (int(downloadFile != nullptr) + int(sendSettingsOnly) + int(checkFile != nullptr) +
-            int(printFile != nullptr) + runsAsked + int(controlClient) >
+            int(printFile != nullptr) + int(held) + runsAsked + int(controlClient) >
         1)
         return usageError(
-            "--download, --send-settings, --check, --print, the runs and --control with a "
-            "command are separate runs");
+            "--download, --send-settings, --check, --print, --held, the runs and --control "
+            "with a command are separate runs");
     if (controlClient && words.size() != controlWords)
         return usageError("--control with a command takes no other option");
-    if (port && !downloadFile && !sendSettingsOnly && !scriptedRunAsked)
-        return usageError("--port belongs to a command without the screen");
+    if (port && !downloadFile && !sendSettingsOnly && !held && !scriptedRunAsked)
+        return usageError("--port belongs to a command without the screen or --held");
     if (estimateProject &&
         !(scriptedRunAsked && scriptedRunAsked->action == ScriptedAction::RunMacro))
         return usageError("--project belongs to --run-macro");
     if (controlClient) return scriptedControl(controlPath, controlCommand);
     if (checkFile) return scriptedCheck(checkFile);
     if (printFile) return scriptedPrint(printFile);
+    journal.open(journalFile);
+    if (held) return scriptedHeld(journal.path(), port.value_or(PortChoice{}));
     if (const Status traced = link.trace.startFromEnvironment(); !traced.ok()) {
         std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
         return EXIT_USAGE;
     }
-    if (downloadFile) return scriptedDownload(link, downloadFile, port.value_or(PortChoice{}));
-    if (sendSettingsOnly) return scriptedSendSettings(link, port.value_or(PortChoice{}));
+    if (downloadFile)
+        return ended(journal,
+                     scriptedDownload(link, journal, downloadFile, port.value_or(PortChoice{})));
+    if (sendSettingsOnly)
+        return ended(journal, scriptedSendSettings(link, journal, port.value_or(PortChoice{})));
     if (scriptedRunAsked) {
         if (estimateProject) scriptedRunAsked->projectFile = estimateProject;
-        return scriptedRun(link, *scriptedRunAsked, port.value_or(PortChoice{}));
+        return ended(journal,
+                     scriptedRun(link, journal, *scriptedRunAsked, port.value_or(PortChoice{})));
     }
-    return runConsole(link, argv[0], operatorModeAsked(operatorOption));
+    return ended(journal, runConsole(link, journal, argv[0], operatorModeAsked(operatorOption)));
 }

@@ -3,21 +3,27 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/batch/printable.h"
 #include "app/batch/project_listing.h"
 #include "app/batch/stderr_report.h"
 #include "app/exit_codes.h"
+#include "app/journal/console_journal.h"
+#include "app/journal/held_record.h"
 #include "data/file_state.h"
 #include "data/macro_path.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
 #include "data/project_commands.h"
 #include "data/project_file.h"
+#include "data/run_monitor.h"
 #include "data/settings_file.h"
 #include "data/step_table.h"
 #include "editors/path_legend.h"
+#include "journal/journal_reader.h"
 #include "os/port_holder.h"
 #include "os/serial_device.h"
 #include "os/wire.h"
+#include "serial/controller_holding.h"
 #include "serial/controller_protocol.h"
 #include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
@@ -45,13 +51,15 @@ void startUp(ControllerLink& link, Project& project, const PortChoice& port) {
 }
 
 // The project into the step table in torvan.stp's motion mode; the reason on failure.
-bool loadProject(Project& project, const std::string& projectFile, MotionMode mode) {
+// quietly: the reason is not said.
+bool loadProject(Project& project, const std::string& projectFile, MotionMode mode,
+                 bool quietly = false) {
     bool loaded = true;
     // A project of the other motion mode is refused with its mode named: its table would go
     // down laid out wrongly.
     loadChosenProject(project, "", projectFile, mode, [&](const std::string& lines) {
         loaded = false;
-        failed(lines);
+        if (!quietly) failed(lines);
     });
     return loaded;
 }
@@ -78,12 +86,6 @@ std::string shellWord(const std::string& word) {
     return quoted + "'";
 }
 
-bool hasControlBytes(const std::string& text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-    return false;
-}
-
 // After an open refused as busy: who holds the port, and how to reach it where it listens.
 // socketCommand: the control socket's words for what this run meant to do; empty for none.
 void tellHolder(const ControllerLink& link, const PortChoice& port,
@@ -95,12 +97,11 @@ void tellHolder(const ControllerLink& link, const PortChoice& port,
     if (index >= devices.size()) return;
     const auto holder = os::findPortHolder(devices[index]);
     if (!holder) return;
-    const std::string name = link.portName() + " is held by " +
-                             (hasControlBytes(holder->program) ? "a program" : holder->program) +
+    const std::string name = link.portName() + " is held by " + printable(holder->program) +
                              " (pid " + std::to_string(holder->pid) + ")";
-    // A path with control bytes would be obeyed by the terminal, not shown.
+    // A path with control bytes shown as '?' would be no command to copy.
     if (socketCommand.empty() || holder->controlPath.empty() ||
-        hasControlBytes(holder->controlPath)) {
+        printable(holder->controlPath) != holder->controlPath) {
         failed(name + ".");
         return;
     }
@@ -123,19 +124,45 @@ std::string socketCommandOf(const ScriptedRun& run) {
     return "stop";
 }
 
-// What the controller runs is what it holds, which this run cannot read back: the project
-// named is taken to be that one, and the estimate says whose table it is.
-std::string estimateLine(const ScriptedRun& run, const Project& project,
-                         const MotorSettings& settings) {
-    const std::string name = "Macro " + std::to_string(run.index + 1);
-    if (run.projectFile.empty())
-        return name + ": no estimate (--project names the project downloaded)";
-    const StepTable& table = project.stepTable;
-    const int64_t units =
-        runTime(macroPathSteps(table, settings, run.index, table.macroLength[run.index]));
+// The table a started macro's estimate is taken from, and whose it is.
+struct EstimateSource {
+    std::optional<StepTable> table;
+    std::string whose;  // or, without a table, why there is no estimate
+};
+
+// What the controller runs is what it holds, which cannot be read back. The journal's last
+// download to the port's device is its witness, taken as a restarted console takes it: the
+// project file still holds the bytes sent, in this mode, and the controller confirmed
+// them. Where the journal knows of no download there, the project named is taken at its
+// word.
+EstimateSource estimateSource(const ControllerLink& link, const ConsoleJournal& journal,
+                              const Project& named, const std::string& namedFile, MotionMode mode) {
+    const std::optional<journal::DownloadRecord> record =
+        journal.active() && !link.chosenDevice().empty()
+            ? journal::lastDownload(journal.path(), link.chosenDevice())
+            : std::nullopt;
+    if (record) {
+        Project sent;
+        fillProgramDefaults(sent);
+        ControllerHolding holding;
+        if (loadProject(sent, record->project, mode, true) &&
+            adoptLoadedProject(journal, link, sent, mode, holding))
+            return {holding.held(link.portName())->table,
+                    "the table of " + record->project + " downloaded " + record->time};
+        return {std::nullopt,
+                "the journal's last download to " + link.portName() + " is not a table known here"};
+    }
+    if (namedFile.empty()) return {std::nullopt, "--project names the project downloaded"};
+    return {named.stepTable, "the table of " + namedFile};
+}
+
+std::string estimateLine(int macro, const EstimateSource& source, const MotorSettings& settings) {
+    const std::string name = "Macro " + std::to_string(macro + 1);
+    if (!source.table) return name + ": no estimate (" + printable(source.whose) + ")";
+    const StepTable& table = *source.table;
+    const int64_t units = runTime(macroPathSteps(table, settings, macro, table.macroLength[macro]));
     return name + ": about " + runTimeText(units) +
-           (settings.periodicity ? " a run (it repeats)" : "") + ", by the table of " +
-           run.projectFile;
+           (settings.periodicity ? " a run (it repeats)" : "") + ", by " + printable(source.whose);
 }
 
 // As F2 and F6 send it: one byte, no reply to wait for.
@@ -146,6 +173,24 @@ bool sendOneByte(ControllerLink& link, uint8_t command) {
     return false;
 }
 
+// The exchanges' outcomes reach the journal first, then standard error.
+class JournalBetween {
+public:
+    JournalBetween(ConsoleJournal& journal, StderrReport& report) : journal_(journal) {
+        journal.passOnTo(&report);
+        setExchangeReporter(&journal);
+    }
+    ~JournalBetween() {
+        setExchangeReporter(nullptr);
+        journal_.passOnTo(nullptr);
+    }
+    JournalBetween(const JournalBetween&) = delete;
+    JournalBetween& operator=(const JournalBetween&) = delete;
+
+private:
+    ConsoleJournal& journal_;
+};
+
 int outcome(const StderrReport& report) {
     if (report.confirmed()) return EXIT_DONE;
     if (!report.reported()) failed("The controller gave no answer that confirms the transfer.");
@@ -154,9 +199,11 @@ int outcome(const StderrReport& report) {
 
 }  // namespace
 
-int scriptedDownload(ControllerLink& link, const std::string& projectFile, const PortChoice& port) {
+int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::string& projectFile,
+                     const PortChoice& port) {
     Project project;
     startUp(link, project, port);
+    journal.started("--download");
     MotorSettings settings;
     readSettingsFile(settings);
     const MotionMode mode = settings.motionMode;
@@ -167,17 +214,19 @@ int scriptedDownload(ControllerLink& link, const std::string& projectFile, const
         return EXIT_FAILED;
     }
     StderrReport report;
-    setExchangeReporter(&report);
+    const JournalBetween between(journal, report);
+    journal.downloadFollows(projectFile, project.stepTable, mode, false);
     sendStepTable(link, project.stepTable, mode, report);
-    setExchangeReporter(nullptr);
+    journal.nothingFollows();
     if (!report.confirmed()) tellHolder(link, port, {});
     link.closeUart();
     return outcome(report);
 }
 
-int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
+int scriptedSendSettings(ControllerLink& link, ConsoleJournal& journal, const PortChoice& port) {
     Project project;
     startUp(link, project, port);
+    journal.started("--send-settings");
     MotorSettings settings;
     if (const FileOutcome read = readSettingsFile(settings); !read.ok()) {
         // The defaults are the console's start, not what a production line meant to send.
@@ -196,9 +245,10 @@ int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
         return EXIT_FAILED;
     }
     StderrReport report;
-    setExchangeReporter(&report);
+    const JournalBetween between(journal, report);
+    journal.settingsFollow(settings);
     sendSettings(link, settings);
-    setExchangeReporter(nullptr);
+    journal.nothingFollows();
     if (!report.confirmed()) tellHolder(link, port, {});
     link.closeUart();
     return outcome(report);
@@ -219,9 +269,29 @@ int scriptedPrint(const std::string& projectFile) {
     return EXIT_DONE;
 }
 
-int scriptedRun(ControllerLink& link, const ScriptedRun& run, const PortChoice& port) {
+namespace {
+
+const char* runName(ScriptedAction action) {
+    switch (action) {
+    case ScriptedAction::RunMacro:
+        return "--run-macro";
+    case ScriptedAction::RunPosition:
+        return "--run-position";
+    case ScriptedAction::GoZero:
+        return "--go-zero";
+    case ScriptedAction::Stop:
+        break;
+    }
+    return "--stop";
+}
+
+}  // namespace
+
+int scriptedRun(ControllerLink& link, ConsoleJournal& journal, const ScriptedRun& run,
+                const PortChoice& port) {
     Project project;
     startUp(link, project, port);
+    journal.started(runName(run.action));
     MotorSettings settings;
     readSettingsFile(settings);
     if (!run.projectFile.empty() && !loadProject(project, run.projectFile, settings.motionMode)) {
@@ -229,25 +299,37 @@ int scriptedRun(ControllerLink& link, const ScriptedRun& run, const PortChoice& 
         return EXIT_FAILED;
     }
     StderrReport report;
-    setExchangeReporter(&report);
     bool done = false;
-    switch (run.action) {
-    case ScriptedAction::RunMacro:
-    case ScriptedAction::RunPosition: {
-        const bool macro = run.action == ScriptedAction::RunMacro;
-        // A silent controller is reported by the exchange itself.
-        done = startStored(link, macro ? DEV_RUN_MACRO : DEV_RUN_POSITION, uint16_t(run.index));
-        if (done && macro) std::printf("%s\n", estimateLine(run, project, settings).c_str());
-        break;
+    {
+        const JournalBetween between(journal, report);
+        switch (run.action) {
+        case ScriptedAction::RunMacro: {
+            // A silent controller is reported by the exchange itself.
+            done = startStored(link, DEV_RUN_MACRO, uint16_t(run.index));
+            if (!done) break;
+            const EstimateSource source =
+                estimateSource(link, journal, project, run.projectFile, settings.motionMode);
+            StartedItem started = source.table ? startedMacro(*source.table, settings, run.index)
+                                               : startedMacro(StepTable{}, settings, run.index);
+            started.estimated = source.table.has_value();
+            journal.runStarted(started);
+            std::printf("%s\n", estimateLine(run.index, source, settings).c_str());
+            break;
+        }
+        case ScriptedAction::RunPosition:
+            done = startStored(link, DEV_RUN_POSITION, uint16_t(run.index));
+            if (done) journal.runStarted(startedPosition(run.index));
+            break;
+        case ScriptedAction::GoZero:
+            done = sendOneByte(link, DEV_GO_ZERO);
+            if (done) journal.wentToZero();
+            break;
+        case ScriptedAction::Stop:
+            done = sendOneByte(link, DEV_STOP);
+            if (done) journal.stopSent(StopPlace::AtOnce);
+            break;
+        }
     }
-    case ScriptedAction::GoZero:
-        done = sendOneByte(link, DEV_GO_ZERO);
-        break;
-    case ScriptedAction::Stop:
-        done = sendOneByte(link, DEV_STOP);
-        break;
-    }
-    setExchangeReporter(nullptr);
     if (!done) tellHolder(link, port, socketCommandOf(run));
     link.closeUart();
     return done ? EXIT_DONE : EXIT_FAILED;

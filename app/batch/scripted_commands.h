@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class ConsoleJournal;
 class ControllerLink;
 
 // The port of a scripted command: a COM port of this run, or a device named for COM1.
@@ -14,10 +15,12 @@ struct PortChoice {
 };
 
 // The project file into the step table, checked against torvan.stp's motion mode, and
-// the table into the controller on the port.
-int scriptedDownload(ControllerLink& link, const std::string& projectFile, const PortChoice& port);
+// the table into the controller on the port. Both write their start and their exchange's
+// outcome to the journal; the caller writes the end.
+int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::string& projectFile,
+                     const PortChoice& port);
 // torvan.stp's settings into the controller on the port.
-int scriptedSendSettings(ControllerLink& link, const PortChoice& port);
+int scriptedSendSettings(ControllerLink& link, ConsoleJournal& journal, const PortChoice& port);
 
 // What a line starts on the controller without the screen, as F5, F4, F2 and F6 do.
 enum class ScriptedAction { RunMacro, RunPosition, GoZero, Stop };
@@ -25,14 +28,18 @@ enum class ScriptedAction { RunMacro, RunPosition, GoZero, Stop };
 struct ScriptedRun {
     ScriptedAction action = ScriptedAction::Stop;
     int index = 0;  // 0..9, the item numbered index + 1 on the screen
-    // For a macro: the project whose table gives the estimate; none, no estimate.
+    // For a macro: the project downloaded last, whose table gives the estimate where the
+    // journal does not know the port's.
     std::string projectFile;
 };
 
-// The run's command bytes to the controller on the port; a started macro's estimate on
-// standard output. When another program holds the port, it is named, and the command to
-// hand it through its control socket where it has one.
-int scriptedRun(ControllerLink& link, const ScriptedRun& run, const PortChoice& port);
+// The run's command bytes to the controller on the port, journaled as the console's; a
+// started macro's estimate on standard output: from the table the journal says the port's
+// controller holds, or else from projectFile, or none. When another program holds the
+// port, it is named, and the command to hand it through its control socket where it has
+// one.
+int scriptedRun(ControllerLink& link, ConsoleJournal& journal, const ScriptedRun& run,
+                const PortChoice& port);
 
 // The project file loaded as the console would load it here, nothing sent: whether it
 // loads, with the reason when not.

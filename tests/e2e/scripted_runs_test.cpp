@@ -135,6 +135,66 @@ TEST_F(ScriptedRun, RunMacroPrintsTheEstimateOfTheProjectNamed) {
     }
 }
 
+// The journal is the witness of the table the controller holds: its last download to the
+// port gives the estimate while the file still has the bytes sent, whatever --project says;
+// each run is journaled as the console journals it.
+TEST_F(ScriptedRun, TheJournalsLastDownloadGivesTheEstimateAndEachRunIsJournaled) {
+    workDir.write("torvan.stp", kSameTimeSettings);
+    workDir.write("job.dat", projectText());
+    const std::string job = workDir.pathOf("job.dat");
+    workDir.write("other.dat", projectText());
+    ASSERT_TRUE(endedWith(run({"--journal", "line.journal", "--download", "job.dat"}), 0));
+    const PipedRun listed = run({"--print", "job.dat"});
+    const size_t about = listed.out.find("about ", listed.out.find("Macro 2: "));
+    const std::string estimate = listed.out.substr(about, listed.out.find('\n', about) - about);
+
+    const PipedRun started = run({"--journal", "line.journal", "--run-macro", "2"});
+    ASSERT_TRUE(endedWith(started, 0));
+    EXPECT_EQ(
+        started.out.rfind("Macro 2: " + estimate + ", by the table of " + job + " downloaded ", 0),
+        0u)
+        << started.out;
+    ASSERT_TRUE(endedWith(run({"--journal", "line.journal", "--run-position", "4"}), 0));
+    ASSERT_TRUE(endedWith(run({"--journal", "line.journal", "--go-zero"}), 0));
+    ASSERT_TRUE(endedWith(run({"--journal", "line.journal", "--stop"}), 0));
+    // The file no longer holds what was sent: neither it nor the project named vouches.
+    workDir.write("job.dat", projectText() + "\r\n");
+    const PipedRun unknown =
+        run({"--journal", "line.journal", "--run-macro", "2", "--project", "other.dat"});
+    ASSERT_TRUE(endedWith(unknown, 0));
+    EXPECT_EQ(unknown.out,
+              "Macro 2: no estimate (the journal's last download to COM1 is not a table known "
+              "here)\n");
+
+    std::vector<std::string> events;
+    for (std::string line : traceLines(workDir.read("line.journal").value_or(""))) {
+        const size_t event = line.find("\"event\":\"");
+        if (event == std::string::npos || line.find("\"event\":\"end\"") != std::string::npos)
+            continue;
+        const size_t from = line.find("\"item\"") != std::string::npos    ? line.find("\"item\"")
+                            : line.find("\"run\"") != std::string::npos   ? line.find("\"run\"")
+                            : line.find("\"where\"") != std::string::npos ? line.find("\"where\"")
+                                                                          : line.size() - 1;
+        events.push_back(line.substr(event, line.find(',', event) - event) + " " +
+                         line.substr(from));
+    }
+    const std::vector<std::string> expected = {
+        R"("event":"start" "run":"--download"})",
+        R"("event":"download" })",
+        R"("event":"start" "run":"--run-macro"})",
+        R"("event":"run" "item":"macro","number":2,"estimate_ms":102,"repeats":false})",
+        R"("event":"start" "run":"--run-position"})",
+        R"("event":"run" "item":"position","number":4})",
+        R"("event":"start" "run":"--go-zero"})",
+        R"("event":"go_zero" })",
+        R"("event":"start" "run":"--stop"})",
+        R"("event":"stop" "where":"at once"})",
+        R"("event":"start" "run":"--run-macro"})",
+        R"("event":"run" "item":"macro","number":2})",
+    };
+    EXPECT_EQ(events, expected) << "no estimate is journaled where none is known";
+}
+
 TEST_F(ScriptedRun, AProjectThatDoesNotLoadSendsNothing) {
     workDir.write("torvan.stp", kSameTimeSettings);
     workDir.write("cut.dat", projectText().substr(0, 900));
@@ -159,7 +219,7 @@ TEST_F(ScriptedRun, ASilentControllerEndsARunWithTheTimeOutAndExitCode1) {
         EXPECT_NE(failed.err.find("Communication error !\nCheck the connect !\nno reply to "),
                   std::string::npos)
             << failed.err;
-        EXPECT_NE(failed.err.find(" after 4 s on COM1 = " + controller->slavePath()),
+        EXPECT_NE(failed.err.find(" in 4 s on COM1 = " + controller->slavePath()),
                   std::string::npos)
             << failed.err;
         EXPECT_EQ(failed.out, "") << "no estimate of a run that did not start";
