@@ -38,10 +38,7 @@ std::string projectText() {
 class ScriptedRun : public ControllerConsoleTest {
 protected:
     PipedRun run(std::vector<std::string> arguments, Environment environment = {}) {
-        environment.insert(environment.begin(), {"TORVAN_COM1", controller->slavePath()});
-        LaunchOptions launch{consoleProgram(TORVAN_BIN), std::move(arguments), workDir.path(),
-                             std::move(environment)};
-        return runPiped(launch, std::chrono::seconds(30));
+        return runScript(std::move(arguments), std::move(environment));
     }
 
     // What the controller took, after waiting for `count` bytes and a moment more.
