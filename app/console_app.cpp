@@ -116,7 +116,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJo
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
     reporter.shareRow(titleRow_.get());
     link_.setSendListener([this] { titleRow_->commandSent(); });
-    setOutOfMemoryTrace(&link_.trace);
+    setOutOfMemorySink([this](const std::string& line) { link_.trace.event(line); });
 
     // 2. The COM ports this machine has.
     link_.installDiscoveredPorts();
@@ -156,7 +156,7 @@ TConsoleApp::~TConsoleApp() {
     link_.setPortLabelSink(nullptr);
     reporter.shareRow(nullptr);
     link_.setSendListener(nullptr);
-    setOutOfMemoryTrace(nullptr);
+    setOutOfMemorySink(nullptr);
     link_.closeUart();
     joystick_.closeJoystick();
 }

@@ -21,8 +21,8 @@ allowed=(
   # wait inside recvByte, tell the operator through it.
   serial/exchange_reporter.cpp:current
   # Windows are built deep in the library's callbacks, which carry no context to the link:
-  # the console sets its link's trace here once at start, for "out of memory" lines.
-  ui/out_of_memory.cpp:outOfMemoryTrace
+  # the console sets a sink to its link's trace here once at start, for "out of memory" lines.
+  ui/out_of_memory.cpp:outOfMemorySink
   # The Linux console's font, read once at start; widgets ask it as the library draws them.
   ui/terminal_glyph.cpp:linuxConsoleFont
   # The port dialog's record, for the whole run like the records the application holds.

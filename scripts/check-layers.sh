@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a folder includes a folder above it, or an include of the project does not
 # name its folder ("serial/trace.h", never "trace.h"). The includes run one way:
-#   app -> help -> ui, app -> editors, manual -> ui -> serial -> data -> os, and app ->
-#   journal -> data (the record of what reached the controller); the input pipeline
+#   app -> help -> ui, app -> editors, manual -> ui and serial, ui -> data -> os,
+#   serial -> data, and app -> journal -> data (the record of what reached the controller);
+#   the dialog toolkit (ui) and the controller's exchanges (serial) are siblings that only
+#   the flows above them join, so a dialog never reaches the line; the input pipeline
 #   (app/input) is below the rest of app, which it reaches only for the status line's keys
 #   and their commands; the virtual controller stands beside the console and shares only the
 #   wire (its bytes and its frames' names) and the clock; the fuzz targets reach only the
@@ -18,7 +20,7 @@ declare -A allowed=(
   [editors]="editors ui serial data os"
   [manual]="manual ui serial data os"
   [help]="help ui data os"
-  [ui]="ui serial data os"
+  [ui]="ui data os"
   [serial]="serial data os"
   [journal]="journal data os"
   [data]="data os"

@@ -25,6 +25,9 @@ cases=(
   'help/a.cpp|#include "app/console_app.h"|fail'
   'ui/a.cpp|#include "help/help_window.h"|fail'
   'app/a.cpp|#include "help/open_help.h"|pass'
+  'ui/a.cpp|#include "serial/trace.h"|fail'
+  'serial/a.cpp|#include "ui/commands.h"|fail'
+  'ui/a.cpp|#include "data/message_width.h"|pass'
 )
 
 failures=0
