@@ -33,7 +33,7 @@ class TConsoleApp final : public finalcut::FApplication,
                           public HeldInputOwner,
                           public PassDueOwner {
 public:
-    // journal: main's, which writes the run's end after the console is gone.
+    // journal belongs to main, which writes the run's end after the console is gone.
     TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal);
     ~TConsoleApp() override;
 

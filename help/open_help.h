@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-// Runs the help window on "torvan.hlp" to its end. Whether the help command is consumed:
-// true once the file could be opened (even if the window then could not be built), false
-// when it could not, after the error box, and false at once while help is already open.
-// helpOpen, the application's, is 1 while the help window is being opened or shown.
+// Runs the help window on "torvan.hlp" until it is closed. Returns whether the help command
+// is used up: true once the file could be opened, even if the window then could not be
+// built; false when the file could not be opened (after the error box), and false at once
+// while help is already open. helpOpen is the application's flag, 1 while the help window
+// is being opened or shown, so a second F1 does not open another.
 bool openHelp(int16_t& helpOpen);
