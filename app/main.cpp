@@ -8,15 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/batch/scripted_commands.h"
+#include "app/command_line.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
 #include "app/screen_size.h"
 #include "app/themes.h"
+#include "data/visible_characters.h"
 #include "os/crash_release.h"
 #include "os/port_discovery.h"
 #include "os/resize_signal.h"
@@ -64,39 +64,14 @@ void printHelp() {
         "3 when there is no terminal the console can use, 128 + N after signal N.\n"
         "\n"
         "COM ports of this run:\n");
+    // A device's name comes from the environment: its bytes are shown, not obeyed.
     for (const auto& line : os::describePortTable(os::discoverPorts()))
-        std::printf("  %s\n", line.c_str());
+        std::printf("  %s\n", printable(line).c_str());
 }
 
 int usageError(const std::string& text) {
-    std::fprintf(stderr, "torvan: %s (see torvan --help)\n", text.c_str());
+    std::fprintf(stderr, "torvan: %s (see torvan --help)\n", printable(text).c_str());
     return EXIT_USAGE;
-}
-
-// "COM1".."COM4", in either case, or the path of a device.
-std::optional<PortChoice> parsePort(const char* text) {
-    if (std::strchr(text, '/')) return PortChoice{0, text};
-    if (strncasecmp(text, "COM", 3) != 0 || text[3] < '1' || text[3] > '4' || text[4] != '\0')
-        return std::nullopt;
-    return PortChoice{static_cast<int16_t>(text[3] - '1'), {}};
-}
-
-// "--option=value" as the two words "--option" "value", and -V as --version.
-std::vector<std::string> splitArguments(int argc, char* argv[]) {
-    std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        const std::size_t equals = word.find('=');
-        if (word == "-V") {
-            words.emplace_back("--version");
-        } else if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
-            words.push_back(word.substr(0, equals));
-            words.push_back(word.substr(equals + 1));
-        } else {
-            words.push_back(word);
-        }
-    }
-    return words;
 }
 
 // Without a terminal on both sides the screen library ends the program itself, with exit
@@ -137,7 +112,7 @@ void catchSignals() {
 
 int runConsole(ControllerLink& link, char* program) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
-        std::fprintf(stderr, "torvan: %s; the console needs one.\n", problem.c_str());
+        std::fprintf(stderr, "torvan: %s; the console needs one.\n", printable(problem).c_str());
         return EXIT_NO_TERMINAL;
     }
     if (!screenLargeEnough()) return EXIT_USAGE;
@@ -161,69 +136,31 @@ int runConsole(ControllerLink& link, char* program) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::vector<std::string> words = splitArguments(argc, argv);
+    const CommandLineReading reading = readCommandLine(argc, argv);
+    if (!reading.refusal.empty()) return usageError(reading.refusal);
+    const CommandLine& line = reading.line;
+    if (line.help) {
+        printHelp();
+        return EXIT_DONE;
+    }
+    if (line.version) {
+        std::printf("torvan %s\n", TORVAN_VERSION);
+        return EXIT_DONE;
+    }
+    if (line.highContrast) preferHighContrast();
+    if (line.check) return scriptedCheck(*line.check);
+    if (line.print) return scriptedPrint(*line.print);
     // The one link of the run; its trace tells a write error as main returns, after the
     // screen is given back.
     ControllerLink link;
-    const char* downloadFile = nullptr;
-    const char* checkFile = nullptr;
-    const char* printFile = nullptr;
-    bool sendSettingsOnly = false;
-    std::optional<PortChoice> port;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const char* option = words[i].c_str();
-        if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
-            printHelp();
-            return EXIT_DONE;
-        }
-        if (std::strcmp(option, "--version") == 0) {
-            std::printf("torvan %s\n", TORVAN_VERSION);
-            return EXIT_DONE;
-        }
-        if (std::strcmp(option, "--high-contrast") == 0) {
-            preferHighContrast();
-            continue;
-        }
-        if (std::strcmp(option, "--send-settings") == 0) {
-            sendSettingsOnly = true;
-            continue;
-        }
-        const bool takesValue =
-            std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--download") == 0 ||
-            std::strcmp(option, "--port") == 0 || std::strcmp(option, "--check") == 0 ||
-            std::strcmp(option, "--print") == 0;
-        if (!takesValue) return usageError(std::string("unknown option ") + option);
-        if (i + 1 >= words.size()) return usageError(std::string(option) + " needs a value");
-        const char* value = words[++i].c_str();
-        if (std::strcmp(option, "--download") == 0) {
-            downloadFile = value;
-        } else if (std::strcmp(option, "--check") == 0) {
-            checkFile = value;
-        } else if (std::strcmp(option, "--print") == 0) {
-            printFile = value;
-        } else if (std::strcmp(option, "--port") == 0) {
-            port = parsePort(value);
-            if (!port)
-                return usageError(std::string("--port takes COM1 to COM4 or a device path, not ") +
-                                  value);
-        } else if (const Status traced = link.trace.start(value); !traced.ok()) {
-            std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
-            return EXIT_USAGE;
-        }
-    }
-    if (int(downloadFile != nullptr) + int(sendSettingsOnly) + int(checkFile != nullptr) +
-            int(printFile != nullptr) >
-        1)
-        return usageError("--download, --send-settings, --check and --print are separate runs");
-    if (port && !downloadFile && !sendSettingsOnly)
-        return usageError("--port belongs to --download or --send-settings");
-    if (checkFile) return scriptedCheck(checkFile);
-    if (printFile) return scriptedPrint(printFile);
-    if (const Status traced = link.trace.startFromEnvironment(); !traced.ok()) {
-        std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
+    const Status traced =
+        line.trace ? link.trace.start(*line.trace) : link.trace.startFromEnvironment();
+    if (!traced.ok()) {
+        std::fprintf(stderr, "torvan: %s\n", printable(traced.detail).c_str());
         return EXIT_USAGE;
     }
-    if (downloadFile) return scriptedDownload(link, downloadFile, port.value_or(PortChoice{}));
-    if (sendSettingsOnly) return scriptedSendSettings(link, port.value_or(PortChoice{}));
+    const PortChoice port = line.port.value_or(PortChoice{});
+    if (line.download) return scriptedDownload(link, *line.download, port);
+    if (line.sendSettings) return scriptedSendSettings(link, port);
     return runConsole(link, argv[0]);
 }

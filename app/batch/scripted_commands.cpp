@@ -13,13 +13,15 @@
 #include "data/project_file.h"
 #include "data/settings_file.h"
 #include "data/step_table.h"
+#include "data/visible_characters.h"
 #include "serial/controller_protocol.h"
 #include "serial/serial_port.h"
 #include "serial/table_download.h"
 
 namespace {
 
-void failed(const std::string& lines) { std::fprintf(stderr, "%s\n", lines.c_str()); }
+// The messages name files and devices of the user's: their bytes are shown, not obeyed.
+void failed(const std::string& lines) { std::fprintf(stderr, "%s\n", printable(lines).c_str()); }
 
 // The program data as the console starts with it, and the line open on the port.
 void startUp(ControllerLink& link, Project& project, const PortChoice& port) {
@@ -55,7 +57,7 @@ bool loadedHere(Project& project, const std::string& projectFile, MotorSettings&
     readSettingsFile(settings);
     const MotionMode mode = settings.motionMode;
     if (!loadProject(project, projectFile, mode)) return false;
-    std::printf("%s: a %s project\n", projectFile.c_str(), motionModeName(mode));
+    std::printf("%s: a %s project\n", printable(projectFile).c_str(), motionModeName(mode));
     return true;
 }
 
@@ -73,7 +75,7 @@ int scriptedDownload(ControllerLink& link, const std::string& projectFile, const
     MotorSettings settings;
     readSettingsFile(settings);
     const MotionMode mode = settings.motionMode;
-    std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), motionModeName(mode),
+    std::fprintf(stderr, "%s (%s) to COM%d\n", printable(projectFile).c_str(), motionModeName(mode),
                  port.index + 1);
     if (!loadProject(project, projectFile, mode)) {
         link.closeUart();
@@ -126,6 +128,6 @@ int scriptedPrint(const std::string& projectFile) {
     MotorSettings settings;
     if (!loadedHere(project, projectFile, settings)) return EXIT_FAILED;
     for (const std::string& line : projectListing(project.stepTable, settings))
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n", printable(line).c_str());
     return EXIT_DONE;
 }

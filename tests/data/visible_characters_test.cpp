@@ -1,10 +1,11 @@
-// Text from outside as the screen shows it: no control gets through, readable text stays.
+// Text from outside as the screen and the command line's messages show it: no control gets
+// through, readable text stays.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "ui/visible_text.h"
+#include "data/visible_characters.h"
 
 namespace {
 
@@ -39,5 +40,35 @@ INSTANTIATE_TEST_SUITE_P(
         Shown{"SequenceCutShort", "a\xE2\x96", L"a\uFFFD\uFFFD"},
         Shown{"SequenceCutByAControl", "\xE2\x1b[2J", L"\uFFFD\u241B[2J"}),
     [](const testing::TestParamInfo<Shown>& test) { return test.param.name; });
+
+struct Printed {
+    const char* name;
+    std::string bytes;
+    std::string utf8;
+    std::string ascii;
+};
+
+void PrintTo(const Printed& printed, std::ostream* out) { *out << printed.name; }
+
+class PrintableText : public testing::TestWithParam<Printed> {};
+
+TEST_P(PrintableText, KeepsTheLinesAndShowsEveryControlInTheLocalesCharset) {
+    EXPECT_EQ(printable(GetParam().bytes, Charset::Utf8), GetParam().utf8);
+    EXPECT_EQ(printable(GetParam().bytes, Charset::Ascii), GetParam().ascii);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, PrintableText,
+    testing::Values(Printed{"PlainLinesStay", "Load error !\njob1.dat", "Load error !\njob1.dat",
+                            "Load error !\njob1.dat"},
+                    Printed{"TitleSequence", "a\x1b]0;owned\x07.dat", "a\u241B]0;owned\u2407.dat",
+                            "a?]0;owned?.dat"},
+                    Printed{"CarriageReturnAndTab", "a\rb\tc", "a\u240Db\u2409c", "a?b?c"},
+                    Printed{"Utf8NameAndC1", "Gr\xC3\xBC\xC3\x9F\x65 \xC2\x9B\x32J",
+                            "Gr\u00FC\u00DF"
+                            "e \uFFFD2J",
+                            "Gr??e ?2J"},
+                    Printed{"LoneC1ByteAndNoUtf8", "\x9b[2J \xFF", "\uFFFD[2J \uFFFD", "?[2J ?"}),
+    [](const testing::TestParamInfo<Printed>& test) { return test.param.name; });
 
 }  // namespace
