@@ -18,6 +18,7 @@
 #include "app/menus.h"
 #include "app/mouse_button_filter.h"
 #include "app/mouse_filter.h"
+#include "data/visible_characters.h"
 #include "manual/jog_moves.h"
 
 namespace {
@@ -119,15 +120,12 @@ FKey keyOf(const std::string& bytes) {
         if (code.bytes == bytes) return FKey(code.key);
     if (bytes[0] == '\x1b') return FKey::None;  // a sequence of no key the library knows
     const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (bytes.size() == 1) {
+    if (bytes.size() == 1 && lead < 0xC0) {  // as the library reads a byte that starts no character
         if (lead == 0x7F) return FKey::Backspace;
         if (lead == 0) return FKey::Ctrl_space;
         return FKey(lead);
     }
-    uint32_t code = lead & (0x7F >> bytes.size());
-    for (std::size_t i = 1; i < bytes.size(); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-    return FKey(code);
+    return FKey(utf8Character(bytes));
 }
 
 bool sendKey(finalcut::Event type, FKey key, finalcut::FWidget* receiver) {

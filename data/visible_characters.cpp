@@ -87,6 +87,12 @@ std::wstring visibleCharacters(std::string_view bytes) {
     return shown;
 }
 
+char32_t utf8Character(std::string_view bytes) {
+    if (bytes.empty()) return REPLACEMENT;
+    const auto [code, length] = decodeAt(bytes, 0);
+    return length == bytes.size() ? code : REPLACEMENT;
+}
+
 Charset localeCharset() {
     static const Charset charset = charsetOfEnvironment();
     return charset;

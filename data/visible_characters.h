@@ -14,6 +14,10 @@ wchar_t visibleCharacter(char32_t code);
 // Its characters read as UTF-8, each made visible; bytes that are no UTF-8 are U+FFFD.
 std::wstring visibleCharacters(std::string_view bytes);
 
+// The character that the bytes of one key encode: U+FFFD unless they are exactly one
+// well-formed UTF-8 character (no overlong form, no surrogate, nothing beyond U+10FFFF).
+char32_t utf8Character(std::string_view bytes);
+
 enum class Charset : uint8_t { Utf8, Ascii };
 
 // The character set of the user's locale (LC_ALL, LC_CTYPE, LANG), read without setting the
