@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "data/visible_characters.h"
 
@@ -70,5 +71,24 @@ INSTANTIATE_TEST_SUITE_P(
                             "Gr??e ?2J"},
                     Printed{"LoneC1ByteAndNoUtf8", "\x9b[2J \xFF", "\uFFFD[2J \uFFFD", "?[2J ?"}),
     [](const testing::TestParamInfo<Printed>& test) { return test.param.name; });
+
+// The bytes of one key: the character they encode when they are exactly one well-formed
+// character, else the replacement character.
+TEST(Utf8Character, IsTheReplacementCharacterForBytesThatAreNoOneCharacter) {
+    const std::pair<std::string, char32_t> keys[] = {
+        {"a", U'a'},
+        {"\xC3\xA9", U'\u00E9'},
+        {"\xF4\x8F\xBF\xBF", U'\U0010FFFF'},
+        {"\xED\xA0\x80", U'\uFFFD'},      // a surrogate
+        {"\xC0\xAF", U'\uFFFD'},          // overlong '/'
+        {"\xE0\x80\x9B", U'\uFFFD'},      // overlong ESC
+        {"\xF4\x90\x80\x80", U'\uFFFD'},  // beyond U+10FFFF
+        {"\xE2\x96", U'\uFFFD'},          // cut short
+        {"ab", U'\uFFFD'},                // two characters
+        {"", U'\uFFFD'},
+    };
+    for (const auto& [bytes, character] : keys)
+        EXPECT_EQ(utf8Character(bytes), character) << testing::PrintToString(bytes);
+}
 
 }  // namespace
