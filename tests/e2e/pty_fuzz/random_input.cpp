@@ -93,6 +93,16 @@ std::string sendLetter(TerminalSession& console, Random& random, bool alt) {
     return std::string(alt ? "Alt-" : "") + letter;
 }
 
+// A character beyond ASCII as one key, well formed or not.
+std::string sendCharacter(TerminalSession& console, Random& random) {
+    static const std::array<std::string, 4> WELL_FORMED{"\xC3\xA9", "\xE2\x82\xAC",
+                                                        "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"};
+    const std::string bytes =
+        chance(random, 50) ? pick(random, WELL_FORMED) : pick(random, ILL_FORMED);
+    console.sendBytes(bytes);
+    return "character " + hex(bytes);
+}
+
 std::string sendControlByte(TerminalSession& console, Random& random) {
     const int choice = below(random, 34);
     const char byte = choice == 32 ? '\x7F' : choice == 33 ? '\0' : static_cast<char>(choice);
@@ -161,7 +171,8 @@ std::string sendF6Burst(TerminalSession& console, Random& random) {
 
 std::string sendRandomInput(TerminalSession& console, Random& random) {
     const int kind = below(random, 100);
-    if (kind < 40) return sendKey(console, random);
+    if (kind < 36) return sendKey(console, random);
+    if (kind < 40) return sendCharacter(console, random);
     if (kind < 55) return sendLetter(console, random, false);
     if (kind < 70) return sendLetter(console, random, true);
     if (kind < 78) return sendControlByte(console, random);
