@@ -25,9 +25,10 @@ using std::chrono::seconds;
 constexpr Duration START_BOUND = seconds(60);
 constexpr Duration ANSWER_BOUND = seconds(60);
 
-// What the sanitizers and the console's own last words look like on its terminal.
+// What the sanitizers write on the console's terminal. The console's own last words come
+// with an exit code of their own, which tells them.
 constexpr const char* REPORTS[] = {"ERROR: AddressSanitizer",
-                                   "runtime error:", "ERROR: LeakSanitizer", "torvan: "};
+                                   "runtime error:", "ERROR: LeakSanitizer"};
 
 // Enough for a sanitizer's stack.
 constexpr std::size_t REPORT_LENGTH = 6000;
