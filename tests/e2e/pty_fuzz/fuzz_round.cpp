@@ -142,13 +142,16 @@ private:
         }
     }
 
-    // SIGTERM ends it as a request to end: 128 + 15.
+    // SIGTERM ends it as a request to end: 128 + 15; or 0 when a Quit the last keys chose
+    // was already ending it, which a signal leaves as it is.
     void endsOnRequest() {
         if (console_->waitForExit(Duration(0))) return;  // quit at the F6, told above
         ::kill(console_->pid(), SIGTERM);
         const std::optional<ExitStatus> status = console_->waitForExit(ANSWER_BOUND);
         if (!status) {
             result_.finding = finding(*console_, "still running 60 s after SIGTERM");
+        } else if (*status == ExitStatus::exited(0) && reportIn(console_->output()).empty()) {
+            ++result_.quits;
         } else if (*status != ExitStatus::exited(128 + SIGTERM) ||
                    !reportIn(console_->output()).empty()) {
             result_.finding =
