@@ -48,13 +48,14 @@ TEST_P(TypedNoCharacter, IsTheReplacementCharacterInTheField) {
     }
     console->press('s', Mod::Alt);
     console->sendBytes(c.bytes + "5");
-    ASSERT_TRUE(console->waitUntil("the step speed field holding U+FFFD 5", [](const Screen& s) {
+    EXPECT_TRUE(console->waitUntil("the step speed field holding U+FFFD 5", [](const Screen& s) {
         return s.contains("Step speed:") && s.contains(
                                                 "\xEF\xBF\xBD"
                                                 "5");
     }));
+    // Reading the field's text back had ended the console: "the terminal cannot be used".
     console->press(Key::Enter);
-    EXPECT_TRUE(console->waitForText("Step speed value 1-250 !"));
+    ASSERT_TRUE(console->waitForText("Step speed value 1-250 !"));
     console->press(Key::Enter);
     EXPECT_TRUE(console->waitForText("Step speed:")) << "the dialog comes back";
 }
