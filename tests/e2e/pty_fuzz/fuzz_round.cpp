@@ -2,9 +2,12 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "harness/console_launch.h"
 #include "harness/temp_dir.h"
@@ -41,6 +44,21 @@ std::size_t stopBytes(const sim::VirtualController& controller) {
     for (const sim::ReceivedByte& byte : controller.receivedBytes())
         count += byte.value == DEV_STOP;
     return count;
+}
+
+// What the controller received last, for a finding about the line.
+std::string lastReceived(const sim::VirtualController& controller) {
+    const std::vector<sim::ReceivedByte> received = controller.receivedBytes();
+    std::string text = "the controller received " + std::to_string(received.size()) + " bytes";
+    if (received.empty()) return text;
+    text += ", the last at " + std::to_string(received.back().time) + " s:";
+    char hex[4];
+    for (std::size_t i = received.size() - std::min<std::size_t>(received.size(), 12);
+         i < received.size(); ++i) {
+        std::snprintf(hex, sizeof hex, " %02X", received[i].value);
+        text += hex;
+    }
+    return text;
 }
 
 std::string reportIn(const std::string& output) {
@@ -135,7 +153,8 @@ private:
                 return;
             }
             if (std::chrono::steady_clock::now() >= deadline) {
-                result_.finding = finding(*console_, "F6 sent no stop byte within 60 s");
+                result_.finding = finding(
+                    *console_, "F6 sent no stop byte within 60 s; " + lastReceived(controller_));
                 return;
             }
             console_->pump(Duration(50));
