@@ -1,6 +1,10 @@
 #include "app/console_app.h"
 
+#include <signal.h>
+
 #include <cstring>
+#include <exception>
+#include <utility>
 
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
@@ -11,17 +15,18 @@
 #include "app/fixed_label.h"
 #include "app/help/about_box.h"
 #include "app/help/open_help.h"
-#include "app/keyboard_input.h"
+#include "app/input/input_pipeline.h"
 #include "app/menus.h"
-#include "app/mouse_filter.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
 #include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
+#include "data/file_problem.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
+#include "data/rescue_file.h"
 #include "data/settings_file.h"
 #include "editors/macro_editor.h"
 #include "editors/motor_setup.h"
@@ -41,6 +46,7 @@
 #include "ui/exec_dialog.h"
 #include "ui/out_of_memory.h"
 #include "ui/terminal_glyph.h"
+#include "ui/visible_text.h"
 
 namespace {
 
@@ -81,7 +87,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
     menus_ = std::make_unique<ConsoleMenus>(desktop_, sink);
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
-    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_);
+    titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_, holding_, link_);
     layOut();
     desktop_->show();
     setExchangeReporter(&reporter);
@@ -93,7 +99,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
             moves_.stopTurn();
             if (!modalDialogOpen()) posted_.push_back(cmStop);
         });
-    setStopWatcher(stopWatcher_.get());
+    link_.stopWatch.setWatcher(stopWatcher_.get());
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
     reporter.shareRow(titleRow_.get());
     link_.setSendListener([this] { titleRow_->commandSent(); });
@@ -128,7 +134,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link)
 
 TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
-    setStopWatcher(nullptr);
+    link_.stopWatch.setWatcher(nullptr);
     link_.setPortLabelSink(nullptr);
     reporter.shareRow(nullptr);
     link_.setSendListener(nullptr);
@@ -167,14 +173,14 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
 }
 
 void TConsoleApp::processExternalUserEvent() {
-    if (const int signal = os::terminationSignal()) {
-        endOnSignal(signal);
-        return;
-    }
+    if (endsOnSignal()) return;
     // Handed on here, outside the signal: the library's resize note takes a lock.
     if (os::takeResize()) finalcut::FTermData::getInstance().setTermResized(true);
-    bool acted = titleRow_->dropNoticeAfterKey();
-    acted = passOnHeldInput() || acted;
+    // The library holds back a redraw that follows its last one closely, and the loop then
+    // rests until the next key or timer: a resize would show only a whole beat later.
+    bool acted = std::exchange(resized_, false);
+    acted = titleRow_->dropNoticeAfterKey() || acted;
+    acted = (stopWatcher_ && stopWatcher_->passOnHeldInput()) || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -183,6 +189,9 @@ void TConsoleApp::processExternalUserEvent() {
             bar->redraw();
         }
         handleCommand(cm);
+        // A signal during a command that blocked, a download, found no wait to end: the
+        // next one would be for a key.
+        if (endsOnSignal()) return;
         titleRow_->refresh();
         acted = true;
     }
@@ -197,6 +206,18 @@ void TConsoleApp::greet() {
 
 StartedSink TConsoleApp::startedSink() {
     return [this](bool macro, int index) { titleRow_->runStarted(macro, index); };
+}
+
+ChangedCheck TConsoleApp::changedCheck(bool macro) const {
+    return [this, macro](int index) {
+        return holding_.itemChanged(link_.portName(), project_.stepTable, motorSettings_.motionMode,
+                                    macro, index);
+    };
+}
+
+void TConsoleApp::noteSaved(const std::string& formerPath) {
+    holding_.projectRenamed(formerPath, project_.projectPath);
+    titleRow_->noteFiled("Saved");
 }
 
 void TConsoleApp::handleCommand(int cm) {
@@ -218,15 +239,17 @@ void TConsoleApp::handleCommand(int cm) {
         if (loadProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         writeConfigFile(project_, link_.portIndex);  // whatever the outcome, cancelled included
         break;
-    case cmSaveProject:
-        if (saveProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Saved");
+    case cmSaveProject: {
+        const std::string formerPath = project_.projectPath;
+        if (saveProjectDialog(project_, motorSettings_.motionMode)) noteSaved(formerPath);
         writeConfigFile(project_, link_.portIndex);
         break;
+    }
     case cmLoadLast:
         if (loadLastProject(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         break;
     case cmDownload:
-        downloadTable(link_, project_.stepTable, motorSettings_);
+        downloadTable(link_, project_, motorSettings_, holding_);
         break;
     case cmEditMacros:
         editMacros(project_, editorPosition_, motorSettings_, records_);
@@ -235,13 +258,15 @@ void TConsoleApp::handleCommand(int cm) {
         editPositions(project_, editorPosition_, records_);
         break;
     case cmMotorSetup:
-        motorSetup(link_, motorSettings_, records_);
+        motorSetup(link_, motorSettings_, records_, holding_);
         break;
     case cmRunMacro:
-        runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink());
+        runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink(),
+                  changedCheck(true));
         break;
     case cmRunPosition:
-        runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink());
+        runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink(),
+                  changedCheck(false));
         break;
     case cmDirectMove:
         directMove(moves_, joystick_);
@@ -270,13 +295,46 @@ void TConsoleApp::quitApp() {
     posted_.push_back(cmQuit);
 }
 
+bool TConsoleApp::endsOnSignal() {
+    const int signal = os::terminationSignal();
+    if (signal) endOnSignal(signal);
+    return signal != 0;
+}
+
 void TConsoleApp::endOnSignal(int signal) {
-    // As Quit ends, without its dialogs: every open loop returns, nothing is saved, and the
-    // destructors give the device and the terminal back.
+    // As Quit ends, without its dialogs: every open loop returns, and the destructors give
+    // the device and the terminal back. A hang-up or the system's request to end is not the
+    // operator's choice, as Ctrl-C at the start would be: an edited table is kept aside.
     if (isQuit()) return;
     posted_.clear();
     link_.dropDtr();
+    if (signal == SIGHUP || signal == SIGTERM) rescueEdits();
     exit(128 + signal);
+}
+
+void TConsoleApp::endAfterFault(const std::string& fault) {
+    farewell_ += "torvan: internal fault, the console ended: " + fault + "\n";
+    posted_.clear();
+    link_.dropDtr();
+    rescueEdits();
+}
+
+void TConsoleApp::rescueEdits() {
+    if (project_.fileEdited != 1) return;
+    const std::string project = visibleText(project_.projectPath).toString();
+    try {
+        const Rescue rescue = rescueProject(project_, motorSettings_.motionMode);
+        const std::string path = visibleText(rescue.path).toString();
+        if (rescue.outcome.ok())
+            farewell_ +=
+                "torvan: the edits not saved to " + project + " are kept in " + path + ".\n";
+        else
+            farewell_ += "torvan: the edits not saved to " + project + " could not be kept: " +
+                         problemLine(path, rescue.outcome, motorSettings_.motionMode, true) + "\n";
+    } catch (const std::exception& failure) {
+        farewell_ += "torvan: the edits not saved to " + project +
+                     " could not be kept: " + failure.what() + "\n";
+    }
 }
 
 void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
@@ -289,6 +347,7 @@ void TConsoleApp::onResize(finalcut::FResizeEvent* event) {
     finalcut::FApplication::onResize(event);
     layOut();
     desktop_->redraw();
+    resized_ = true;
 }
 
 void TConsoleApp::layOut() {

@@ -6,7 +6,9 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
+#include "app/input/keyboard_input.h"
 #include "app/menus.h"
 #include "app/title_text.h"
 #include "data/file_state.h"
@@ -16,17 +18,19 @@
 #include "manual/jog_moves.h"
 #include "manual/stored_items.h"
 #include "os/joystick.h"
+#include "serial/controller_holding.h"
 
 class ControllerLink;
 class Desktop;
 class FixedLabel;
-class TerminalStopWatcher;
 class TitleRow;
 
-class TConsoleApp final : public finalcut::FApplication {
+class TConsoleApp final : public finalcut::FApplication, public HeldInputOwner {
 public:
     TConsoleApp(int argc, char* argv[], ControllerLink& link);
     ~TConsoleApp() override;
+
+    const TerminalStopWatcher* heldInput() const override { return stopWatcher_.get(); }
 
     // Every menu item, status-line key and function key arrives here. The filter acts on
     // it at once; the dispatcher runs it from the main loop, and ignores it while a modal
@@ -37,6 +41,13 @@ public:
     // Puts what was drawn on the terminal now, for views shown while the program blocks.
     void updateScreen();
 
+    // After an exception ended the session, described by fault: DTR off and an edited
+    // table rescued. The loop is not run again.
+    void endAfterFault(const std::string& fault);
+    // The lines for standard error once the terminal is given back: the fault that ended
+    // the session, and where an edited table went. Empty after Quit.
+    const std::string& farewell() const { return farewell_; }
+
 private:
     void onKeyDown(finalcut::FKeyEvent* event) override;
     void onResize(finalcut::FResizeEvent* event) override;
@@ -44,19 +55,25 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    bool endsOnSignal();  // whether a signal came, after which the loops end
     void endOnSignal(int signal);
+    void rescueEdits();
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
     StartedSink startedSink();  // the title row's run monitor
+    ChangedCheck changedCheck(bool macro) const;
+    void noteSaved(const std::string& formerPath);
 
     ControllerLink& link_;  // main's, which outlives the console
     JogMoves moves_;
     os::Joystick joystick_;
     char titleText_[TITLE_TEXT_SIZE] = {};
     int16_t helpOpen_ = 0;
+    bool resized_ = false;  // laid out again, not yet on the terminal
     EditorPosition editorPosition_;
     Project project_;              // the step table with its file state and paths
     MotorSettings motorSettings_;  // read from torvan.stp at start, changed by the Setup
+    ControllerHolding holding_;    // what this run sent to the controllers, and how it went
     Desktop* desktop_ = nullptr;
     FixedLabel* titleLabel_ = nullptr;
     FixedLabel* portLabel_ = nullptr;
@@ -65,4 +82,5 @@ private:
     std::deque<int> posted_;               // commands waiting for the main loop
     std::unique_ptr<TerminalStopWatcher> stopWatcher_;
     DialogRecords records_;  // for the whole run: what a dialog gave back outlives it
+    std::string farewell_;
 };

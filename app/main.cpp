@@ -7,13 +7,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <string>
 
 #include "app/batch/scripted_commands.h"
+#include "app/bounded_window_size.h"
 #include "app/command_line.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
+#include "app/fault_description.h"
+#include "app/input/library_replacements.h"
 #include "app/screen_size.h"
 #include "app/themes.h"
 #include "data/visible_characters.h"
@@ -61,7 +63,9 @@ void printHelp() {
         "\n"
         "Exit status: 0 after Quit or a scripted command that succeeded, 1 when a scripted\n"
         "command failed, 2 for a wrong command line or a terminal smaller than 80 x 25,\n"
-        "3 when there is no terminal the console can use, 128 + N after signal N.\n"
+        "3 when there is no terminal the console can use, 70 after an internal fault,\n"
+        "128 + N after signal N. After a fault, SIGHUP or SIGTERM, edits not saved are\n"
+        "kept in PROJECT.save beside the project.\n"
         "\n"
         "COM ports of this run:\n");
     // A device's name comes from the environment: its bytes are shown, not obeyed.
@@ -116,6 +120,21 @@ int runConsole(ControllerLink& link, char* program) {
         return EXIT_NO_TERMINAL;
     }
     if (!screenLargeEnough()) return EXIT_USAGE;
+    // Said before the screen is drawn over it; a terminal with an alternate screen shows it
+    // again at the end.
+    const ReplacementCheck replacements = checkLibraryReplacements();
+    for (const std::string& lost : replacements.lost) {
+        link.trace.event(lost);
+        std::fprintf(stderr, "torvan: %s\n", lost.c_str());
+    }
+    if (replacements.refuse) {
+        const char* refusal =
+            "the console does not start: a Stop must not wait on the wall clock "
+            "(the README names the supported platform)";
+        link.trace.event(refusal);
+        std::fprintf(stderr, "torvan: %s\n", refusal);
+        return EXIT_NO_TERMINAL;
+    }
     // Before the screen library starts, which writes while the terminal is still cooked,
     // and given back after the library has put back what it found.
     const os::TerminalSettingsKept terminal(STDIN_FILENO, STDOUT_FILENO);
@@ -124,13 +143,28 @@ int runConsole(ControllerLink& link, char* program) {
     static char noQueries[] =
         "--no-terminal-data-request";  // do not wait for answers no terminal gives
     char* screenArgs[] = {program, noQueries, nullptr};
+    int status = EXIT_DONE;
+    std::string farewell;
+    boundWindowSize();
     try {
         TConsoleApp app(2, screenArgs, link);
-        return app.exec();  // 0 after Quit, 128 + the signal after a request to end
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "torvan: the terminal cannot be used: %s\n", failure.what());
-        return EXIT_NO_TERMINAL;
+        try {
+            status = app.exec();  // 0 after Quit, 128 + the signal after a request to end
+        } catch (...) {
+            // A fault of the program, not of the terminal: the edits are kept aside before
+            // the destructors give the device and the terminal back.
+            status = EXIT_INTERNAL_FAULT;
+            app.endAfterFault(describeCurrentException());
+        }
+        farewell = app.farewell();
+    } catch (...) {
+        // The library tells a terminal it cannot use by its own exit, not by an exception.
+        std::fprintf(stderr, "torvan: internal fault while starting: %s\n",
+                     describeCurrentException().c_str());
+        return EXIT_INTERNAL_FAULT;
     }
+    std::fputs(farewell.c_str(), stderr);
+    return status;
 }
 
 }  // namespace

@@ -8,10 +8,11 @@
 
 using CommandSink = std::function<void(int command)>;
 
-// The menu bar with its menus, and the status line. The bar and its menus are held here as
-// members, bar first: a menu's entry in the bar is a member of the menu, so the menus must
-// go before the bar, which the bar alone cannot do. Everything else, the menu items and
-// the status line with its keys, belongs to its parent.
+// The menu bar with its menus, and the status line. The bar and the menus are members here,
+// the bar declared first so that it is destroyed last: each menu's entry in the bar is part
+// of the menu, so every menu must go before the bar, and the bar alone would not see to
+// that. Everything else, the menu items and the status line with its keys, belongs to its
+// parent.
 class ConsoleMenus {
 public:
     ConsoleMenus(finalcut::FWidget* parent, const CommandSink& command);

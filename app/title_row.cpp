@@ -5,6 +5,9 @@
 #include "app/fixed_label.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
+#include "serial/controller_holding.h"
+#include "serial/holding_text.h"
+#include "serial/serial_port.h"
 #include "ui/visible_text.h"
 
 namespace {
@@ -13,6 +16,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int TICK_MS = 1000;
 constexpr int MIN_ROOM = 12;  // below it the row shows nothing
+// The path keeps at least this much of its end before the controller's state takes its
+// brief words.
+constexpr std::size_t MIN_PATH_COLUMNS = 12;
 const finalcut::FString ELLIPSIS{"..."};
 
 // The project path between fixed texts, cut to room; the end names the file, so the start
@@ -34,8 +40,9 @@ finalcut::FString withPath(const char* projectPath, const std::string& before,
 }  // namespace
 
 TitleRow::TitleRow(finalcut::FWidget* desktop, const Project& project,
-                   const MotorSettings& settings)
-    : desktop_(desktop), project_(project), settings_(settings) {}
+                   const MotorSettings& settings, const ControllerHolding& holding,
+                   const ControllerLink& link)
+    : desktop_(desktop), project_(project), settings_(settings), holding_(holding), link_(link) {}
 
 TitleRow::~TitleRow() = default;
 
@@ -63,7 +70,13 @@ bool TitleRow::dropNoticeAfterKey() {
 }
 
 void TitleRow::runStarted(bool macro, int index) {
-    run_ = macro ? startedMacro(project_.stepTable, settings_, index) : startedPosition(index);
+    // The controller runs what it holds, with the settings it took, as far as they are known.
+    const std::string port = link_.portName();
+    const HeldTable* held = holding_.held(port);
+    const MotorSettings* sent = holding_.settings(port);
+    run_ = macro ? startedMacro(held ? held->table : project_.stepTable, sent ? *sent : settings_,
+                                index)
+                 : startedPosition(index);
     runSince_ = Clock::now();
     delOwnTimers();
     // One with no estimate is over at once; a repeating macro has nothing to count.
@@ -116,8 +129,25 @@ finalcut::FString TitleRow::currentText() const {
     const std::size_t room = std::size_t(std::max(0, room_ - 2));  // a blank at each end
     if (!filed_.empty()) return withPath(project_.projectPath, filed_ + " ", "", room);
     if (const std::string run = runText(); !run.empty()) return finalcut::FString{run};
+    return projectText(room);
+}
+
+// "new1.dat, Same time, in the controller"; the state's brief words where the full ones
+// would leave too little of the path.
+finalcut::FString TitleRow::projectText(std::size_t room) const {
+    const std::string port = link_.portName();
+    const HeldState state =
+        holding_.stateOf(port, project_.stepTable, settings_.motionMode, project_.projectPath);
+    std::string asOf;
+    if (const HeldTable* held = holding_.held(port);
+        held && state == HeldState::InTheController && held->asOf)
+        asOf = " " + asOfWords(held->at, WallClock::now());
+    const std::string mode = std::string(", ") + motionModeName(settings_.motionMode) + ", ";
+    const std::string full = mode + heldStateWords(state, false) + asOf;
+    const std::size_t pathColumns = finalcut::getColumnWidth(visibleText(project_.projectPath));
+    const bool brief = full.size() + std::min(pathColumns, MIN_PATH_COLUMNS) > room;
     return withPath(project_.projectPath, "",
-                    std::string(", ") + motionModeName(settings_.motionMode), room);
+                    brief ? mode + heldStateWords(state, true) + asOf : full, room);
 }
 
 void TitleRow::show() {

@@ -1,7 +1,8 @@
 #pragma once
-// The free middle of the row of the title and the port: the project loaded and its motion
-// mode, a short notice after a save or a load, and how a started stored item runs. The
-// waiting notice borrows the place while a reply is overdue.
+// The free middle of the row of the title and the port: the project loaded, its motion
+// mode and whether the controller holds its table, a short notice after a save or a load,
+// and how a started stored item runs. The waiting notice borrows the place while a reply
+// is overdue.
 
 #include <final/final.h>
 
@@ -12,14 +13,17 @@
 
 #include "data/run_monitor.h"
 
+class ControllerHolding;
+class ControllerLink;
 class FixedLabel;
 struct MotorSettings;
 struct Project;
 
 class TitleRow final : public finalcut::FObject {
 public:
-    // project and settings: the application's, read at every refresh; they outlive the row.
-    TitleRow(finalcut::FWidget* desktop, const Project& project, const MotorSettings& settings);
+    // The application's, read at every refresh; they outlive the row.
+    TitleRow(finalcut::FWidget* desktop, const Project& project, const MotorSettings& settings,
+             const ControllerHolding& holding, const ControllerLink& link);
     ~TitleRow() override;
 
     // Between the columns from and to (1-based, both included) of the screen's row.
@@ -38,12 +42,15 @@ private:
     void onTimer(finalcut::FTimerEvent* event) override;
     void endRun();
     std::string runText() const;  // empty when no run is shown
+    finalcut::FString projectText(std::size_t room) const;
     finalcut::FString currentText() const;
     void show();
 
     finalcut::FWidget* desktop_;
     const Project& project_;
     const MotorSettings& settings_;
+    const ControllerHolding& holding_;
+    const ControllerLink& link_;
     std::unique_ptr<FixedLabel> label_;  // none while the row shows nothing
     int from_ = 0;
     int room_ = 0;

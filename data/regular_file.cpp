@@ -22,14 +22,18 @@ FileOutcome readRegularFile(const char* path, std::size_t limit, std::string& te
     if (fstat(file.get(), &status) != 0) return outcomeOfError(errno);
     if (!S_ISREG(status.st_mode)) return notAFile(status.st_mode);
 
-    text.clear();
-    char chunk[16 * 1024];
-    while (text.size() < limit) {
-        const ssize_t got = read(file.get(), chunk, std::min(sizeof chunk, limit - text.size()));
+    // Read straight into room for the size found at open: a large file is neither copied
+    // through a buffer nor moved as the text grows. A file that grows meanwhile is read on.
+    text.assign(std::min(std::size_t(status.st_size), limit) + 1, '\0');
+    std::size_t held = 0;
+    while (held < limit) {
+        if (held == text.size()) text.resize(std::min(held * 2 + 4096, limit));
+        const ssize_t got = read(file.get(), &text[held], std::min(text.size(), limit) - held);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return outcomeOfError(errno);
         if (got == 0) break;
-        text.append(chunk, std::size_t(got));
+        held += std::size_t(got);
     }
+    text.resize(held);
     return {};
 }

@@ -9,7 +9,9 @@
 #include "data/value_ranges.h"
 #include "editors/dialog_records.h"
 #include "os/result.h"
+#include "serial/controller_holding.h"
 #include "serial/controller_protocol.h"
+#include "serial/serial_port.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
 #include "ui/message_box.h"
@@ -103,7 +105,8 @@ std::unique_ptr<ConsoleDialog> setupDialog(MotorSetupRecord& record) {
     });
 }
 
-void motorSetup(ControllerLink& link, MotorSettings& settings, DialogRecords& records) {
+void motorSetup(ControllerLink& link, MotorSettings& settings, DialogRecords& records,
+                ControllerHolding& holding) {
     MotorSetupRecord& record = records.MotorSetupData;
     fillRecord(record, settings);
     for (;;) {
@@ -113,6 +116,6 @@ void motorSetup(ControllerLink& link, MotorSettings& settings, DialogRecords& re
         showError(refusal.detail);  // the dialog comes back with what the operator entered
     }
     storeRecord(record, settings);
-    sendSettings(link, settings);
+    holding.settingsSent(link.portName(), settings, sendSettings(link, settings));
     writeSettingsFile(settings);  // whatever the controller said: the operator's choice stands
 }

@@ -7,8 +7,11 @@
 #include "editors/motor_setup_record.h"
 #include "ui/console_dialog.h"
 
+class ControllerHolding;
 class ControllerLink;
 struct DialogRecords;
 
-void motorSetup(ControllerLink& link, MotorSettings& settings, DialogRecords& records);
+// The settings sent are noted in holding, with whether the controller acknowledged them.
+void motorSetup(ControllerLink& link, MotorSettings& settings, DialogRecords& records,
+                ControllerHolding& holding);
 std::unique_ptr<ConsoleDialog> setupDialog(MotorSetupRecord& record);

@@ -59,8 +59,8 @@ void JogMoves::stopMoves() {
     ++stopsSent_;
 }
 
-void JogMoves::stopAhead() {
-    stopMoves();
+void JogMoves::stopSentAhead() {
+    ++stopsSent_;
     ++stopsAhead_;
 }
 

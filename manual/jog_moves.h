@@ -1,7 +1,7 @@
 #pragma once
 // The moves of the direct-move console, free of the screen: the step counters, the
 // multiplier, the queue that keeps a held key from piling up moves behind a slow
-// controller, and the Stop that nothing asked for before it outlives.
+// controller, and the Stop, which cancels every move asked for before it.
 
 #include <array>
 #include <cstdint>
@@ -36,11 +36,12 @@ public:
     // has been let go or turned another way.
     void stopMoves();
 
-    // A Stop asked for while an exchange waits goes out at once, ahead of the keys typed
-    // before it, which are handled only after the exchange: stopAhead sends the byte and
-    // holds back every move asked for until stopTurn, called where the Stop stands among
-    // the keys, which drops what they queued, as stopMoves would, without a second byte.
-    void stopAhead();
+    // A Stop pressed while an exchange waits goes out at once, from the link, though the
+    // keys typed before it are handled only after the exchange. stopSentAhead counts the
+    // byte and holds back every move until stopTurn, which the console calls when it comes
+    // to the Stop's place among those keys: stopTurn drops the moves they queued, as
+    // stopMoves does, and sends no second byte.
+    void stopSentAhead();
     void stopTurn();
 
     uint32_t stopsSent() const { return stopsSent_; }
@@ -52,7 +53,7 @@ public:
 private:
     ControllerLink& link_;
     uint32_t stopsSent_ = 0;
-    int stopsAhead_ = 0;  // sent, their turn among the keys still to come
+    int stopsAhead_ = 0;  // Stops sent whose place among the held keys is not reached yet
     std::array<os::MonotonicClock::time_point, 2> buttonSentAt_{};  // when each last sent
 };
 
@@ -90,7 +91,8 @@ private:
 // stick) is left or up, above 140 right or down.
 std::vector<JogAction> joystickActions(int16_t x, int16_t y);
 
-// The stick's moves of one poll with those held back that a Stop came in front of.
+// The moves of one joystick poll, less those of a stick that was already off centre when
+// the last Stop went out.
 class StickAfterStop {
 public:
     explicit StickAfterStop(const JogMoves& moves) : stops_(moves) {}
@@ -99,5 +101,5 @@ public:
 private:
     StopNotice stops_;
     std::vector<JogAction> lastAsked_;
-    std::vector<JogAction> heldBack_;  // deflected since before the last Stop
+    std::vector<JogAction> heldBack_;  // off centre since before the last Stop
 };

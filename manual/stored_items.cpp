@@ -1,10 +1,13 @@
 #include "manual/stored_items.h"
 
+#include <string>
+
 #include "manual/jog_moves.h"
 #include "os/wire.h"
 #include "serial/controller_protocol.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
+#include "ui/question_box.h"
 #include "ui/radio_cluster.h"
 
 std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionRecord& selection) {
@@ -23,8 +26,21 @@ std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionReco
     });
 }
 
+namespace {
+
+// Asked when the controller holds the item otherwise than the screen shows it.
+bool runChangedItem(bool macro, int index) {
+    const std::string item = (macro ? "Macro " : "Position ") + std::to_string(index + 1);
+    return execDialog(questionBox(macro ? "Run Macro" : "Run Position",
+                                  item + " was changed after the download.\n"
+                                         "The controller runs the downloaded one.\n"
+                                         "Run it?")) == cmYes;
+}
+
+}  // namespace
+
 void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
-               const StartedSink& onStarted) {
+               const StartedSink& onStarted, const ChangedCheck& changed) {
     selection.index = 0;
     for (;;) {
         const uint16_t result = execDialog(selectDialog(label, selection));
@@ -33,10 +49,13 @@ void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectio
             continue;
         }
         if (result != cmOK) return;
+        const bool macro = command == DEV_RUN_MACRO;
+        if (changed && changed(selection.index) && !runChangedItem(macro, selection.index))
+            continue;
         StopNotice stops(moves);
         // A silent controller is reported by the exchange itself.
         const bool started = startStored(moves.link(), command, selection.index);
         if (started && !stops.stoppedSinceLastLook() && onStarted)
-            onStarted(command == DEV_RUN_MACRO, selection.index);
+            onStarted(macro, selection.index);
     }
 }

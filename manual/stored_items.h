@@ -12,9 +12,12 @@ class JogMoves;
 
 // Told of each start the controller accepted and no Stop followed at once.
 using StartedSink = std::function<void(bool macro, int index)>;
+// Whether the item of that index on screen differs from the one the controller holds.
+using ChangedCheck = std::function<bool(int index)>;
 
 // label: "Macro:" or "Position:"; command: DEV_RUN_MACRO or DEV_RUN_POSITION; the
-// selection is the record all ten-row lists share.
+// selection is the record all ten-row lists share. A changed item runs only after the
+// operator has been told, and said Yes.
 void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
-               const StartedSink& onStarted);
+               const StartedSink& onStarted, const ChangedCheck& changed);
 std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionRecord& selection);

@@ -34,6 +34,13 @@ trap 'rm -rf "$shlibs"' EXIT
 mkdir "$shlibs/debian"
 printf 'Source: torvan\n\nPackage: torvan\nArchitecture: any\n' >"$shlibs/debian/control"
 depends=$(cd "$shlibs" && dpkg-shlibdeps -O "$stage"/usr/bin/* | sed -n 's/^shlibs:Depends=//p')
+# The console replaces functions of FINAL CUT 0.8.0 with its own (app/input/library_replacements.h):
+# another release may change them under it, so the package holds to the one it was written for.
+finalcut_pin='libfinal0 (>= 0.8.0), libfinal0 (<< 0.8.1~)'
+case "$depends" in
+  *libfinal0*) depends=$(printf '%s' "$depends" | sed -E "s/libfinal0( \([^)]*\))?/$finalcut_pin/") ;;
+  *) echo "the programs do not link against libfinal0: $depends" >&2; exit 1 ;;
+esac
 
 {
   sed -n '1,/^Description:/{/^Description:/!p}' "$root/packaging/control"

@@ -17,11 +17,12 @@ class ControllerLink;
 // communication error itself when it does not come.
 bool openAcknowledgedTransfer(ControllerLink& link, uint8_t command);
 
-// The six bytes that follow DEV_SETTINGS.
-std::array<uint8_t, 6> settingsFrame(const MotorSettings& settings);
+// The bytes that follow DEV_SETTINGS.
+std::array<uint8_t, SETTINGS_DATA_SIZE> settingsFrame(const MotorSettings& settings);
 
-// Sends settings; at most one message tells how it went.
-void sendSettings(ControllerLink& link, const MotorSettings& settings);
+// Sends settings; at most one message tells how it went. Whether the controller
+// acknowledged them.
+bool sendSettings(ControllerLink& link, const MotorSettings& settings);
 
 // dirBits: DEV_X_POSITIVE and DEV_Y_POSITIVE. The reply is awaited and ignored.
 void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_t distY);

@@ -2,7 +2,6 @@
 
 #include "os/wire.h"
 #include "serial/exchange_reporter.h"
-#include "serial/stop_watch.h"
 
 #include <vector>
 
@@ -17,6 +16,8 @@ constexpr int SEND_TIMEOUT_MS = 50;
 constexpr auto REOPEN_INTERVAL = std::chrono::milliseconds(250);
 
 }  // namespace
+
+ControllerLink::ControllerLink() : stopWatch([this] { sendByte(DEV_STOP); }) {}
 
 std::string ControllerLink::portName() const { return "COM" + std::to_string(chosenIndex_ + 1); }
 std::string ControllerLink::deviceName() const { return portName() + " " + chosenDevice_; }
@@ -137,7 +138,8 @@ os::IoResult ControllerLink::receiveByte(uint8_t& byte) {
         return {os::IoProblem::TimedOut, "no device open"};
     }
     const auto deadline = os::MonotonicClock::now() + std::chrono::milliseconds(RECEIVE_TIMEOUT_MS);
-    const os::SerialDevice::Watch operatorWatch{stopWatchDescriptor(), takeStopWatchInput};
+    const os::SerialDevice::Watch operatorWatch{stopWatch.descriptor(),
+                                                [this] { return stopWatch.takeInput(); }};
     os::IoResult result = device_.readByte(byte, QUIET_REPLY_MS, &operatorWatch);
     if (result.problem == os::IoProblem::TimedOut) {
         // The notice costs the wait nothing: it ends at the same deadline.

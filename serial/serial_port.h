@@ -9,6 +9,7 @@
 #include "os/result.h"
 #include "os/serial_device.h"
 #include "os/wire_frames.h"
+#include "serial/stop_watch.h"
 #include "serial/trace.h"
 
 #include <cstddef>
@@ -20,7 +21,7 @@ constexpr uint16_t RECV_TIMEOUT = 257;  // outside 0..255, so never mistaken for
 
 class ControllerLink {
 public:
-    ControllerLink() = default;
+    ControllerLink();
     ~ControllerLink() { closeUart(); }
     ControllerLink(const ControllerLink&) = delete;
     ControllerLink& operator=(const ControllerLink&) = delete;
@@ -28,6 +29,8 @@ public:
     int16_t portIndex = 0;  // 0..3 for COM1..COM4
     int16_t portCount = 0;  // COM ports present, counted from COM1 up
     Trace trace;
+    // The operator's Stop during the waits of every exchange on this link.
+    StopWatch stopWatch;
 
     // Takes table as the ports of this run and sets portCount from it.
     void installPortTable(const os::PortTable& table);
@@ -35,8 +38,9 @@ public:
     void installDiscoveredPorts();
     const os::PortTable& installedPortTable() const { return table_; }
 
-    void setPort();   // choose the device of portIndex and renew the "COM%d" label
-    void initUart();  // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off
+    void setPort();                // choose the device of portIndex and renew the "COM%d" label
+    std::string portName() const;  // "COM1" of the port chosen
+    void initUart();               // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off
     void sendByte(uint16_t value);
     // The bytes of one frame back to back, handed to the device in one write where it
     // takes them; what the device does not take is dropped, as sendByte drops a byte.
@@ -69,7 +73,6 @@ public:
     uint64_t deviceWrites() const { return device_.writeCalls(); }
 
 private:
-    std::string portName() const;
     std::string deviceName() const;
     bool openChosen();
     bool ensureOpen();

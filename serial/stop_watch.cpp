@@ -1,49 +1,45 @@
 #include "serial/stop_watch.h"
 
-namespace {
-
-StopWatcher* watcher = nullptr;
-bool placeSet = false;
-StopPlace place = StopPlace::Kept;
-std::function<void()> onKept;
-int owed = 0;
-
-}  // namespace
-
-void setStopWatcher(StopWatcher* w) { watcher = w; }
-
-StopPlaceScope::StopPlaceScope(StopPlace p, std::function<void()> kept)
-    : outerSet_(placeSet), outerPlace_(place), outerOnKept_(std::move(onKept)) {
-    placeSet = true;
-    place = p;
-    onKept = std::move(kept);
+void StopWatch::sendStop() {
+    sendStopByte_();
+    if (watcher_) watcher_->stopSent();
 }
 
-StopPlaceScope::~StopPlaceScope() {
-    placeSet = outerSet_;
-    place = outerPlace_;
-    onKept = std::move(outerOnKept_);
+void StopWatch::sendOwedStops() {
+    for (; owed_ > 0; --owed_)
+        if (watcher_) sendStop();
 }
 
-void sendOwedStops() {
-    for (; owed > 0; --owed)
-        if (watcher) watcher->sendStop();
-}
+int StopWatch::descriptor() const { return watcher_ && placeSet_ ? watcher_->descriptor() : -1; }
 
-int stopWatchDescriptor() { return watcher && placeSet ? watcher->descriptor() : -1; }
-
-bool takeStopWatchInput() {
-    if (!watcher || !placeSet) return false;
-    const int stops = watcher->takeInput(place != StopPlace::Kept);
+bool StopWatch::takeInput() {
+    if (!watcher_ || !placeSet_) return false;
+    const int stops = watcher_->takeInput(place_ != StopPlace::Kept);
     if (stops < 0) return false;
     for (int i = 0; i < stops; ++i) {
-        if (place == StopPlace::AtOnce) {
-            watcher->sendStop();
-        } else if (place == StopPlace::Owed) {
-            ++owed;
-        } else if (onKept) {
-            onKept();
+        if (place_ == StopPlace::AtOnce) {
+            sendStop();
+        } else if (place_ == StopPlace::Owed) {
+            ++owed_;
+        } else if (onKept_) {
+            onKept_();
         }
     }
     return true;
+}
+
+StopPlaceScope::StopPlaceScope(StopWatch& watch, StopPlace place, std::function<void()> onKept)
+    : watch_(watch),
+      outerSet_(watch.placeSet_),
+      outerPlace_(watch.place_),
+      outerOnKept_(std::move(watch.onKept_)) {
+    watch_.placeSet_ = true;
+    watch_.place_ = place;
+    watch_.onKept_ = std::move(onKept);
+}
+
+StopPlaceScope::~StopPlaceScope() {
+    watch_.placeSet_ = outerSet_;
+    watch_.place_ = outerPlace_;
+    watch_.onKept_ = std::move(outerOnKept_);
 }

@@ -4,6 +4,7 @@
 
 #include "ui/message_lines.h"
 #include "ui/visible_text.h"
+#include "ui/window_menu.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ void show(const char* title, const std::string& lines) {
                               finalcut::FMessageBox::ButtonType::Reject,
                               finalcut::FWidget::getMainWidget()};
     box.setCenterText();
+    withoutWindowMenu(box);
     box.exec();
 }
 

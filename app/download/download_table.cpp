@@ -3,6 +3,8 @@
 #include "app/download/wait_box.h"
 #include "data/motor_settings.h"
 #include "data/step_table.h"
+#include "serial/controller_holding.h"
+#include "serial/serial_port.h"
 #include "serial/table_download.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
@@ -17,8 +19,12 @@ std::unique_ptr<ConsoleDialog> downloadConfirmDialog() {
     });
 }
 
-void downloadTable(ControllerLink& link, const StepTable& table, const MotorSettings& settings) {
+void downloadTable(ControllerLink& link, const Project& project, const MotorSettings& settings,
+                   ControllerHolding& holding) {
     if (execDialog(downloadConfirmDialog()) != cmOK) return;
     WaitBox wait;
-    sendStepTable(link, table, settings.motionMode, wait);
+    const DownloadOutcome outcome =
+        sendStepTable(link, project.stepTable, settings.motionMode, wait);
+    holding.downloaded(link.portName(), project.stepTable, settings.motionMode, project.projectPath,
+                       outcome == DownloadOutcome::Confirmed);
 }

@@ -1,15 +1,16 @@
 #pragma once
 // Config > Send settings data to control panel: the whole step table into the
-// controller, after the operator confirms.
+// controller, after the operator confirms; the account of what it holds follows the outcome.
 
 #include <memory>
 
+#include "data/file_state.h"
 #include "data/motor_settings.h"
-#include "data/step_table.h"
 #include "ui/console_dialog.h"
 
+class ControllerHolding;
 class ControllerLink;
 
-void downloadTable(ControllerLink& link, const StepTable& table,
-                   const MotorSettings& settings);  // the command cmDownload
+void downloadTable(ControllerLink& link, const Project& project, const MotorSettings& settings,
+                   ControllerHolding& holding);  // the command cmDownload
 std::unique_ptr<ConsoleDialog> downloadConfirmDialog();

@@ -8,6 +8,7 @@
 #include "ui/out_of_memory.h"
 #include "ui/typed_replacement.h"
 #include "ui/visible_text.h"
+#include "ui/window_menu.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ public:
                                 kind == FileDialogKind::Save ? DialogType::Save : DialogType::Open,
                                 finalcut::FWidget::getMainWidget()) {
         setText(finalcut::FString{title});
+        withoutWindowMenu(*this);
         nameLine_ = findChild<finalcut::FLineEdit>();
         list_ = findChild<finalcut::FListBox>();
         if (!nameLine_ || !list_) return;
@@ -100,6 +102,13 @@ private:
         }
         finalcut::FFileDialog::onKeyDown(event);
         showNamesVisibly();
+    }
+
+    // The framework opens its own error boxes over the dialog, such as for a folder that
+    // cannot be read.
+    void onWindowInactive(finalcut::FEvent* event) override {
+        finalcut::FFileDialog::onWindowInactive(event);
+        withoutWindowMenuOnBoxOf(*this);
     }
 
     // Wildcards, "~" and folders stay the framework's: it lists, goes home, changes folder.

@@ -9,8 +9,8 @@
 constexpr const char* HELP_FILE_NAME = "torvan.hlp";
 
 // Nothing when the file cannot be opened or read (missing, unreadable, not a plain file).
-// A file that is neither form, or too large to be one, answers every lookup with the
-// "no help" topic.
+// A file that is neither form answers every lookup with the "no help" topic; one too
+// large to be one, with a topic that says so, and it is not read.
 std::optional<HelpFile> readHelpFile(const char* path);
 
 // The compiled form by its magic, anything else as the text form.

@@ -1,5 +1,6 @@
 #include "app/help/help_text_form.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -161,22 +162,35 @@ private:
         if (paragraphOpen_ && paragraph_.wrap != wrap) closeParagraph();
         if (!paragraphOpen_) {
             paragraph_ = HelpParagraph{std::string(std::size_t(pendingNewlines_), '\n'), wrap};
+            paragraph_.text.reserve(paragraph_.text.size() + sizeFrom(line, wrap));
             paragraphOpen_ = true;
             pendingNewlines_ = 0;
         }
-        std::string shown;
-        if (!scanLinks(line, topicText_ + paragraph_.text.size(), shown)) return;
-        paragraph_.text += shown;
+        if (!scanLinks(line, topicText_, paragraph_.text)) return;
         paragraph_.text += wrap ? ' ' : '\n';
     }
 
-    // Copies the line as shown into `shown`, recording each {Text} or {Text:Name} at its
-    // place in the topic's text, which starts `base` bytes before the line.
+    // What a paragraph that opens with `first` holds at most, from its lines ahead: its room
+    // is taken at once, so that a large one is not moved again and again as it grows.
+    std::size_t sizeFrom(std::string_view first, bool wrap) const {
+        std::size_t size = first.size() + 1;
+        SourceLines ahead = lines_;
+        std::string_view line;
+        while (ahead.next(line) && !line.empty() && line.front() != '.' &&
+               line.front() != END_OF_TEXT && (line.front() != ' ') == wrap)
+            size += line.size() + 1;
+        return size;
+    }
+
+    // Adds the line as shown to `shown`, recording each {Text} or {Text:Name} at its
+    // place in the topic's text, which starts `base` bytes before `shown`.
     bool scanLinks(std::string_view line, std::size_t base, std::string& shown) {
         std::size_t i = 0;
         while (i < line.size()) {
             if (line[i] != '{') {
-                shown += line[i++];
+                const std::size_t brace = std::min(line.find('{', i), line.size());
+                shown.append(line.substr(i, brace - i));
+                i = brace;
                 continue;
             }
             if (i + 1 < line.size() && line[i + 1] == '{') {

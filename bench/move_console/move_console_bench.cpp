@@ -2,7 +2,7 @@
 // uses idle at the top level in the same run: without a joystick, and with one at rest;
 // and the CPU of each jog key. Prints figures; judges nothing.
 //
-//   torvan_move_console_bench [seconds per measurement]
+//   torvan_move_console_bench [seconds per measurement [program]]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,13 +81,13 @@ struct Comparison {
     std::vector<Cost> moveConsole;
 };
 
-Comparison compare(double seconds, bool withStick) {
+Comparison compare(const std::string& program, double seconds, bool withStick) {
     e2e::TempDir workDir;
     e2e::SerialPeer com1;
     const std::string stick = workDir.pathOf("js0");
     const int stickFd = withStick ? stickAtRest(stick) : -1;
     e2e::TerminalSession console(
-        e2e::consoleLaunch(TORVAN_BIN, workDir, com1, {{"TORVAN_JOYSTICK", stick}}));
+        e2e::consoleLaunch(program, workDir, com1, {{"TORVAN_JOYSTICK", stick}}));
     require(console.waitUntil("the first screen", e2e::firstScreenDrawn));
     console.press(e2e::Key::Escape);
     require(console.waitForTextGone("Save settings data to file"));
@@ -107,22 +107,31 @@ Comparison compare(double seconds, bool withStick) {
     return result;
 }
 
-// The console's CPU for each jog key at 1x, its step byte and its counter included, in
-// rounds of `presses` keys.
-std::vector<double> cpuMsPerJogKey(int presses) {
+// What each jog key at 1x costs the console, its step byte and its counter included, one
+// figure a round of `presses` keys.
+struct KeyCosts {
+    std::vector<double> cpuMs;
+    std::vector<double> readCalls;
+    std::vector<double> writeCalls;
+    std::vector<double> wakeups;
+};
+
+KeyCosts perJogKey(const std::string& program, int presses) {
     e2e::TempDir workDir;
     e2e::SerialPeer com1;
-    e2e::TerminalSession console(e2e::consoleLaunch(TORVAN_BIN, workDir, com1,
-                                                    {{"TORVAN_JOYSTICK", workDir.pathOf("js0")}}));
+    e2e::TerminalSession console(
+        e2e::consoleLaunch(program, workDir, com1, {{"TORVAN_JOYSTICK", workDir.pathOf("js0")}}));
     require(console.waitUntil("the first screen", e2e::firstScreenDrawn));
     console.press(e2e::Key::Escape);
     require(console.waitForTextGone("Save settings data to file"));
     console.press(e2e::Key::F3);
     require(console.waitForText("Step multiplier:"));
-    std::vector<double> perKey;
+    KeyCosts costs;
     for (int round = 0; round < ROUNDS; ++round) {
         console.settle();
         const int64_t before = e2e::cpuNanoseconds(console.pid());
+        const e2e::SystemCalls callsBefore = e2e::systemCalls(console.pid());
+        const int64_t wakeupsBefore = e2e::voluntarySwitches(console.pid());
         for (int i = 0; i < presses; ++i) {
             console.press(e2e::Key::Left);
             if (com1.receive(1, std::chrono::seconds(2)).empty())
@@ -131,12 +140,19 @@ std::vector<double> cpuMsPerJogKey(int presses) {
         }
         console.settle();
         const int64_t after = e2e::cpuNanoseconds(console.pid());
-        if (before < 0 || after < 0) throw std::runtime_error("cannot read the console's CPU time");
-        perKey.push_back(double(after - before) / 1e6 / presses);
+        const e2e::SystemCalls callsAfter = e2e::systemCalls(console.pid());
+        const int64_t wakeupsAfter = e2e::voluntarySwitches(console.pid());
+        if (before < 0 || after < 0 || callsBefore.reads < 0 || callsAfter.writes < 0 ||
+            wakeupsBefore < 0 || wakeupsAfter < 0)
+            throw std::runtime_error("cannot read the console's CPU time and calls");
+        costs.cpuMs.push_back(double(after - before) / 1e6 / presses);
+        costs.readCalls.push_back(double(callsAfter.reads - callsBefore.reads) / presses);
+        costs.writeCalls.push_back(double(callsAfter.writes - callsBefore.writes) / presses);
+        costs.wakeups.push_back(double(wakeupsAfter - wakeupsBefore) / presses);
     }
     console.press(e2e::Key::Escape);
     console.press(e2e::Key::F10);
-    return perKey;
+    return costs;
 }
 
 std::vector<double> percents(const std::vector<Cost>& costs) {
@@ -156,9 +172,10 @@ void print(const char* what, const std::vector<Cost>& costs) {
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 12.0;
+    const std::string program = argc > 2 ? argv[2] : TORVAN_BIN;
     try {
         for (bool withStick : {false, true}) {
-            const Comparison c = compare(seconds, withStick);
+            const Comparison c = compare(program, seconds, withStick);
             std::printf("%s, %.0f s each, in %d rounds taken in turn:\n",
                         withStick ? "Joystick at rest" : "No joystick", seconds, ROUNDS);
             print("top level, idle:", c.topLevel);
@@ -168,8 +185,13 @@ int main(int argc, char** argv) {
                 figuresOf(percents(c.moveConsole)).median / figuresOf(percents(c.topLevel)).median,
                 withStick ? " (the stick is polled 25 times a second)" : "; goal at most 1.2 x");
         }
+        const KeyCosts key = perJogKey(program, 100);
         std::printf("CPU per jog key at 1x, %d rounds of 100 keys: %s\n", ROUNDS,
-                    figuresText(cpuMsPerJogKey(100), "ms", 3).c_str());
+                    figuresText(key.cpuMs, "ms", 3).c_str());
+        std::printf("  read calls a key %s\n  write calls a key %s\n  wake-ups a key %s\n",
+                    figuresText(key.readCalls, "", 2).c_str(),
+                    figuresText(key.writeCalls, "", 2).c_str(),
+                    figuresText(key.wakeups, "", 2).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

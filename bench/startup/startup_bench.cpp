@@ -1,6 +1,7 @@
 // Measures how long the console takes from start to its first full screen, beside the
-// least program on the same library started in turn with it, and how much CPU the console
-// burns while it sits idle at the top level. Prints figures; judges nothing.
+// least program on the same library started in turn with it, also on a terminal that
+// answers none of its questions, and how much CPU the console burns while it sits idle at
+// the top level. Prints figures; judges nothing.
 //
 //   torvan_startup_bench [runs [idle-seconds [program]]]
 #include <algorithm>
@@ -38,11 +39,13 @@ bool minimalFrameDrawn(const e2e::Screen& screen) {
 
 // The least program has no quit of its own: it ends with its session.
 double millisecondsToFirstScreen(const std::string& program,
-                                 const e2e::TerminalSession::ScreenCheck& drawn, bool quits) {
+                                 const e2e::TerminalSession::ScreenCheck& drawn, bool quits,
+                                 bool silentTerminal = false) {
     e2e::TempDir workDir;
     e2e::SerialPeer com1;
     const auto start = Clock::now();
     e2e::TerminalSession console(e2e::consoleLaunch(program, workDir, com1));
+    console.answerNothing(silentTerminal);
     const auto deadline = start + e2e::DEFAULT_BOUND;
     // Checked after every read rather than after a settle, to see the first moment.
     while (!drawn(console.screen())) {
@@ -51,6 +54,7 @@ double millisecondsToFirstScreen(const std::string& program,
         console.pump(left);
     }
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    console.answerNothing(false);
     if (quits) quit(console);
     return elapsed;
 }
@@ -83,10 +87,13 @@ int main(int argc, char** argv) {
     try {
         std::vector<double> times;
         std::vector<double> minimalTimes;
+        std::vector<double> silentTimes;
         for (int i = 0; i < runs; ++i) {
             times.push_back(millisecondsToFirstScreen(program, e2e::firstScreenDrawn, true));
             minimalTimes.push_back(
                 millisecondsToFirstScreen(MINIMAL_BIN, minimalFrameDrawn, false));
+            silentTimes.push_back(
+                millisecondsToFirstScreen(program, e2e::firstScreenDrawn, true, true));
         }
         std::printf("start to first full screen, %s; target at most 200 ms\n",
                     figuresText(times, "ms", 0).c_str());
@@ -94,6 +101,10 @@ int main(int argc, char** argv) {
                     figuresText(minimalTimes, "ms", 0).c_str());
         std::printf("median ratio console / least program %.2f; target at most 0.5\n",
                     figuresOf(times).median / figuresOf(minimalTimes).median);
+        std::printf(
+            "start to first full screen on a terminal that answers nothing, %s; target at most 200 "
+            "ms\n",
+            figuresText(silentTimes, "ms", 0).c_str());
         std::printf(
             "CPU idle at the top level, %.0f s in slices, %% of one core: %s; target at "
             "most 0.5 %%\n",

@@ -32,6 +32,24 @@ TEST_F(AtomicWrite, ReplacesTheWholeFileAndLeavesNothingElse) {
     EXPECT_EQ(entries(), std::vector<std::string>{"target"});
 }
 
+// A file written in place would change under a reader that has it open, and a save cut short
+// would leave it part old, part new: the new content must come as a new file under the name.
+TEST_F(AtomicWrite, AReaderOfTheOldFileKeepsItWholeAndAHardLinkKeepsTheOldContent) {
+    writeFile("target", oldContent);
+    ASSERT_EQ(link("target", "old"), 0);
+    const int reader = open("target", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(writeFileAtomically("target", "new", 3).ok());
+    std::string seen(oldContent.size() + 1, '\0');
+    const ssize_t n = pread(reader, seen.data(), seen.size(), 0);
+    close(reader);
+    ASSERT_GE(n, 0);
+    seen.resize(std::size_t(n));
+    EXPECT_EQ(seen, oldContent);
+    EXPECT_EQ(readFile("old"), oldContent);
+    EXPECT_EQ(readFile("target"), "new");
+}
+
 TEST_F(AtomicWrite, CreatesAMissingFileWithTheUsualPermissions) {
     mode_t previous = umask(022);
     bool written = writeFileAtomically("fresh", "", 0).ok();

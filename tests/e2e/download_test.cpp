@@ -1,5 +1,8 @@
 // Config > Send settings data to control panel: the confirmation, the WAIT box during
 // the transfer, the outcome, and the image the controller ends up with.
+#include <signal.h>
+#include <termios.h>
+
 #include <optional>
 #include <string>
 
@@ -158,6 +161,73 @@ TEST_F(ConsoleDownload, TheWaitBoxCountsTheBlocksAndTheSecondsLeft) {
     const Bytes image = startUpImage(false);
     EXPECT_TRUE(receivedExactly(commandAndImage(image))) << "the count changes no byte";
 }
+
+struct EndedDownload {
+    const char* name;
+    int signal;
+    int delayMs;          // every reply this late
+    int unansweredBlock;  // counted from 0; -1 for none
+};
+
+class DownloadEndedBySignal : public ConsoleDownload,
+                              public testing::WithParamInterface<EndedDownload> {};
+
+// A signal amid the blocks ends the download before the next block, never inside one, and
+// the console ends once the reply awaited has come or its wait is over.
+TEST_P(DownloadEndedBySignal, EndsAtTheNextBlockBoundaryDropsDtrAndExits) {
+    sim::Misbehaviour misbehaviour;
+    misbehaviour.delayMs = GetParam().delayMs;
+    if (GetParam().unansweredBlock >= 0)
+        misbehaviour.blockAnswers[GetParam().unansweredBlock] = sim::ANSWER_NONE;
+    controller->setMisbehaviour(misbehaviour);
+    const std::optional<termios> found = controller->lineSettings();
+    ASSERT_TRUE(found);
+    startConsole({}, {"--trace", workDir.pathOf("line.trace")});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+    openConfirmation();
+    confirmAndSeeTheWaitBox();
+    constexpr int BLOCKS_BEFORE = 3;
+    ASSERT_TRUE(controller->waitForFrames(1 + BLOCKS_BEFORE, 30000));  // the command first
+    ASSERT_EQ(kill(console->pid(), GetParam().signal), 0);
+    ASSERT_TRUE(console->exitsWith(128 + GetParam().signal));
+
+    const std::optional<std::string> trace = workDir.read("line.trace");
+    ASSERT_TRUE(trace);
+    const std::string ended =
+        std::string("download ended by SIG") + sigabbrev_np(GetParam().signal) + " after ";
+    const size_t at = trace->find(ended);
+    ASSERT_NE(at, std::string::npos) << *trace;
+    size_t digits = 0;
+    const int blocks = std::stoi(trace->substr(at + ended.size()), &digits);
+    const std::string rest = " of 168 blocks\n";
+    EXPECT_EQ(trace->compare(at + ended.size() + digits, rest.size(), rest), 0) << *trace;
+    // The block on the line when the signal came may still go; never one more.
+    EXPECT_GE(blocks, BLOCKS_BEFORE);
+    EXPECT_LE(blocks, BLOCKS_BEFORE + 1);
+    const size_t dtr = trace->find("DTR off");
+    EXPECT_TRUE(dtr != std::string::npos && dtr > at) << *trace;
+    EXPECT_EQ(trace->find("Communication error"), std::string::npos) << *trace;
+
+    const Bytes image = startUpImage(false);
+    EXPECT_TRUE(receivedExactly(commandAndImage(Bytes(image.begin(), image.begin() + blocks * 32))))
+        << "whole blocks only";
+    for (const sim::Frame& frame : controller->frames())
+        EXPECT_TRUE(frame.complete) << frame.kind << " " << frame.index;
+    EXPECT_TRUE(controller->lastTable().empty());
+    const std::optional<termios> left = controller->lineSettings();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(cfgetospeed(&*left), cfgetospeed(&*found)) << "the port's own settings given back";
+    EXPECT_EQ(left->c_cflag, found->c_cflag);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsoleDownload, DownloadEndedBySignal,
+                         testing::Values(EndedDownload{"TermWhileRepliesAreSlow", SIGTERM, 300, -1},
+                                         EndedDownload{"HupWhileABlockIsUnanswered", SIGHUP, 0, 2}),
+                         [](const testing::TestParamInfo<EndedDownload>& test) {
+                             return test.param.name;
+                         });
 
 TEST_F(ConsoleDownload, CancelSendsNothing) {
     startAtTopLevel();

@@ -70,17 +70,22 @@ protected:
         });
     }
 
-    // The whole table as the controller gets it: Config > Send settings data to control panel.
-    // Called at the top level.
-    Bytes downloadedTable() {
-        if (HasFatalFailure()) return {};
+    // Config > Send settings data to control panel, confirmed, from the top level; the box
+    // of the outcome read and closed.
+    void download(const std::string& outcome = "Download OK.") {
+        if (HasFatalFailure()) return;
         chooseMenuItem("Config", "Send settings data to control panel");
-        EXPECT_TRUE(console->waitForText("Download data to device"));
+        ASSERT_TRUE(console->waitForText("Download data to device"));
         console->press(Key::Enter);
-        EXPECT_TRUE(console->waitForText("Download OK."));
+        ASSERT_TRUE(console->waitForText(outcome, std::chrono::seconds(10)));
         console->press(Key::Enter);
-        EXPECT_TRUE(console->waitForTextGone("Download OK."));
-        return controller->lastTable();
+        ASSERT_TRUE(console->waitForTextGone(outcome));
+    }
+
+    // The whole table as the controller gets it.
+    Bytes downloadedTable() {
+        download();
+        return HasFatalFailure() ? Bytes{} : controller->lastTable();
     }
 
     // The 8 bytes of a table entry in the image: macro 0..9 and step 0..49, or the

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "harness/console_test.h"
@@ -67,18 +68,53 @@ protected:
         EXPECT_EQ(com1.receive(1, DEFAULT_BOUND), std::string(1, DEV_GO_ZERO));
     }
 
+    // The edited table kept aside as a project file, named on standard error; or no such file.
+    void expectEditsKeptAside(bool kept) {
+        const std::optional<std::string> rescue = workDir.read("new1.dat.save");
+        const bool told = console->output().find(
+                              "torvan: the edits not saved to new1.dat are "
+                              "kept in new1.dat.save.") != std::string::npos;
+        if (!kept) {
+            EXPECT_FALSE(rescue) << "a rescue file without edits";
+            EXPECT_FALSE(told);
+            return;
+        }
+        ASSERT_TRUE(rescue) << "no rescue file; the folder holds "
+                            << testing::PrintToString(workDir.entries());
+        EXPECT_EQ(rescue->rfind("QuendarisTorvan_1\r\n", 0), 0u) << *rescue;
+        EXPECT_NE(rescue->find(POSITION_1_AT_100), std::string::npos) << *rescue;
+        EXPECT_TRUE(told) << console->output();
+    }
+
+    // The device's line settings as the console found them: the port's own are given back.
+    testing::AssertionResult lineAsFound(const termios& found) const {
+        const termios now = com1.lineSettings();
+        if (now.c_iflag == found.c_iflag && now.c_oflag == found.c_oflag &&
+            now.c_cflag == found.c_cflag && now.c_lflag == found.c_lflag &&
+            cfgetospeed(&now) == cfgetospeed(&found))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the line keeps the console's settings, speed "
+                                           << cfgetospeed(&now) << " for " << cfgetospeed(&found);
+    }
+
     const Screen& screen() const { return console->screen(); }
+
+    // Stored position 1 of a project file at X 100, Y 0.
+    static constexpr const char* POSITION_1_AT_100 = "\r\n   100      0  0 0\r\n";
 };
 
 struct Ended {
     const char* name;
     int signal;
     bool withUnsavedEdit;
+    bool editsKeptAside;
 };
 
 class BySignal : public Ending, public testing::WithParamInterface<Ended> {};
 
-TEST_P(BySignal, ExitsWith128PlusTheSignalGivingBackTerminalAndPortSavingNothing) {
+// A hang-up or the system's request to end keeps an edited table aside; the operator's own
+// Ctrl-C or Ctrl-\ and the other signals end as Quit does, without its question.
+TEST_P(BySignal, ExitsWith128PlusTheSignalGivingBackTerminalAndPortNeverWritingTheProject) {
     startAtTopLevel();
     if (GetParam().withUnsavedEdit) editFirstPositionAndStayInTheList(*console);
     ASSERT_EQ(kill(console->pid(), GetParam().signal), 0);
@@ -86,22 +122,116 @@ TEST_P(BySignal, ExitsWith128PlusTheSignalGivingBackTerminalAndPortSavingNothing
     expectTerminalGivenBack();
     EXPECT_TRUE(deviceFree(com1.path()));
     EXPECT_FALSE(workDir.exists("new1.dat"));
+    expectEditsKeptAside(GetParam().editsKeptAside);
     EXPECT_TRUE(fileHolds(*console, workDir, "torvan.cfg", FRESH_CONFIG));
     expectNextConsoleTalks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ending, BySignal,
-                         testing::Values(Ended{"TermAtTheTopLevel", SIGTERM, false},
-                                         Ended{"IntAtTheTopLevel", SIGINT, false},
-                                         Ended{"HupAtTheTopLevel", SIGHUP, false},
-                                         Ended{"QuitAtTheTopLevel", SIGQUIT, false},
-                                         Ended{"Usr1AtTheTopLevel", SIGUSR1, false},
-                                         Ended{"Usr2AtTheTopLevel", SIGUSR2, false},
-                                         Ended{"AlrmAtTheTopLevel", SIGALRM, false},
-                                         Ended{"QuitInAnEditorWithAnEdit", SIGQUIT, true},
-                                         Ended{"TermInAnEditorWithAnEdit", SIGTERM, true},
-                                         Ended{"HupInAnEditorWithAnEdit", SIGHUP, true}),
+                         testing::Values(Ended{"TermAtTheTopLevel", SIGTERM, false, false},
+                                         Ended{"IntAtTheTopLevel", SIGINT, false, false},
+                                         Ended{"HupAtTheTopLevel", SIGHUP, false, false},
+                                         Ended{"QuitAtTheTopLevel", SIGQUIT, false, false},
+                                         Ended{"Usr1AtTheTopLevel", SIGUSR1, false, false},
+                                         Ended{"Usr2AtTheTopLevel", SIGUSR2, false, false},
+                                         Ended{"AlrmAtTheTopLevel", SIGALRM, false, false},
+                                         Ended{"QuitInAnEditorWithAnEdit", SIGQUIT, true, false},
+                                         Ended{"IntInAnEditorWithAnEdit", SIGINT, true, false},
+                                         Ended{"TermInAnEditorWithAnEdit", SIGTERM, true, true},
+                                         Ended{"HupInAnEditorWithAnEdit", SIGHUP, true, true}),
                          [](const testing::TestParamInfo<Ended>& test) { return test.param.name; });
+
+// The project saved, then edited again: the signal leaves the saved file as it was.
+TEST_F(Ending, TheEditsKeptAsideLeaveTheSavedProjectAsItWas) {
+    startAtTopLevel();
+    editFirstPositionAndStayInTheList(*console);
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Pos.X"));
+    ASSERT_TRUE(console->clickText("File"));
+    ASSERT_TRUE(console->waitForText("Save settings data to file"));
+    ASSERT_TRUE(console->clickText("Save settings data to file"));
+    ASSERT_TRUE(console->waitForText("Save edited file"));
+    console->press(Key::Enter);  // the proposed name, new1.dat
+    ASSERT_TRUE(console->waitForTextGone("Save edited file"));
+    const std::optional<std::string> saved = workDir.read("new1.dat");
+    ASSERT_TRUE(saved && saved->find(POSITION_1_AT_100) != std::string::npos);
+
+    editPositionAndStayInTheList(*console, 2, "250");
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_EQ(kill(console->pid(), SIGTERM), 0);
+    ASSERT_TRUE(console->exitsWith(128 + SIGTERM));
+    EXPECT_EQ(workDir.read("new1.dat"), saved);
+    const std::optional<std::string> rescue = workDir.read("new1.dat.save");
+    ASSERT_TRUE(rescue);
+    EXPECT_NE(rescue->find("\r\n   100      0  0 0\r\n   250      0  0 0\r\n"), std::string::npos)
+        << *rescue;
+}
+
+// As an ssh link or a terminal window goes: the kernel's SIGHUP, and no terminal left.
+TEST_F(Ending, TheTerminalGoingAwayKeepsTheEditsAsideAndGivesThePortBack) {
+    const termios found = com1.lineSettings();
+    startAtTopLevel();
+    editFirstPositionAndStayInTheList(*console);
+    ASSERT_FALSE(HasFatalFailure());
+    console->hangUp();
+    const std::optional<ExitStatus> status = console->waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, ExitStatus::exited(128 + SIGHUP));
+    EXPECT_TRUE(deviceFree(com1.path()));
+    EXPECT_TRUE(lineAsFound(found));
+    EXPECT_FALSE(workDir.exists("new1.dat"));
+    const std::optional<std::string> rescue = workDir.read("new1.dat.save");
+    ASSERT_TRUE(rescue) << testing::PrintToString(workDir.entries());
+    EXPECT_NE(rescue->find(POSITION_1_AT_100), std::string::npos) << *rescue;
+    expectNextConsoleTalks();
+}
+
+struct Fault {
+    const char* name;
+    bool withUnsavedEdit;
+};
+
+class ByInternalFault : public Ending, public testing::WithParamInterface<Fault> {};
+
+// The fault comes from a library preloaded into the console, as F1 opens the help file:
+// inside the editor's own loop when there is an edit.
+TEST_P(ByInternalFault, SaysSoGivesBackTerminalAndPortAndKeepsTheEditsAside) {
+    workDir.write("torvan.hlp", "");
+    const termios found = com1.lineSettings();
+    startConsole({{"LD_PRELOAD", THROWING_OPEN_LIBRARY},
+                  {"TORVAN_TEST_THROWING_OPEN", "torvan.hlp"},
+                  // The sanitizers' runtime need not come first among preloads.
+                  {"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}},
+                 {"--trace", workDir.pathOf("line.trace")});
+    ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
+    if (GetParam().withUnsavedEdit) editFirstPositionAndStayInTheList(*console);
+    console->press(Key::F1);
+    ASSERT_TRUE(console->exitsWith(70));
+    EXPECT_NE(console->output().find("torvan: internal fault, the console ended: a fault planted "
+                                     "by the test (std::logic_error)"),
+              std::string::npos)
+        << console->output();
+    EXPECT_FALSE(console->output().find("terminal cannot be used") != std::string::npos);
+    EXPECT_TRUE(screen().contains("torvan: internal fault")) << "told after the screen is back\n"
+                                                             << screen().dump();
+    expectTerminalGivenBack();
+    EXPECT_TRUE(deviceFree(com1.path()));
+    EXPECT_TRUE(lineAsFound(found));
+    const std::optional<std::string> trace = workDir.read("line.trace");
+    ASSERT_TRUE(trace);
+    EXPECT_NE(trace->find("DTR off"), std::string::npos) << *trace;
+    EXPECT_FALSE(workDir.exists("new1.dat"));
+    expectEditsKeptAside(GetParam().withUnsavedEdit);
+    expectNextConsoleTalks();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, ByInternalFault,
+                         testing::Values(Fault{"InAnEditorWithAnEdit", true},
+                                         Fault{"AtTheTopLevelWithoutEdits", false}),
+                         [](const testing::TestParamInfo<Fault>& test) { return test.param.name; });
 
 struct StartUpKey {
     const char* name;

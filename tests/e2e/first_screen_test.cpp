@@ -95,8 +95,8 @@ TEST_F(FirstScreen, FillsTheDesktopWithTheShade) {
     ASSERT_TRUE(menu) << screen().dump();
     const Rect title{1, LABEL_ROW, 16, LABEL_ROW + 1};
     const Rect port{74, LABEL_ROW, 78, LABEL_ROW + 1};
-    // Between them, the project and its motion mode.
-    const std::string state = " new1.dat, Same time ";
+    // Between them, the project, its motion mode and the controller's table.
+    const std::string state = " new1.dat, Same time, not downloaded ";
     const std::optional<Pos> at = screen().findOnRow(LABEL_ROW, state, 16);
     ASSERT_TRUE(at) << screen().dump();
     const Rect middle{at->col, LABEL_ROW, at->col + int(state.size()), LABEL_ROW + 1};

@@ -1,6 +1,7 @@
 // The help window on F1 from every state of the console, its references and scrolling,
 // the missing help file, and the About box.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -226,6 +227,17 @@ TEST_F(HelpTest, FileOfNeitherFormOpensTheWindowWithNoHelp) {
     ASSERT_TRUE(openHelp());
     EXPECT_EQ(textRow(screen(), 0), padded(""));
     EXPECT_EQ(textRow(screen(), 1), padded(" No help available in this context."));
+}
+
+TEST_F(HelpTest, FileOverTheSizeLimitSaysSoAndNamesTheLimit) {
+    workDir.write("torvan.hlp", kFixture);
+    std::filesystem::resize_file(workDir.pathOf("torvan.hlp"), (16u << 20) + 1);  // sparse
+    start();
+    ASSERT_TRUE(openHelp());
+    EXPECT_EQ(textRow(screen(), 1), padded(" The help file is too big to show:"))
+        << screen().dump();
+    EXPECT_EQ(textRow(screen(), 2), padded(" torvan.hlp"));
+    EXPECT_EQ(textRow(screen(), 3), padded(" is larger than the 16 MB a help file may be."));
 }
 
 TEST_F(HelpTest, DamagedCompiledFileSaysWhatIsWrong) {

@@ -98,6 +98,22 @@ TEST_F(MoveConsole, OpeningSendsNothingAndThreeHomesAtOneXSendThreeSteps) {
     EXPECT_TRUE(shows("Step X:", "     0"));
 }
 
+// More keys at once than the console takes in one read, a sequence cut at each read's end:
+// each key moves once, in the order typed.
+TEST_F(MoveConsole, KeysTypedAheadInOneBurstEachMoveOnceInOrder) {
+    open();
+    std::string burst;
+    Bytes expected;
+    for (int i = 0; i < 20; ++i) {
+        burst += "\x1b[D\x1b[D\x1b[H";  // Left, Left, Home
+        expected.insert(expected.end(), {0x02, 0x02, 0x01});
+    }
+    console->sendBytes(burst);
+    EXPECT_TRUE(receivedExactly(expected));
+    EXPECT_TRUE(shows("Step X:", "   -40"));
+    EXPECT_TRUE(shows("Step Y:", "    20"));
+}
+
 struct KeyMove {
     const char* name;
     Key key;

@@ -53,7 +53,7 @@ TEST_P(TypedNoCharacter, IsTheReplacementCharacterInTheField) {
                                                 "\xEF\xBF\xBD"
                                                 "5");
     }));
-    // Reading the field's text back had ended the console: "the terminal cannot be used".
+    // Reading the field's text back had ended the console with an exception.
     console->press(Key::Enter);
     ASSERT_TRUE(console->waitForText("Step speed value 1-250 !"));
     console->press(Key::Enter);

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -82,12 +84,47 @@ TEST_F(HelpFileOnDisk, FileOfNeitherFormOpensWithNoHelp) {
     EXPECT_EQ(file->topic(0).paragraphs.at(0).text, NO_HELP);
 }
 
-TEST_F(HelpFileOnDisk, HugeFileIsNotReadIntoMemory) {
+// What this process has read through read() and its kin so far.
+long long bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// Past the limit by one byte and by far; sparse, so they cost no disk.
+class TooLargeHelpFile : public HelpFileOnDisk, public testing::WithParamInterface<uintmax_t> {};
+
+TEST_P(TooLargeHelpFile, SaysSoWithoutReadingIt) {
     write(".topic A=0\nx\n");
-    std::filesystem::resize_file(path(), 1ull << 32);  // sparse: costs no disk
+    std::filesystem::resize_file(path(), GetParam());
+    const long long before = bytesReadSoFar();
     const std::optional<HelpFile> file = read();
+    const long long after = bytesReadSoFar();
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->topics.empty());
+    EXPECT_EQ(file->topic(0).paragraphs.at(0).text,
+              "\n The help file is too big to show:\n " + path() +
+                  "\n is larger than the 16 MB a help file may be.");
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    EXPECT_LT(after - before, 64 * 1024) << "the file was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpFileOnDisk, TooLargeHelpFile,
+                         testing::Values((16u << 20) + 1, 1ull << 32));
+
+TEST_F(HelpFileOnDisk, FileOfTheLimitIsRead) {
+    std::string text = ".topic A=0\n";
+    const std::string line(99, 'x');
+    while (text.size() + line.size() + 1 <= (16u << 20)) text += line + "\n";
+    text.resize(16u << 20, 'y');
+    write(text);
+    const std::optional<HelpFile> file = read();
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->topics.size(), 1u);
+    EXPECT_EQ(file->topic(0).paragraphs.at(0).text.substr(0, 100), line + " ");
 }
 
 }  // namespace

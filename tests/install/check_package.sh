@@ -14,6 +14,15 @@ version=$(dpkg-deb -f "$deb" Version) || { echo "$deb is no Debian package"; exi
   fail "$deb is not named torvan_<version>_<arch>.deb"
 [ "$(dpkg-deb -f "$deb" Package)" = torvan ] || fail "the package is not named torvan"
 dpkg-deb -f "$deb" Depends | grep -q libfinal || fail "the package does not depend on FINAL CUT"
+# The release of FINAL CUT the console's replacements of its functions were written for,
+# bounded on both sides, and the one installed here among them.
+pins=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -n 's/^ *libfinal0 (\([<>=]*\) \([^)]*\))$/\1 \2/p')
+printf '%s\n' "$pins" | grep -q '^<<' || fail "the package sets no upper bound on libfinal0"
+installed=$(dpkg-query -W -f '${Version}' libfinal0 2>/dev/null)
+printf '%s\n' "$pins" | while read -r relation version; do
+  [ -z "$relation" ] || dpkg --compare-versions "$installed" "$relation" "$version" ||
+    echo "the package's libfinal0 ($relation $version) excludes the installed $installed"
+done | grep . && fail "the package's libfinal0 bounds exclude the library it was tested with"
 
 contents=$(dpkg-deb -c "$deb" | awk '{ print $1, $NF }')
 for entry in "-rwxr-xr-x ./usr/bin/torvan" "-rwxr-xr-x ./usr/bin/torvan-sim" \

@@ -200,6 +200,23 @@ TEST_P(Exchange, SendsTheFramingAndReportsTheOutcome) {
 INSTANTIATE_TEST_SUITE_P(Cases, Exchange, ::testing::ValuesIn(exchangeCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// One exchange against a peer playing script, on a link of its own: what the peer received,
+// and the writes the link made for it.
+Bytes exchangeWithPeer(const std::vector<ScriptStep>& script,
+                       const std::function<void(ControllerLink&)>& exchange,
+                       uint64_t* writes = nullptr) {
+    ScriptedPeer peer(script);
+    ControllerLink link;
+    useTable(link, {peer.path()});
+    selectPort(link, 0);
+    const uint64_t before = link.deviceWrites();
+    exchange(link);
+    peer.finish();
+    if (writes) *writes = link.deviceWrites() - before;
+    link.closeUart();
+    return peer.received();
+}
+
 // What the controller takes back to back goes to the device in one write: on a USB
 // adapter each write can become a transfer of its own, with a gap on the line after it.
 TEST(ExchangeFrames, GoToTheDeviceInOneWriteEach) {
@@ -229,18 +246,34 @@ TEST(ExchangeFrames, GoToTheDeviceInOneWriteEach) {
     RecordingReporter reporter;
     setExchangeReporter(&reporter);
     for (const auto& c : cases) {
-        ScriptedPeer peer(c.script);
-        ControllerLink link;
-        useTable(link, {peer.path()});
-        selectPort(link, 0);
-        const uint64_t before = link.deviceWrites();
-        c.exchange(link);
-        peer.finish();
-        EXPECT_EQ(peer.received(), c.sent) << c.name;
-        EXPECT_EQ(link.deviceWrites() - before, c.writes) << c.name;
-        link.closeUart();
+        uint64_t writes = 0;
+        EXPECT_EQ(exchangeWithPeer(c.script, c.exchange, &writes), c.sent) << c.name;
+        EXPECT_EQ(writes, c.writes) << c.name;
     }
     EXPECT_EQ(reporter.errors, std::vector<std::string>{});
+    setExchangeReporter(nullptr);
+}
+
+// The console's account of the controller's settings takes only an acknowledged send.
+TEST(SettingsSend, IsAcknowledgedOnlyByAnAckAfterTheSettings) {
+    const struct {
+        const char* name;
+        std::vector<ScriptStep> script;
+        bool acknowledged;
+    } cases[] = {
+        {"ack", {{1, {DEV_ACK}}, {6, {DEV_ACK}}}, true},
+        {"nak", {{1, {DEV_ACK}}, {6, {DEV_NAK}}}, false},
+        {"zero", {{1, {DEV_ACK}}, {6, {0x00}}}, false},
+        {"command refused", {{1, {DEV_NAK}}}, false},
+    };
+    RecordingReporter reporter;
+    setExchangeReporter(&reporter);
+    for (const auto& c : cases) {
+        bool acknowledged = !c.acknowledged;
+        exchangeWithPeer(
+            c.script, [&](ControllerLink& link) { acknowledged = sendSettings(link, defaults()); });
+        EXPECT_EQ(acknowledged, c.acknowledged) << c.name;
+    }
     setExchangeReporter(nullptr);
 }
 

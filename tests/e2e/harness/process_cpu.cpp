@@ -68,4 +68,16 @@ int64_t voluntarySwitches(pid_t pid) {
     });
 }
 
+SystemCalls systemCalls(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    SystemCalls calls;
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "syscr:") calls.reads = value;
+        if (key == "syscw:") calls.writes = value;
+    }
+    return calls;
+}
+
 }  // namespace e2e

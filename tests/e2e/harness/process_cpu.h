@@ -16,4 +16,12 @@ long cpuTicks(pid_t pid);
 int64_t cpuNanoseconds(pid_t pid);
 int64_t voluntarySwitches(pid_t pid);
 
+// How many read and write calls (read, readv, pread and their kin) `pid` has made; -1
+// when it cannot be read.
+struct SystemCalls {
+    int64_t reads = -1;
+    int64_t writes = -1;
+};
+SystemCalls systemCalls(pid_t pid);
+
 }  // namespace e2e

@@ -93,7 +93,12 @@ PtyChild::PtyChild(const LaunchOptions& options) {
 
 PtyChild::~PtyChild() {
     kill();
-    close(master_);
+    if (master_ >= 0) close(master_);
+}
+
+void PtyChild::hangUp() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
 }
 
 void PtyChild::resize(int rows, int cols) {

@@ -25,6 +25,9 @@ public:
 
     // A new window size; the kernel tells the program with SIGWINCH.
     void resize(int rows, int cols);
+    // Closes the master, as a terminal emulator or an ssh link goes away: the kernel hangs
+    // the terminal up and sends the program SIGHUP.
+    void hangUp();
 
     // Reaps the child if it has ended; never blocks.
     std::optional<ExitStatus> poll();

@@ -25,6 +25,12 @@ SerialPeer::SerialPeer() {
     if (!line_.open()) throw std::runtime_error("serial peer: " + line_.failure());
 }
 
+termios SerialPeer::lineSettings() const {
+    termios settings{};
+    if (tcgetattr(line_.slave(), &settings) != 0) fail("cannot read the line settings");
+    return settings;
+}
+
 std::string SerialPeer::receive(std::size_t count, std::chrono::milliseconds bound) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + bound;

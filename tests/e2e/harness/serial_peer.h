@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -22,6 +24,8 @@ public:
     // What has come so far, without waiting.
     std::string receiveWaiting();
     void send(std::string_view bytes);
+    // The line settings of the device as the console has set them or given them back.
+    termios lineSettings() const;
 
 private:
     sim::PseudoTerminal line_;

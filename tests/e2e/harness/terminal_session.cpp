@@ -39,6 +39,8 @@ void TerminalSession::resize(int rows, int cols) {
     child_.resize(rows, cols);
 }
 
+void TerminalSession::resizeWindowOnly(int rows, int cols) { child_.resize(rows, cols); }
+
 bool TerminalSession::pump(Duration timeout) {
     sendToProgram();
     if (outputClosed_) return false;
@@ -69,6 +71,7 @@ bool TerminalSession::readAvailable() {
         if (got > 0) {
             const std::string_view bytes(buffer, static_cast<std::size_t>(got));
             terminal_.feed(bytes);
+            if (silent_) terminal_.takeToProgram();  // only answers: keys went as pressed
             output_.append(bytes);
             arrived = true;
             continue;
@@ -166,6 +169,8 @@ void TerminalSession::sendBytes(std::string_view bytes) {
     sendToProgram();
 }
 
+void TerminalSession::writeOverScreen(std::string_view bytes) { terminal_.feed(bytes); }
+
 testing::AssertionResult TerminalSession::mouseButton(Pos pos, MouseButton button, bool pressed) {
     const char* action = pressed ? "press" : "release";
     if (pos.row < 0 || pos.row >= screen().rows() || pos.col < 0 || pos.col >= screen().cols())
@@ -203,6 +208,11 @@ testing::AssertionResult TerminalSession::clickText(std::string_view text, Mouse
                << "cannot click " << quoted(text) << ": it is not on the screen\n"
                << report();
     return click(*at, button);
+}
+
+void TerminalSession::hangUp() {
+    child_.hangUp();
+    outputClosed_ = true;
 }
 
 std::optional<ExitStatus> TerminalSession::waitForExit(Duration bound) {

@@ -60,6 +60,9 @@ public:
     // terminal what it is then waits for the answer, its start-up not done; keys pressed
     // next reach it together with the answer. Whether anything came within `bound`.
     bool waitForFirstOutput(Duration bound = DEFAULT_BOUND);
+    // As a terminal that answers none of the program's questions (a serial console, a
+    // terminal that knows no such requests): its answers are dropped, its keys still go.
+    void answerNothing(bool silent = true) { silent_ = silent; }
     // The terminal's line settings, as the program has set them or left them.
     termios lineSettings() const;
 
@@ -71,8 +74,16 @@ public:
     void type(std::string_view utf8);
     // Bytes as given, as a terminal of another kind than the virtual one sends its keys.
     void sendBytes(std::string_view bytes);
+    // Bytes on the screen that the program did not write, as another program writing to
+    // the same terminal puts them there; the program is not told.
+    void writeOverScreen(std::string_view bytes);
     // The terminal and the program's window take the new size; wait for the redraw.
     void resize(int rows, int cols);
+    // The terminal goes away under the program, which gets SIGHUP; nothing is read after.
+    void hangUp();
+    // Only the program's window takes the new size, for sizes no virtual terminal could
+    // hold: the screen read stays as it was, and shows what the program draws inside it.
+    void resizeWindowOnly(int rows, int cols);
 
     // Fail when the program has not switched mouse reporting on.
     [[nodiscard]] testing::AssertionResult mousePress(Pos pos, MouseButton button);
@@ -105,6 +116,7 @@ private:
     std::string toProgram_;
     std::string output_;
     bool outputClosed_ = false;
+    bool silent_ = false;
 };
 
 }  // namespace e2e

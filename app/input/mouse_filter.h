@@ -1,0 +1,4 @@
+#pragma once
+// Puts the mouse button filter between the terminal and the widgets.
+
+void installMouseFilter();
