@@ -11,7 +11,9 @@ enum class Option : uint8_t {
     Version,
     HighContrast,
     SendSettings,
+    Held,
     Trace,
+    Journal,
     Download,
     Check,
     Print,
@@ -31,7 +33,9 @@ constexpr OptionName OPTIONS[] = {
     {"-V", Option::Version, false},
     {"--high-contrast", Option::HighContrast, false},
     {"--send-settings", Option::SendSettings, false},
+    {"--held", Option::Held, false},
     {"--trace", Option::Trace, true},
+    {"--journal", Option::Journal, true},
     {"--download", Option::Download, true},
     {"--check", Option::Check, true},
     {"--print", Option::Print, true},
@@ -59,6 +63,9 @@ std::string take(CommandLine& line, Option option, const std::string& value) {
     case Option::Trace:
         line.trace = value;
         break;
+    case Option::Journal:
+        line.journal = value;
+        break;
     case Option::Download:
         line.download = value;
         break;
@@ -83,17 +90,18 @@ void set(CommandLine& line, Option option) {
     if (option == Option::Version) line.version = true;
     if (option == Option::HighContrast) line.highContrast = true;
     if (option == Option::SendSettings) line.sendSettings = true;
+    if (option == Option::Held) line.held = true;
 }
 
 // What the options ask for together, once each has been read.
 std::string combinationRefusal(const CommandLine& line) {
     if (line.help || line.version) return {};
     if (int(line.download.has_value()) + int(line.sendSettings) + int(line.check.has_value()) +
-            int(line.print.has_value()) >
+            int(line.print.has_value()) + int(line.held) >
         1)
-        return "--download, --send-settings, --check and --print are separate runs";
-    if (line.port && !line.download && !line.sendSettings)
-        return "--port belongs to --download or --send-settings";
+        return "--download, --send-settings, --check, --print and --held are separate runs";
+    if (line.port && !line.download && !line.sendSettings && !line.held)
+        return "--port belongs to --download, --send-settings or --held";
     return {};
 }
 

@@ -12,7 +12,9 @@ struct CommandLine {
     bool version = false;
     bool highContrast = false;
     bool sendSettings = false;
+    bool held = false;
     std::optional<std::string> trace;
+    std::optional<std::string> journal;
     std::optional<std::string> download;
     std::optional<std::string> check;
     std::optional<std::string> print;

@@ -6,9 +6,12 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/escape_alt.h"
 #include "app/input/keyboard_input.h"
+#include "app/input/loop_pass.h"
 #include "app/menus.h"
 #include "app/title_text.h"
 #include "data/file_state.h"
@@ -20,17 +23,23 @@
 #include "os/joystick.h"
 #include "serial/controller_holding.h"
 
+class ConsoleJournal;
 class ControllerLink;
 class Desktop;
 class FixedLabel;
 class TitleRow;
 
-class TConsoleApp final : public finalcut::FApplication, public HeldInputOwner {
+class TConsoleApp final : public finalcut::FApplication,
+                          public HeldInputOwner,
+                          public PassDueOwner {
 public:
-    TConsoleApp(int argc, char* argv[], ControllerLink& link);
+    // journal: main's, which writes the run's end after the console is gone.
+    TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal);
     ~TConsoleApp() override;
 
     const TerminalStopWatcher* heldInput() const override { return stopWatcher_.get(); }
+    // A window came or went across the title row, and the row is yet to follow.
+    bool passDue() const override;
 
     // Every menu item, status-line key and function key arrives here. The filter acts on
     // it at once; the dispatcher runs it from the main loop, and ignores it while a modal
@@ -55,16 +64,21 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    void loaded();
+    void filed(const char* notice, const char* event);
     bool endsOnSignal();  // whether a signal came, after which the loops end
     void endOnSignal(int signal);
     void rescueEdits();
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
-    StartedSink startedSink();  // the title row's run monitor
+    StartedSink startedSink();   // the title row's run monitor
+    StartedSink answeredSink();  // the journal's line of each start that went out
     ChangedCheck changedCheck(bool macro) const;
     void noteSaved(const std::string& formerPath);
+    void tellJournalProblem();  // once, on the title row
 
     ControllerLink& link_;  // main's, which outlives the console
+    ConsoleJournal& journal_;
     JogMoves moves_;
     os::Joystick joystick_;
     char titleText_[TITLE_TEXT_SIZE] = {};
@@ -83,4 +97,5 @@ private:
     std::unique_ptr<TerminalStopWatcher> stopWatcher_;
     DialogRecords records_;  // for the whole run: what a dialog gave back outlives it
     std::string farewell_;
+    std::optional<EscapeBeforeAlt> escapeBeforeAlt_;  // given back before the library's end
 };

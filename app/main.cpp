@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/batch/held_report.h"
 #include "app/batch/scripted_commands.h"
 #include "app/bounded_window_size.h"
 #include "app/command_line.h"
@@ -16,6 +17,7 @@
 #include "app/exit_codes.h"
 #include "app/fault_description.h"
 #include "app/input/library_replacements.h"
+#include "app/journal/console_journal.h"
 #include "app/screen_size.h"
 #include "app/themes.h"
 #include "data/visible_characters.h"
@@ -30,19 +32,25 @@ namespace {
 
 void printHelp() {
     std::printf(
-        "Usage: torvan [--trace FILE] [--high-contrast]\n"
-        "       torvan [--trace FILE] --download PROJECT [--port PORT]\n"
-        "       torvan [--trace FILE] --send-settings [--port PORT]\n"
+        "Usage: torvan [--trace FILE] [--journal FILE] [--high-contrast]\n"
+        "       torvan [--trace FILE] [--journal FILE] --download PROJECT [--port PORT]\n"
+        "       torvan [--trace FILE] [--journal FILE] --send-settings [--port PORT]\n"
+        "       torvan [--journal FILE] --held [--port PORT]\n"
         "       torvan --check PROJECT | --print PROJECT\n"
         "The operator console of a two-axis stepper-motor controller on a serial line.\n"
         "It keeps torvan.stp and torvan.cfg in the current directory.\n"
         "\n"
         "  --trace FILE        write every frame sent, its reply and its time, to FILE\n"
         "                      (also TORVAN_TRACE=FILE; the option wins when both are set)\n"
+        "  --journal FILE      append a line to FILE for each event that reaches the\n"
+        "                      controller or the files: downloads, settings, runs, Stops,\n"
+        "                      loads, saves (also TORVAN_JOURNAL=FILE; see man torvan)\n"
+        "  --held              what the journal says the controller on the port holds:\n"
+        "                      exit 0 with it, or 1 when that is not known\n"
         "  --download PROJECT  without the screen: load the project file, download its\n"
         "                      table into the controller, report on standard error\n"
         "  --send-settings     without the screen: send torvan.stp's settings\n"
-        "  --port PORT         the port of --download and --send-settings: COM1 .. COM4\n"
+        "  --port PORT         the port of --download, --send-settings and --held: COM1 .. COM4\n"
         "                      (the default COM1) or a device path\n"
         "  --check PROJECT     load the project file as the console would here, in\n"
         "                      torvan.stp's motion mode; exit 0, or 1 with the reason\n"
@@ -50,7 +58,7 @@ void printHelp() {
         "  --high-contrast     hot keys, texts and focused items in colours that stand out\n"
         "                      (also TORVAN_HIGH_CONTRAST=1)\n"
         "  -V, --version       show the version\n"
-        "  --help              show this text\n"
+        "  -h, --help          show this text\n"
         "An option's value may also follow it after '=' (--port=COM2).\n"
         "\n"
         "TORVAN_COM1 .. TORVAN_COM4 name the device of each COM port; when any of them is\n"
@@ -114,7 +122,7 @@ void catchSignals() {
 #endif
 }
 
-int runConsole(ControllerLink& link, char* program) {
+int runConsole(ControllerLink& link, ConsoleJournal& journal, char* program) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s; the console needs one.\n", printable(problem).c_str());
         return EXIT_NO_TERMINAL;
@@ -147,7 +155,7 @@ int runConsole(ControllerLink& link, char* program) {
     std::string farewell;
     boundWindowSize();
     try {
-        TConsoleApp app(2, screenArgs, link);
+        TConsoleApp app(2, screenArgs, link, journal);
         try {
             status = app.exec();  // 0 after Quit, 128 + the signal after a request to end
         } catch (...) {
@@ -164,6 +172,14 @@ int runConsole(ControllerLink& link, char* program) {
         return EXIT_INTERNAL_FAULT;
     }
     std::fputs(farewell.c_str(), stderr);
+    return status;
+}
+
+// The run's last line in the journal, and, after the screen is given back, what could not
+// be written to it.
+int ended(ConsoleJournal& journal, int status) {
+    journal.ended(status);
+    journal.sayProblemAtExit();
     return status;
 }
 
@@ -187,14 +203,17 @@ int main(int argc, char* argv[]) {
     // The one link of the run; its trace tells a write error as main returns, after the
     // screen is given back.
     ControllerLink link;
+    ConsoleJournal journal(link);
+    journal.open(line.journal ? line.journal->c_str() : nullptr);
+    const PortChoice port = line.port.value_or(PortChoice{});
+    if (line.held) return scriptedHeld(journal.path(), port);
     const Status traced =
         line.trace ? link.trace.start(*line.trace) : link.trace.startFromEnvironment();
     if (!traced.ok()) {
         std::fprintf(stderr, "torvan: %s\n", printable(traced.detail).c_str());
         return EXIT_USAGE;
     }
-    const PortChoice port = line.port.value_or(PortChoice{});
-    if (line.download) return scriptedDownload(link, *line.download, port);
-    if (line.sendSettings) return scriptedSendSettings(link, port);
-    return runConsole(link, argv[0]);
+    if (line.download) return ended(journal, scriptedDownload(link, journal, *line.download, port));
+    if (line.sendSettings) return ended(journal, scriptedSendSettings(link, journal, port));
+    return ended(journal, runConsole(link, journal, argv[0]));
 }

@@ -40,7 +40,8 @@ bool runChangedItem(bool macro, int index) {
 }  // namespace
 
 void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
-               const StartedSink& onStarted, const ChangedCheck& changed) {
+               const StartedSink& onStarted, const ChangedCheck& changed,
+               const StartedSink& onAnswered) {
     selection.index = 0;
     for (;;) {
         const uint16_t result = execDialog(selectDialog(label, selection));
@@ -55,6 +56,7 @@ void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectio
         StopNotice stops(moves);
         // A silent controller is reported by the exchange itself.
         const bool started = startStored(moves.link(), command, selection.index);
+        if (started && onAnswered) onAnswered(macro, selection.index);
         if (started && !stops.stoppedSinceLastLook() && onStarted)
             onStarted(macro, selection.index);
     }

@@ -22,5 +22,8 @@ void forgetDeviceForCrash(int record);
 // shell expects it (main screen, cursor shown, no mouse reports), written to outputFd.
 void keepTerminalForCrash(int settingsFd, int outputFd, const termios& found);
 void forgetTerminalForCrash();
+// Whether the terminal was asked to send Alt as ESC and the key (an xterm's mode 1036): a
+// crash then gives the terminal's own setting back too.
+void giveBackAltModeOnCrash(bool asked);
 
 }  // namespace os
