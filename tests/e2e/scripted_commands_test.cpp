@@ -338,6 +338,8 @@ TEST_F(ScriptedCommand, AWrongWordAnywhereRefusesTheLineAndTouchesNoFile) {
          "--port takes COM1 to COM4 or a device path, not COM5"},
         {{"--trace=line.trace", "--check", "job1.dat", "--send-settings"},
          "--download, --send-settings, --check, --print and --held are separate runs"},
+        {{"--held=COM1"}, "--held takes no value"},
+        {{"--trace", "line.trace", "--journal"}, "--journal needs a value"},
         {{""}, "an empty argument"},
         {{"-x"}, "unknown option -x"},
     };
