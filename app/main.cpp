@@ -7,14 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/batch/control_client.h"
 #include "app/batch/held_report.h"
 #include "app/batch/scripted_commands.h"
 #include "app/bounded_window_size.h"
+#include "app/command_line.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
 #include "app/fault_description.h"
@@ -22,6 +21,7 @@
 #include "app/journal/console_journal.h"
 #include "app/operator_mode.h"
 #include "app/screen_size.h"
+#include "data/visible_characters.h"
 #include "os/crash_release.h"
 #include "os/port_discovery.h"
 #include "os/resize_signal.h"
@@ -101,39 +101,14 @@ void printHelp() {
         "kept in PROJECT.save beside the project.\n"
         "\n"
         "COM ports of this run:\n");
+    // A device's name comes from the environment: its bytes are shown, not obeyed.
     for (const auto& line : os::describePortTable(os::discoverPorts()))
-        std::printf("  %s\n", line.c_str());
+        std::printf("  %s\n", printable(line).c_str());
 }
 
 int usageError(const std::string& text) {
-    std::fprintf(stderr, "torvan: %s (see torvan --help)\n", text.c_str());
+    std::fprintf(stderr, "torvan: %s (see torvan --help)\n", printable(text).c_str());
     return EXIT_USAGE;
-}
-
-// "COM1".."COM4", in either case, or the path of a device.
-std::optional<PortChoice> parsePort(const char* text) {
-    if (std::strchr(text, '/')) return PortChoice{0, text};
-    if (strncasecmp(text, "COM", 3) != 0 || text[3] < '1' || text[3] > '4' || text[4] != '\0')
-        return std::nullopt;
-    return PortChoice{static_cast<int16_t>(text[3] - '1'), {}};
-}
-
-// "--option=value" as the two words "--option" "value", and -V as --version.
-std::vector<std::string> splitArguments(int argc, char* argv[]) {
-    std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        const std::size_t equals = word.find('=');
-        if (word == "-V") {
-            words.emplace_back("--version");
-        } else if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
-            words.push_back(word.substr(0, equals));
-            words.push_back(word.substr(equals + 1));
-        } else {
-            words.push_back(word);
-        }
-    }
-    return words;
 }
 
 // Without a terminal on both sides the screen library ends the program itself, with exit
@@ -174,7 +149,7 @@ void catchSignals() {
 
 int runConsole(ControllerLink& link, ConsoleJournal& journal, char* program, bool operatorMode) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
-        std::fprintf(stderr, "torvan: %s; the console needs one.\n", problem.c_str());
+        std::fprintf(stderr, "torvan: %s; the console needs one.\n", printable(problem).c_str());
         return EXIT_NO_TERMINAL;
     }
     if (!screenLargeEnough()) return EXIT_USAGE;
@@ -225,16 +200,6 @@ int runConsole(ControllerLink& link, ConsoleJournal& journal, char* program, boo
     return status;
 }
 
-// The item number of --run-macro and --run-position, 1..10 as the screen numbers them.
-std::optional<int> parseItem(const std::string& text) {
-    if (text.empty() || text.size() > 2 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int number = std::stoi(text);
-    if (number < 1 || number > 10) return std::nullopt;
-    return number - 1;
-}
-
 // The run's last line in the journal, and, after the screen is given back, what could not
 // be written to it.
 int ended(ConsoleJournal& journal, int status) {
@@ -246,139 +211,36 @@ int ended(ConsoleJournal& journal, int status) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::vector<std::string> words = splitArguments(argc, argv);
+    const CommandLineReading reading = readCommandLine(argc, argv);
+    if (!reading.refusal.empty()) return usageError(reading.refusal);
+    const CommandLine& line = reading.line;
+    if (line.help) {
+        printHelp();
+        return EXIT_DONE;
+    }
+    if (line.version) {
+        std::printf("torvan %s\n", TORVAN_VERSION);
+        return EXIT_DONE;
+    }
+    if (line.highContrast) preferHighContrast();
+    if (!line.controlCommand.empty()) return scriptedControl(*line.control, line.controlCommand);
+    if (line.check) return scriptedCheck(*line.check);
+    if (line.print) return scriptedPrint(*line.print);
     // The one link of the run; its trace tells a write error as main returns, after the
     // screen is given back.
     ControllerLink link;
     ConsoleJournal journal(link);
-    const char* journalFile = nullptr;
-    bool held = false;
-    const char* downloadFile = nullptr;
-    const char* checkFile = nullptr;
-    const char* printFile = nullptr;
-    bool sendSettingsOnly = false;
-    bool operatorOption = false;
-    std::optional<PortChoice> port;
-    std::optional<ScriptedRun> scriptedRunAsked;
-    int runsAsked = 0;
-    const char* estimateProject = nullptr;
-    const char* controlPath = nullptr;
-    std::string controlCommand;
-    std::size_t controlWords = 0;  // --control, its path and its command's words
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const char* option = words[i].c_str();
-        if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
-            printHelp();
-            return EXIT_DONE;
-        }
-        if (std::strcmp(option, "--version") == 0) {
-            std::printf("torvan %s\n", TORVAN_VERSION);
-            return EXIT_DONE;
-        }
-        if (std::strcmp(option, "--high-contrast") == 0) {
-            preferHighContrast();
-            continue;
-        }
-        if (std::strcmp(option, "--operator") == 0) {
-            operatorOption = true;
-            continue;
-        }
-        if (std::strcmp(option, "--send-settings") == 0) {
-            sendSettingsOnly = true;
-            continue;
-        }
-        if (std::strcmp(option, "--go-zero") == 0 || std::strcmp(option, "--stop") == 0) {
-            scriptedRunAsked = ScriptedRun{
-                option[2] == 'g' ? ScriptedAction::GoZero : ScriptedAction::Stop, 0, {}};
-            ++runsAsked;
-            continue;
-        }
-        if (std::strcmp(option, "--control") == 0) {
-            if (i + 1 >= words.size()) return usageError("--control needs a socket path");
-            controlPath = words[++i].c_str();
-            controlWords = 2;
-            // The words up to the next option are the command of a client; with none, it
-            // is the console's own socket.
-            while (i + 1 < words.size() && words[i + 1].rfind("--", 0) != 0) {
-                if (!controlCommand.empty()) controlCommand += ' ';
-                controlCommand += words[++i];
-                ++controlWords;
-            }
-            continue;
-        }
-        if (std::strcmp(option, "--held") == 0) {
-            held = true;
-            continue;
-        }
-        const bool takesValue =
-            std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--download") == 0 ||
-            std::strcmp(option, "--port") == 0 || std::strcmp(option, "--check") == 0 ||
-            std::strcmp(option, "--print") == 0 || std::strcmp(option, "--run-macro") == 0 ||
-            std::strcmp(option, "--run-position") == 0 || std::strcmp(option, "--project") == 0 ||
-            std::strcmp(option, "--journal") == 0;
-        if (!takesValue) return usageError(std::string("unknown option ") + option);
-        if (i + 1 >= words.size()) return usageError(std::string(option) + " needs a value");
-        const char* value = words[++i].c_str();
-        if (std::strcmp(option, "--download") == 0) {
-            downloadFile = value;
-        } else if (std::strcmp(option, "--check") == 0) {
-            checkFile = value;
-        } else if (std::strcmp(option, "--print") == 0) {
-            printFile = value;
-        } else if (std::strcmp(option, "--project") == 0) {
-            estimateProject = value;
-        } else if (std::strcmp(option, "--run-macro") == 0 ||
-                   std::strcmp(option, "--run-position") == 0) {
-            const std::optional<int> item = parseItem(value);
-            if (!item) return usageError(std::string(option) + " takes 1 to 10, not " + value);
-            const bool macro = option[6] == 'm';
-            scriptedRunAsked = ScriptedRun{
-                macro ? ScriptedAction::RunMacro : ScriptedAction::RunPosition, *item, {}};
-            ++runsAsked;
-        } else if (std::strcmp(option, "--journal") == 0) {
-            journalFile = value;
-        } else if (std::strcmp(option, "--port") == 0) {
-            port = parsePort(value);
-            if (!port)
-                return usageError(std::string("--port takes COM1 to COM4 or a device path, not ") +
-                                  value);
-        } else if (const Status traced = link.trace.start(value); !traced.ok()) {
-            std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
-            return EXIT_USAGE;
-        }
-    }
-    const bool controlClient = !controlCommand.empty();
-    if (int(downloadFile != nullptr) + int(sendSettingsOnly) + int(checkFile != nullptr) +
-            int(printFile != nullptr) + int(held) + runsAsked + int(controlClient) >
-        1)
-        return usageError(
-            "--download, --send-settings, --check, --print, --held, the runs and --control "
-            "with a command are separate runs");
-    if (controlClient && words.size() != controlWords)
-        return usageError("--control with a command takes no other option");
-    if (port && !downloadFile && !sendSettingsOnly && !held && !scriptedRunAsked)
-        return usageError("--port belongs to a command without the screen or --held");
-    if (estimateProject &&
-        !(scriptedRunAsked && scriptedRunAsked->action == ScriptedAction::RunMacro))
-        return usageError("--project belongs to --run-macro");
-    if (controlClient) return scriptedControl(controlPath, controlCommand);
-    if (checkFile) return scriptedCheck(checkFile);
-    if (printFile) return scriptedPrint(printFile);
-    journal.open(journalFile);
-    if (held) return scriptedHeld(journal.path(), port.value_or(PortChoice{}));
-    if (const Status traced = link.trace.startFromEnvironment(); !traced.ok()) {
-        std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
+    journal.open(line.journal ? line.journal->c_str() : nullptr);
+    const PortChoice port = line.port.value_or(PortChoice{});
+    if (line.held) return scriptedHeld(journal.path(), port);
+    const Status traced =
+        line.trace ? link.trace.start(*line.trace) : link.trace.startFromEnvironment();
+    if (!traced.ok()) {
+        std::fprintf(stderr, "torvan: %s\n", printable(traced.detail).c_str());
         return EXIT_USAGE;
     }
-    if (downloadFile)
-        return ended(journal,
-                     scriptedDownload(link, journal, downloadFile, port.value_or(PortChoice{})));
-    if (sendSettingsOnly)
-        return ended(journal, scriptedSendSettings(link, journal, port.value_or(PortChoice{})));
-    if (scriptedRunAsked) {
-        if (estimateProject) scriptedRunAsked->projectFile = estimateProject;
-        return ended(journal,
-                     scriptedRun(link, journal, *scriptedRunAsked, port.value_or(PortChoice{})));
-    }
-    return ended(journal, runConsole(link, journal, argv[0], operatorModeAsked(operatorOption)));
+    if (line.download) return ended(journal, scriptedDownload(link, journal, *line.download, port));
+    if (line.sendSettings) return ended(journal, scriptedSendSettings(link, journal, port));
+    if (line.run) return ended(journal, scriptedRun(link, journal, *line.run, port));
+    return ended(journal, runConsole(link, journal, argv[0], operatorModeAsked(line.operatorMode)));
 }

@@ -1,5 +1,6 @@
 #include "serial/trace.h"
 
+#include "data/visible_characters.h"
 #include "os/wire.h"
 #include "serial/trace_target.h"
 
@@ -35,7 +36,7 @@ std::string mismatchNote(uint8_t expected) {
 // outlives the console.
 Trace::~Trace() {
     if (const Status stopped = stop(); !stopped.ok())
-        std::fprintf(stderr, "torvan: %s\n", stopped.detail.c_str());
+        std::fprintf(stderr, "torvan: %s\n", printable(stopped.detail).c_str());
 }
 
 void Trace::endOnError(int error) {

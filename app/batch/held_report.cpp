@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/batch/printable.h"
+#include "data/visible_characters.h"
 #include "app/exit_codes.h"
 #include "journal/journal_reader.h"
 #include "os/port_discovery.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/batch/printable.h"
 #include "app/batch/project_listing.h"
 #include "app/batch/stderr_report.h"
 #include "app/exit_codes.h"
@@ -18,6 +17,7 @@
 #include "data/run_monitor.h"
 #include "data/settings_file.h"
 #include "data/step_table.h"
+#include "data/visible_characters.h"
 #include "editors/path_legend.h"
 #include "journal/journal_reader.h"
 #include "os/port_holder.h"
@@ -32,7 +32,8 @@
 
 namespace {
 
-void failed(const std::string& lines) { std::fprintf(stderr, "%s\n", lines.c_str()); }
+// The messages name files and devices of the user's: their bytes are shown, not obeyed.
+void failed(const std::string& lines) { std::fprintf(stderr, "%s\n", printable(lines).c_str()); }
 
 // The program data as the console starts with it, and the line open on the port.
 void startUp(ControllerLink& link, Project& project, const PortChoice& port) {
@@ -70,7 +71,7 @@ bool loadedHere(Project& project, const std::string& projectFile, MotorSettings&
     readSettingsFile(settings);
     const MotionMode mode = settings.motionMode;
     if (!loadProject(project, projectFile, mode)) return false;
-    std::printf("%s: a %s project\n", projectFile.c_str(), motionModeName(mode));
+    std::printf("%s: a %s project\n", printable(projectFile).c_str(), motionModeName(mode));
     return true;
 }
 
@@ -207,7 +208,7 @@ int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::s
     MotorSettings settings;
     readSettingsFile(settings);
     const MotionMode mode = settings.motionMode;
-    std::fprintf(stderr, "%s (%s) to COM%d\n", projectFile.c_str(), motionModeName(mode),
+    std::fprintf(stderr, "%s (%s) to COM%d\n", printable(projectFile).c_str(), motionModeName(mode),
                  port.index + 1);
     if (!loadProject(project, projectFile, mode)) {
         link.closeUart();
@@ -265,7 +266,7 @@ int scriptedPrint(const std::string& projectFile) {
     MotorSettings settings;
     if (!loadedHere(project, projectFile, settings)) return EXIT_FAILED;
     for (const std::string& line : projectListing(project.stepTable, settings))
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n", printable(line).c_str());
     return EXIT_DONE;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "data/visible_characters.h"
+
 namespace {
 
 // In a log, a line for every eighth of the table is enough.
@@ -11,15 +13,16 @@ constexpr int LOGGED_BLOCK_STEP = 21;
 
 }  // namespace
 
+// The lines may name a device or a file of the user's: their bytes are shown, not obeyed.
 void StderrReport::error(const std::string& lines) {
     remove();
-    std::fprintf(stderr, "%s\n", lines.c_str());
+    std::fprintf(stderr, "%s\n", printable(lines).c_str());
     reported_ = true;
 }
 
 void StderrReport::confirmation(const std::string& lines) {
     remove();
-    std::fprintf(stderr, "%s\n", lines.c_str());
+    std::fprintf(stderr, "%s\n", printable(lines).c_str());
     reported_ = true;
     confirmed_ = true;
 }

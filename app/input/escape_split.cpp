@@ -10,11 +10,24 @@ bool startsWith(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
 }
 
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
+bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The character `rest` starts with: its lead and the continuation bytes that follow, as many
+// as the lead announces, or 0 while more may come. A byte that leads nothing stands alone,
+// and so does a lead whose sequence a byte that continues nothing cuts: that byte starts the
+// next key, which may be the Stop.
+std::size_t characterLength(std::string_view rest) {
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    const std::size_t announced = lead >= 0xF8   ? 1
+                                  : lead >= 0xF0 ? 4
+                                  : lead >= 0xE0 ? 3
+                                  : lead >= 0xC0 ? 2
+                                                 : 1;
+    for (std::size_t i = 1; i < announced; ++i) {
+        if (i >= rest.size()) return 0;
+        if (!continues(rest[i])) return i;
+    }
+    return announced;
 }
 
 // Length of a control sequence ESC [ ... or ESC O x without a known meaning; 0 while
@@ -29,10 +42,7 @@ std::size_t unknownSequenceLength(std::string_view rest) {
 }  // namespace
 
 std::size_t inputLength(std::string_view rest, const std::vector<std::string>& known) {
-    if (rest[0] != ESC) {
-        const std::size_t length = utf8Length(static_cast<unsigned char>(rest[0]));
-        return rest.size() >= length ? length : 0;
-    }
+    if (rest[0] != ESC) return characterLength(rest);
     if (rest.size() == 1 || rest[1] == ESC) return 1;
     if (startsWith(rest, "\x1b[M")) return rest.size() >= 6 ? 6 : 0;  // three raw bytes follow
     std::size_t longest = 0;

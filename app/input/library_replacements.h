@@ -49,6 +49,13 @@ inline constexpr LibraryReplacement LIBRARY_REPLACEMENTS[] = {
     // descriptor's mode around each byte. The console takes what has come in one read.
     {"_ZN8finalcut9FKeyboard14parseKeyBufferEv", "FKeyboard::parseKeyBuffer()",
      "every key costs about ten system calls more", false},
+    // input/utf8_keys.cpp: the library makes a key of a character's UTF-8 bytes without
+    // checking them, a surrogate among them, which a field takes as a typed character.
+    {"_ZNK8finalcut9FKeyboard10UTF8decodeERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+     "FKeyboard::UTF8decode()",
+     "bytes that are no character become keys, and a surrogate typed into a field ends the "
+     "console with an internal fault when the field is read",
+     false},
     // input/terminal_answers.cpp: the library waits 150 ms for answers that most terminals
     // never send. The console asks for the device attributes after each query, which ends
     // the wait when the terminal has answered.

@@ -310,6 +310,157 @@ TEST_F(ScriptedCommand, UsageErrorsEndWithExitCode2AndSendNothing) {
     EXPECT_TRUE(received().empty());
 }
 
+// A command line is read whole before anything is done: a word it does not know, or a
+// value an option does not take, refuses it with exit code 2 and touches no file.
+struct RefusedLine {
+    std::vector<std::string> arguments;
+    const char* said;  // between "torvan: " and " (see torvan --help)"
+};
+
+TEST_F(ScriptedCommand, AWrongWordAnywhereRefusesTheLineAndTouchesNoFile) {
+    const RefusedLine lines[] = {
+        {{"--version", "extra"}, "unexpected argument extra"},
+        {{"--version=1"}, "--version takes no value"},
+        {{"-V", "--bogus"}, "unknown option --bogus"},
+        {{"--help=all"}, "--help takes no value"},
+        {{"--high-contrast=1"}, "--high-contrast takes no value"},
+        {{"--send-settings=COM1"}, "--send-settings takes no value"},
+        {{"--trace", "line.trace", "--bogus=1"}, "unknown option --bogus"},
+        {{"--trace", "line.trace", "job1.dat"}, "unexpected argument job1.dat"},
+        {{"--trace", "line.trace", "--download", "job1.dat", "--port", "COM5"},
+         "--port takes COM1 to COM4 or a device path, not COM5"},
+        {{"--trace=line.trace", "--check", "job1.dat", "--send-settings"},
+         "--download, --send-settings, --check, --print, --held, the runs and --control with a "
+         "command are separate runs"},
+        {{"--trace=line.trace", "--go-zero", "--stop"},
+         "--run-macro, --run-position, --go-zero and --stop are separate runs"},
+        {{"--trace=line.trace", "--run-macro", "11"}, "--run-macro takes 1 to 10, not 11"},
+        {{"--trace=line.trace", "--run-position=0"}, "--run-position takes 1 to 10, not 0"},
+        {{"--trace=line.trace", "--go-zero", "--project", "job1.dat"},
+         "--project belongs to --run-macro"},
+        {{"--trace=line.trace", "--control", "line.sock", "status"},
+         "--control with a command takes no other option"},
+        {{"--held=COM1"}, "--held takes no value"},
+        {{"--trace", "line.trace", "--journal"}, "--journal needs a value"},
+        {{""}, "an empty argument"},
+        {{"-x"}, "unknown option -x"},
+    };
+    workDir.write("torvan.stp", kSameTimeSettings);
+    workDir.write("job1.dat", projectText(false));
+    for (const RefusedLine& line : lines) {
+        std::string shown;
+        for (const std::string& word : line.arguments) shown += " '" + word + "'";
+        SCOPED_TRACE("torvan" + shown);
+        const PipedRun refused = run(line.arguments);
+        EXPECT_TRUE(endedWith(refused, 2));
+        EXPECT_EQ(refused.err, std::string("torvan: ") + line.said + " (see torvan --help)\n");
+        EXPECT_EQ(refused.out, "");
+        EXPECT_FALSE(workDir.exists("line.trace"));
+    }
+    EXPECT_TRUE(received().empty());
+}
+
+// --help and --version answer, and leave the trace file of the same line alone.
+TEST_F(ScriptedCommand, HelpAndVersionTouchNoFile) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--trace", "line.trace", "--version"},
+        {"--version", "--trace=line.trace"},
+        {"--trace", "line.trace", "--help"},
+        {"--high-contrast", "-V", "--download", "job1.dat", "--trace", "line.trace"},
+    };
+    workDir.write("line.trace", "an earlier run\n");
+    for (const auto& arguments : lines) {
+        SCOPED_TRACE(arguments.front() + " " + arguments[1]);
+        LaunchOptions launch{consoleProgram(TORVAN_BIN),
+                             arguments,
+                             workDir.path(),
+                             {{"TORVAN_COM1", controller->slavePath()},
+                              {"TORVAN_TRACE", workDir.pathOf("line.trace")}}};
+        const PipedRun answered = runPiped(launch, std::chrono::seconds(30));
+        EXPECT_TRUE(endedWith(answered, 0));
+        const bool help =
+            std::find(arguments.begin(), arguments.end(), "--help") != arguments.end();
+        if (help) {
+            EXPECT_EQ(answered.out.rfind("Usage: torvan", 0), 0u) << answered.out;
+        } else {
+            EXPECT_EQ(answered.out, std::string("torvan ") + TORVAN_VERSION + "\n");
+        }
+        EXPECT_EQ(answered.err, "");
+        EXPECT_EQ(workDir.read("line.trace"), "an earlier run\n");
+    }
+    EXPECT_TRUE(received().empty());
+}
+
+// Names and values from outside reach the terminal the command line writes to as the screen
+// shows them: an ESC or BEL in a file name, a port or a device is a visible character, never
+// a control that sets the window's title. Off a UTF-8 locale each is a '?'.
+struct ShownName {
+    const char* name;
+    std::vector<std::string> arguments;
+    Environment environment;
+    bool toStandardOutput;
+    std::string shown;
+};
+
+void PrintTo(const ShownName& c, std::ostream* out) { *out << c.name; }
+
+const std::string kTitleName = "a\x1b]0;owned\x07.dat";
+const std::string kShownTitleName = "a\u241B]0;owned\u2407.dat";
+
+const ShownName shownNames[] = {
+    {"Check", {"--check", kTitleName}, {}, true, kShownTitleName + ": a Same time project\n"},
+    {"CheckOfAMissingFile", {"--check", "b\x1b[2J.dat"}, {}, false, "b\u241B[2J.dat"},
+    {"Print", {"--print", kTitleName}, {}, true, kShownTitleName + ": a Same time project\n"},
+    {"Download", {"--download", kTitleName}, {}, false, kShownTitleName + " (Same time) to COM1\n"},
+    {"Port", {"--download", kTitleName, "--port", "COM\x07"}, {}, false, "not COM\u2407 ("},
+    {"PortDevice",
+     {"--send-settings", "--port", "/dev/\x1b[31mnone"},
+     {},
+     false,
+     "/dev/\u241B[31mnone"},
+    {"UnknownOption", {"--\x1b]0;x\x07"}, {}, false, "unknown option --\u241B]0;x\u2407 ("},
+    {"Trace",
+     {"--trace", "none\x1b[2J/line.trace", "--send-settings"},
+     {},
+     false,
+     "none\u241B[2J/line.trace"},
+    {"HelpDevices",
+     {"--help"},
+     {{"TORVAN_COM2", "/dev/tty\x1b]0;x\x07"}},
+     true,
+     "/dev/tty\u241B]0;x\u2407"},
+    {"CheckInTheCLocale",
+     {"--check", kTitleName},
+     {{"LANG", "C"}},
+     true,
+     "a?]0;owned?.dat: a Same time project\n"},
+};
+
+class ScriptedNames : public ScriptedCommand, public testing::WithParamInterface<ShownName> {};
+
+TEST_P(ScriptedNames, ReachTheTerminalWithTheirControlsMadeVisible) {
+    const ShownName& c = GetParam();
+    workDir.write("torvan.stp", kSameTimeSettings);
+    workDir.write(kTitleName, projectText(false));
+    LaunchOptions launch{consoleProgram(TORVAN_BIN),
+                         c.arguments,
+                         workDir.path(),
+                         {{"TORVAN_COM1", controller->slavePath()}}};
+    launch.environment.insert(launch.environment.end(), c.environment.begin(), c.environment.end());
+    const PipedRun ran = runPiped(launch, std::chrono::seconds(30));
+    ASSERT_TRUE(ran.status) << "still running";
+    const std::string& where = c.toStandardOutput ? ran.out : ran.err;
+    EXPECT_NE(where.find(c.shown), std::string::npos) << where;
+    for (const std::string* text : {&ran.out, &ran.err})
+        EXPECT_EQ(std::count_if(text->begin(), text->end(),
+                                [](unsigned char byte) { return byte < 0x20 && byte != '\n'; }),
+                  0)
+            << *text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptedNames, testing::ValuesIn(shownNames),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // Where --trace and TORVAN_TRACE may send the trace: a plain file, /dev/null, or standard
 // error off a terminal. Anything else is refused at once, before a byte goes out.
 using Line = sim::VirtualController;

@@ -91,6 +91,28 @@ TEST_F(StopTest, KeysAroundAStopDuringAWaitKeepTheirOrder) {
     EXPECT_TRUE(receivedExactly(expected));
 }
 
+// Bytes that are no character, typed just before the Stop, take nothing of its sequence:
+// neither while the console waits for the controller, nor at the top level.
+TEST_F(StopTest, AStopAfterBytesThatAreNoCharacterGoesOutAtOnce) {
+    for (const char* noCharacter : {"\xF8\x88", "\xE2\x82", "\xE2", "\xC3"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(noCharacter)));
+        misbehave(true, 0);
+        moveAndWait();
+        console->sendBytes(noCharacter);
+        console->press(Key::F6);
+        ASSERT_TRUE(stopBefore(5, 0));
+        console.reset();
+        controller = startController();
+
+        startAtTopLevel();
+        console->sendBytes(noCharacter);
+        console->press(Key::F6);
+        EXPECT_TRUE(receivedExactly({STOP, STOP})) << "the filter's and the dispatcher's";
+        console.reset();
+        controller = startController();
+    }
+}
+
 struct StoredWait {
     const char* name;
     size_t pressedAfter;  // bytes received when F6 is pressed

@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EscThenAWideCharacter", "\x1b\x1b\xc3\xa4", Keys{"\x1b", "\x1b", "\xc3\xa4"}},
         Case{"TheRestOfF6StillOnItsWay", "\x1b\x1b[1", std::nullopt},
         Case{"HalfACharacter", "\x1b\x1b\xc3", std::nullopt},
+        // Bytes that are no character take nothing of the key after them.
+        Case{"ACharacterCutShortBeforeF6", "\x1b\x1b\xe2\x82\x1b[17~",
+             Keys{"\x1b", "\x1b", "\xe2\x82", "\x1b[17~"}},
+        Case{"ALeadOfNothingBeforeF6", "\x1b\x1b\xf8\x88\x1b[17~",
+             Keys{"\x1b", "\x1b", "\xf8", "\x88", "\x1b[17~"}},
         Case{"AnUnknownSequenceUnfinished", "\x1b\x1b[99", std::nullopt},
         // A mouse report is one input; X11's three raw bytes may look like anything.
         Case{"EscThenSgrPress", "\x1b\x1b[<0;47;25M", Keys{"\x1b", "\x1b[<0;47;25M"}},
