@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "data/visible_characters.h"
 #include "app/exit_codes.h"
+#include "data/visible_characters.h"
 #include "journal/journal_reader.h"
 #include "os/port_discovery.h"
 
