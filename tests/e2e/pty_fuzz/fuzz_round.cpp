@@ -115,12 +115,17 @@ public:
         }
         stopStillSent();
         if (result_.finding.empty()) endsOnRequest();
+        if (result_.finding.empty() && plan_.operatorMode) changedNothing();
     }
 
 private:
     bool start(const TerminalSession::ScreenCheck& drawn) {
-        LaunchOptions launch{
-            plan_.console, {}, workDir_.path(), {{"TORVAN_COM1", controller_.slavePath()}}};
+        std::vector<std::string> arguments;
+        if (plan_.operatorMode) arguments.emplace_back("--operator");
+        LaunchOptions launch{plan_.console,
+                             std::move(arguments),
+                             workDir_.path(),
+                             {{"TORVAN_COM1", controller_.slavePath()}}};
         console_ = std::make_unique<TerminalSession>(launch);
         if (console_->waitUntil("the first screen", drawn, START_BOUND)) return true;
         result_.finding = finding(*console_, "the first screen never came");
@@ -176,6 +181,18 @@ private:
             result_.finding =
                 finding(*console_, "ended with " + status->describe() + " after SIGTERM");
         }
+    }
+
+    // Operator mode keeps the setup, the table and the files as they are: the settings
+    // command never went out, and the folder the console started in is still empty.
+    void changedNothing() {
+        for (const sim::Frame& frame : controller_.frames())
+            if (frame.kind == "settings" || frame.kind == "settings_data") {
+                result_.finding = "operator mode sent the settings; " + lastReceived(controller_);
+                return;
+            }
+        const std::vector<std::string> written = workDir_.entries();
+        if (!written.empty()) result_.finding = "operator mode wrote " + written.front();
     }
 
     const RoundPlan& plan_;

@@ -2,7 +2,8 @@
 // One round of the console's fuzzer: the built console on a pseudo-terminal against the
 // virtual controller in one of its fault modes, a seeded storm of input (a Quit the keys
 // choose starts it again in the same folder), then the checks that it still answers: F6
-// still sends the stop byte, and SIGTERM still ends it.
+// still sends the stop byte, and SIGTERM still ends it. In operator mode, also that no
+// settings went to the controller and no file was written.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@ struct RoundPlan {
     std::uint64_t seed = 0;
     int inputs = 200;
     int faultMode = 0;
+    bool operatorMode = false;  // the console started with --operator
 };
 
 struct RoundResult {

@@ -3,7 +3,7 @@
 // fails on a crash, a sanitizer report, an unexpected ending, or a console that no longer
 // sends the stop byte for F6 or ends on SIGTERM, and prints the inputs of that round.
 //   pty_fuzz [--seed N] [--first-round N] [--rounds N] [--inputs N] [--modes A,B,...]
-//            [--console PATH]
+//            [--console PATH] [--operator]
 // A round told again alone: the same --seed, --first-round its number, --rounds 1, and the
 // mode it ran in as --modes.
 #ifndef TORVAN_BIN
@@ -31,12 +31,13 @@ struct Options {
     int inputs = 200;
     std::vector<int> modes;  // taken in turn; every mode when none are named
     std::string console = e2e::consoleProgram(TORVAN_BIN);
+    bool operatorMode = false;  // the console in operator mode, which must change nothing
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: pty_fuzz [--seed N] [--first-round N] [--rounds N] [--inputs N]"
-                 " [--modes A,B,...] [--console PATH]\nmodes:");
+                 " [--modes A,B,...] [--console PATH] [--operator]\nmodes:");
     for (int mode = 0; mode < e2e::FAULT_MODE_COUNT; ++mode)
         std::fprintf(stderr, " %s", e2e::faultMode(mode).name);
     std::fprintf(stderr, "\n");
@@ -67,6 +68,10 @@ Options parse(int argc, char* argv[]) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--operator") {
+            options.operatorMode = true;
+            continue;
+        }
         if (i + 1 >= argc) usage();
         const char* value = argv[++i];
         if (option == "--seed") {
@@ -111,6 +116,7 @@ int main(int argc, char* argv[]) {
         plan.console = options.console;
         plan.seed = roundSeed(options.seed, round);
         plan.inputs = options.inputs;
+        plan.operatorMode = options.operatorMode;
         plan.faultMode =
             options
                 .modes[static_cast<std::size_t>(round - options.firstRound) % options.modes.size()];
@@ -132,9 +138,9 @@ int main(int argc, char* argv[]) {
         ++findings;
         std::printf(
             "--- round %d (again: --seed %llu --first-round %d --rounds 1 --inputs %d"
-            " --modes %s) sent:\n",
+            " --modes %s%s) sent:\n",
             round, static_cast<unsigned long long>(options.seed), round, options.inputs,
-            e2e::faultMode(plan.faultMode).name);
+            e2e::faultMode(plan.faultMode).name, options.operatorMode ? " --operator" : "");
         for (std::size_t i = 0; i < result.inputs.size(); ++i)
             std::printf("  %3zu %s\n", i + 1, result.inputs[i].c_str());
         std::printf("--- %s\n", result.finding.c_str());
