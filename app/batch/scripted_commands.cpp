@@ -78,12 +78,6 @@ private:
     ConsoleJournal& journal_;
 };
 
-int outcome(const StderrReport& report) {
-    if (report.confirmed()) return EXIT_DONE;
-    if (!report.reported()) failed("The controller gave no answer that confirms the transfer.");
-    return EXIT_FAILED;
-}
-
 }  // namespace
 
 int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::string& projectFile,
@@ -103,10 +97,10 @@ int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::s
     StderrReport report;
     const JournalBetween between(journal, report);
     journal.downloadFollows(projectFile, project.stepTable, mode, false);
-    sendStepTable(link, project.stepTable, mode, report);
+    const ExchangeResult sent = sendStepTable(link, project.stepTable, mode, report);
     journal.nothingFollows();
     link.closeUart();
-    return outcome(report);
+    return exchangeExitCode(Exchange::Download, sent);
 }
 
 int scriptedSendSettings(ControllerLink& link, ConsoleJournal& journal, const PortChoice& port) {
@@ -133,10 +127,10 @@ int scriptedSendSettings(ControllerLink& link, ConsoleJournal& journal, const Po
     StderrReport report;
     const JournalBetween between(journal, report);
     journal.settingsFollow(settings);
-    sendSettings(link, settings);
+    const ExchangeResult sent = sendSettings(link, settings);
     journal.nothingFollows();
     link.closeUart();
-    return outcome(report);
+    return exchangeExitCode(Exchange::Settings, sent);
 }
 
 int scriptedCheck(const std::string& projectFile) {
