@@ -34,19 +34,21 @@ bool endedBySignal(ControllerLink& link, WaitIndicator& wait, int blocksSent) {
     return true;
 }
 
+// The link has no line on it: the signal is its cause.
+ExchangeResult signalEnd() { return {{ExchangeProblem::EndedBySignal, ExchangeStep::Data}, ""}; }
+
 // How the transfer ended: ok when the controller took every block; on failure the WAIT box
 // is down.
 ExchangeResult sendBlocks(ControllerLink& link, const TableImage& image, WaitIndicator& wait) {
     const auto start = os::MonotonicClock::now();
-    const ExchangeResult signalled{{ExchangeProblem::EndedBySignal, ExchangeStep::Data}, ""};
     wait.progress(downloadProgress(0, TABLE_BLOCK_COUNT, {}));
     for (int block = 0; block < TABLE_BLOCK_COUNT; ++block) {
-        if (endedBySignal(link, wait, block)) return signalled;
+        if (endedBySignal(link, wait, block)) return signalEnd();
         sendBlock(link, image, block);
         uint8_t reply = 0;
-        const ExchangeResult answered = awaitReply(link, ExchangeStep::Data, reply);
+        ExchangeResult answered = awaitReply(link, ExchangeStep::Data, reply);
         // The signal may have come during the wait; the reply, or its silence, is traced.
-        if (endedBySignal(link, wait, block + 1)) return signalled;
+        if (endedBySignal(link, wait, block + 1)) return signalEnd();
         if (!answered.ok()) {
             wait.remove();
             return answered;
@@ -78,7 +80,7 @@ ExchangeResult downloadExchange(ControllerLink& link, const StepTable& table, Mo
     if (ExchangeResult sent = sendBlocks(link, image, wait); !sent.ok()) return sent;
 
     uint8_t answer = 0;
-    const ExchangeResult answered = awaitReply(link, ExchangeStep::Checksum, answer);
+    ExchangeResult answered = awaitReply(link, ExchangeStep::Checksum, answer);
     wait.remove();
     if (!answered.ok()) return answered;  // a vanished link is named under it
     if (answer == checksum) return {};
