@@ -20,6 +20,7 @@
 #include "app/journal/console_journal.h"
 #include "app/journal/held_record.h"
 #include "app/menus.h"
+#include "app/operator_mode.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
 #include "app/title_row.h"
@@ -48,6 +49,7 @@
 #include "serial/stop_watch.h"
 #include "ui/commands.h"
 #include "ui/exec_dialog.h"
+#include "ui/message_box.h"
 #include "ui/out_of_memory.h"
 #include "ui/terminal_glyph.h"
 #include "ui/visible_text.h"
@@ -77,8 +79,13 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 
 }  // namespace
 
-TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal)
-    : finalcut::FApplication(argc, argv), link_(link), journal_(journal), moves_(link) {
+TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal,
+                         bool operatorMode)
+    : finalcut::FApplication(argc, argv),
+      link_(link),
+      journal_(journal),
+      operatorMode_(operatorMode),
+      moves_(link) {
     // 1. The screen: widgets take their colours when they are built, so the theme comes first.
     {
         // The library's start installs handlers that abort, or that deadlock on a resize;
@@ -98,6 +105,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJo
     titleLabel_ = new FixedLabel(desktop_, 15);
     portLabel_ = new FixedLabel(desktop_, 4);
     titleRow_ = std::make_unique<TitleRow>(desktop_, project_, motorSettings_, holding_, link_);
+    if (operatorMode_) titleRow_->markOperatorMode();
     layOut();
     desktop_->show();
     // The journal hears each outcome first, and passes it on to be shown.
@@ -130,9 +138,12 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJo
     readSettingsFile(motorSettings_);
     std::strcpy(project_.projectPath, project_.lastEditedFile[motorSettings_.motionMode]);
     // 7. The configuration, or the operator's choice of port when there is none.
-    const ConfigReading config = readConfigFile(project_, link_.portCount);
+    const ConfigReading config =
+        readConfigFile(project_, link_.portCount,
+                       operatorMode_ ? MissingConfig::LeaveMissing : MissingConfig::WriteDefault);
     link_.portIndex = config.portIndex;
-    if (config.found)
+    // An operator gets the configured port, or COM1: choosing is the setter's job.
+    if (config.found || operatorMode_)
         link_.setPort();
     else
         selectPort(link_, project_);
@@ -280,6 +291,10 @@ void TConsoleApp::noteSaved(const std::string& formerPath) {
 }
 
 void TConsoleApp::handleCommand(int cm) {
+    if (operatorMode_ && !operatorMayGive(cm)) {
+        showError(OPERATOR_REFUSAL);
+        return;
+    }
     switch (cm) {
     case cmQuit:
         quit();
@@ -297,7 +312,8 @@ void TConsoleApp::handleCommand(int cm) {
         break;
     case cmLoadProject:
         if (loadProjectDialog(project_, motorSettings_.motionMode)) loaded();
-        writeConfigFile(project_, link_.portIndex);  // whatever the outcome, cancelled included
+        // Whatever the outcome, cancelled included; an operator's run writes no file.
+        if (!operatorMode_) writeConfigFile(project_, link_.portIndex);
         break;
     case cmSaveProject: {
         const std::string formerPath = project_.projectPath;

@@ -33,8 +33,10 @@ class TConsoleApp final : public finalcut::FApplication,
                           public HeldInputOwner,
                           public PassDueOwner {
 public:
-    // journal: main's, which writes the run's end after the console is gone.
-    TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal);
+    // journal: main's, which writes the run's end after the console is gone. operatorMode:
+    // the editors, the setup, the port choice and Save are refused.
+    TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal,
+                bool operatorMode = false);
     ~TConsoleApp() override;
 
     const TerminalStopWatcher* heldInput() const override { return stopWatcher_.get(); }
@@ -79,6 +81,7 @@ private:
 
     ControllerLink& link_;  // main's, which outlives the console
     ConsoleJournal& journal_;
+    const bool operatorMode_;
     JogMoves moves_;
     os::Joystick joystick_;
     char titleText_[TITLE_TEXT_SIZE] = {};

@@ -200,9 +200,15 @@ finalcut::FString TitleRow::projectText(std::size_t room) const {
     const std::string mode = std::string(", ") + motionModeName(settings_.motionMode) + ", ";
     const std::string full = mode + heldStateWords(state, false) + asOf;
     const std::size_t pathColumns = finalcut::getColumnWidth(visibleText(project_.projectPath));
-    const bool brief = full.size() + std::min(pathColumns, MIN_PATH_COLUMNS) > room;
-    return withPath(project_.projectPath, "",
+    const bool brief =
+        before_.size() + full.size() + std::min(pathColumns, MIN_PATH_COLUMNS) > room;
+    return withPath(project_.projectPath, before_,
                     brief ? mode + heldStateWords(state, true) + asOf : full, room);
+}
+
+void TitleRow::markOperatorMode() {
+    before_ = "Operator: ";
+    show();
 }
 
 // Any window but the fixed labels, its shadow included, on the row's part of the screen.

@@ -46,6 +46,7 @@ public:
     void commandSent();  // whatever goes to the controller ends the run's account
     void lend();         // to the waiting notice, until giveBack
     void giveBack();
+    void markOperatorMode();  // named before the project for the whole run
     // For every pass of the loop: a window across the row hides it until the window goes.
     // Whether the row changed.
     bool followWindows();
@@ -76,5 +77,6 @@ private:
     std::optional<StartedItem> run_;
     std::chrono::steady_clock::time_point runSince_;
     bool lent_ = false;
+    std::string before_;    // what stands before the project's path
     bool crossed_ = false;  // as last shown
 };

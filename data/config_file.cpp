@@ -22,11 +22,11 @@ ConfigContents currentContents(const Project& project, int16_t portIndex) {
 
 }  // namespace
 
-ConfigReading readConfigFile(Project& project, int16_t portCount) {
+ConfigReading readConfigFile(Project& project, int16_t portCount, MissingConfig missing) {
     std::string text;
     const FileOutcome read = readRegularFile(CONFIG_FILE_NAME, CONFIG_READ_LIMIT, text);
     if (!read.ok()) {
-        writeConfigFile(project, 0);
+        if (missing == MissingConfig::WriteDefault) writeConfigFile(project, 0);
         return {false, 0, read};
     }
 
