@@ -42,5 +42,6 @@ ExchangeResult exchangeFailure(const ControllerLink& link, ExchangeProblem what,
 // No reply at step: a lost link, or else silence.
 ExchangeResult replyMissing(const ControllerLink& link, ExchangeStep at);
 
-// The exchanges, by which the outcome is worded.
-enum class Exchange : uint8_t { Settings, Download, StartStored, MoveRelative };
+// The exchanges, by which the outcome is worded. OneByte: a command without a reply (Go to
+// zero, Stop), which fails only when the device does not take it.
+enum class Exchange : uint8_t { Settings, Download, StartStored, MoveRelative, OneByte };
