@@ -13,8 +13,6 @@
 #include "app/download/download_table.h"
 #include "app/files/project_files.h"
 #include "app/fixed_label.h"
-#include "app/help/about_box.h"
-#include "app/help/open_help.h"
 #include "app/input/input_pipeline.h"
 #include "app/input/key_code_fallbacks.h"
 #include "app/journal/console_journal.h"
@@ -22,7 +20,6 @@
 #include "app/menus.h"
 #include "app/operator_mode.h"
 #include "app/port_selection.h"
-#include "app/themes.h"
 #include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
@@ -36,6 +33,8 @@
 #include "editors/macro_editor.h"
 #include "editors/motor_setup.h"
 #include "editors/positions_editor.h"
+#include "help/about_box.h"
+#include "help/open_help.h"
 #include "manual/jog_moves.h"
 #include "manual/move_dialog.h"
 #include "manual/stored_items.h"
@@ -52,6 +51,7 @@
 #include "ui/message_box.h"
 #include "ui/out_of_memory.h"
 #include "ui/terminal_glyph.h"
+#include "ui/themes.h"
 #include "ui/visible_text.h"
 
 namespace {
@@ -124,7 +124,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJo
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
     reporter.shareRow(titleRow_.get());
     link_.setSendListener([this] { titleRow_->commandSent(); });
-    setOutOfMemoryTrace(&link_.trace);
+    setOutOfMemorySink([this](const std::string& line) { link_.trace.event(line); });
 
     // 2. The COM ports this machine has.
     link_.installDiscoveredPorts();
@@ -167,7 +167,7 @@ TConsoleApp::~TConsoleApp() {
     link_.setPortLabelSink(nullptr);
     reporter.shareRow(nullptr);
     link_.setSendListener(nullptr);
-    setOutOfMemoryTrace(nullptr);
+    setOutOfMemorySink(nullptr);
     link_.closeUart();
     joystick_.closeJoystick();
 }

@@ -22,13 +22,13 @@
 #include "app/journal/console_journal.h"
 #include "app/operator_mode.h"
 #include "app/screen_size.h"
-#include "app/themes.h"
 #include "os/crash_release.h"
 #include "os/port_discovery.h"
 #include "os/resize_signal.h"
 #include "os/terminal_settings.h"
 #include "os/termination_signals.h"
 #include "serial/serial_port.h"
+#include "ui/themes.h"
 
 namespace {
 

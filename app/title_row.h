@@ -21,7 +21,7 @@ struct Project;
 
 class TitleRow final : public finalcut::FObject {
 public:
-    // The application's, read at every refresh; they outlive the row.
+    // The application owns these and they outlive the row, which reads them at every refresh.
     TitleRow(finalcut::FWidget* desktop, const Project& project, const MotorSettings& settings,
              const ControllerHolding& holding, const ControllerLink& link);
     ~TitleRow() override;
@@ -39,7 +39,7 @@ public:
     // when the greeting's menu has closed.
     void noteProblem(const std::string& text);
     void dropProblem();
-    bool dropNoticeAfterKey();  // for every pass of the loop: whether it went
+    bool dropNoticeAfterKey();  // each pass of the loop; true when a notice was dropped
     // What a start of the item counts from: the downloaded table, as far as it is known.
     StartedItem itemStarted(bool macro, int index) const;
     void runStarted(bool macro, int index);
@@ -47,8 +47,8 @@ public:
     void lend();         // to the waiting notice, until giveBack
     void giveBack();
     void markOperatorMode();  // named before the project for the whole run
-    // For every pass of the loop: a window across the row hides it until the window goes.
-    // Whether the row changed.
+    // Each pass of the loop: a window across the row hides it until the window goes.
+    // Returns whether the row changed.
     bool followWindows();
     bool windowsMoved() const;  // whether followWindows has a change to make
 

@@ -33,7 +33,7 @@ FileOutcome outcomeOfError(int error);
 FileOutcome notAFile(unsigned mode);
 
 // The line below the console's message, "path: why". expected is the motion mode the
-// console reads and writes; writing tells a save from a load, where a missing name means
-// a missing folder.
+// console reads and writes, which the reason names when a file is not of that mode.
+// writing is true for a save: a missing name then means its folder is missing.
 std::string problemLine(const std::string& path, const FileOutcome& outcome, MotionMode expected,
                         bool writing);

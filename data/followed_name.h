@@ -24,7 +24,7 @@ struct FollowedName {
 // cannot be opened; a missing name (a link to nothing included) is ok, where a new file goes.
 FileOutcome followName(const char* path, FollowedName& followed);
 
-// Whether the program may write a file that exists: not one without a write permission for
-// anyone, or none for this user, also for root, who could write it; writing it would drop
-// the protection unseen.
+// Whether the program may overwrite a file that exists. A file that no one, or not this
+// user, may write is refused even for root, who could write it anyway: a save would take
+// away that protection without the operator noticing.
 FileOutcome writeProtection(const FollowedName& target);

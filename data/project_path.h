@@ -13,10 +13,10 @@ struct ChosenPath {
     const char* problem = nullptr;
 };
 
-// The name typed or picked in a dialog showing directory; a relative name is taken from
-// there, or from the current directory when directory is empty. The full path, cleaned of
-// "." and "..", or, when that does not fit projectPath or holds a blank, the path from the
-// current directory.
+// The project path for a name typed or picked in a dialog that shows directory (a relative
+// name is taken from there, or from the current directory when directory is empty). It is
+// the full path without "." and ".."; when that is too long for projectPath or holds a
+// blank, the same path relative to the current directory, which may be short enough.
 ChosenPath chosenProjectPath(const std::string& directory, const std::string& name);
 
 struct ProposedName {

@@ -22,8 +22,9 @@ struct StoredSteps {
     void stored(int macro, int step);
 };
 
-// A step stored past its macro's last step is kept but not run: what the title row says of
-// that when the editor closes, for the macro edited last of those; empty when there is none.
+// A step stored past its macro's last step is kept, but the controller never runs it. The
+// title row's notice about that when the editor closes, naming the macro where it happened
+// last; empty when it did not happen.
 std::string stepsPastTheEndNotice(const StepTable& table, const StoredSteps& steps);
 
 // The step index 0..49 a GOTO text names, or nothing when it reads as outside 1..50.

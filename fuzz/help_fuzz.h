@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "app/help/help_compiled_form.h"
-#include "app/help/help_file_reader.h"
-#include "app/help/help_layout.h"
 #include "fuzz/fuzz_support.h"
+#include "help/help_compiled_form.h"
+#include "help/help_file_reader.h"
+#include "help/help_layout.h"
 
 inline void checkTopic(const HelpTopic& topic) {
     const std::size_t size = topic.textSize();

@@ -10,7 +10,7 @@
 
 class JogMoves;
 
-// Told of each start the controller accepted and no Stop followed at once.
+// Called for each start the controller accepted, unless a Stop followed at once.
 using StartedSink = std::function<void(bool macro, int index)>;
 // Whether the item of that index on screen differs from the one the controller holds.
 using ChangedCheck = std::function<bool(int index)>;

@@ -21,8 +21,8 @@ allowed=(
   # wait inside recvByte, tell the operator through it.
   serial/exchange_reporter.cpp:current
   # Windows are built deep in the library's callbacks, which carry no context to the link:
-  # the console sets its link's trace here once at start, for "out of memory" lines.
-  ui/out_of_memory.cpp:outOfMemoryTrace
+  # the console sets a sink to its link's trace here once at start, for "out of memory" lines.
+  ui/out_of_memory.cpp:outOfMemorySink
   # The Linux console's font, read once at start; widgets ask it as the library draws them.
   ui/terminal_glyph.cpp:linuxConsoleFont
   # The port dialog's record, for the whole run like the records the application holds.
@@ -32,12 +32,12 @@ allowed=(
   app/console_app.cpp:reporter
   # The parsed help file, kept from one F1 to the next while the file stays the same; the
   # help window that reads it lasts only while it is open.
-  app/help/open_help.cpp:helpFileCache
+  help/open_help.cpp:helpFileCache
   # The palette chosen at start: the library makes the theme object itself, with no way to
   # hand it the choice.
-  app/themes.cpp:installed
+  ui/themes.cpp:installed
   # --high-contrast, read from the command line before the application exists.
-  app/themes.cpp:highContrastPreferred
+  ui/themes.cpp:highContrastPreferred
   # The library's key wait, replaced by the program's, is called with no context: the pass
   # after a held key's time-out hands the key on before it waits.
   app/input/key_wait.cpp:heldKeyTimedOut
@@ -56,7 +56,7 @@ allowed=(
 # A definition at column 0 that ends in ';' and is no declaration of a function, type or
 # constant, and a function's static that is no constant; template arguments are taken out
 # first, so std::function<void()> reads plainly.
-found=$(git ls-files 'app/*.cpp' 'data/*.cpp' 'editors/*.cpp' 'manual/*.cpp' 'os/*.cpp' \
+found=$(git ls-files 'app/*.cpp' 'data/*.cpp' 'editors/*.cpp' 'help/*.cpp' 'manual/*.cpp' 'os/*.cpp' \
     'serial/*.cpp' 'ui/*.cpp' | xargs awk '
   /^[[:space:]]+static[[:space:]]/ && !/^[[:space:]]+static[[:space:]]+(const|constexpr)[[:space:]]/ {
     line = $0

@@ -47,9 +47,10 @@ public:
     void downloaded(const std::string& port, const StepTable& table, MotionMode mode,
                     const std::string& projectPath, bool confirmed,
                     WallClock::time_point at = WallClock::now());
-    // After a restart, the record of an earlier run's download, for the project just loaded
-    // whose file and mode are the record's: table is that project's. False, and nothing
-    // taken, when checksum is not that table's in mode.
+    // After a restart: an earlier run's journal says this project file was downloaded in
+    // this mode, and table is the project as just loaded. The account takes it as held "as
+    // of" then, unless checksum (the controller's, from the journal) is not the checksum of
+    // table in mode: then it returns false and takes nothing.
     bool adopt(const std::string& port, const StepTable& table, MotionMode mode,
                const std::string& projectPath, uint8_t checksum, WallClock::time_point at);
     void settingsSent(const std::string& port, const MotorSettings& settings, bool acknowledged);

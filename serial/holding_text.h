@@ -1,5 +1,5 @@
 #pragma once
-// The words the title row says the controller's table in.
+// The words in which the title row tells whether the controller holds the table on screen.
 
 #include <string>
 

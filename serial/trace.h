@@ -35,9 +35,11 @@ public:
     // Ends the trace; not ok when a write error ended it early, and the detail says how.
     Status stop();
 
-    // What the serial port hands over: a frame, of which the device took `written`
-    // bytes (the rest dropped for dropReason); a reply, the image's checksum when
-    // `checksum`; a reply that did not come; what it threw away unread; the device's events.
+    // What goes into the trace: sent for a frame, of which the device took `written` bytes
+    // (the rest was dropped for dropReason); received for a reply, or for the image's
+    // checksum when `checksum`; timedOut for a reply that did not come; discarded for what
+    // it threw away unread; event for any other line: the device's opening, closing or
+    // failure, and what the console adds.
     void sent(const WireFrame& frame, const uint8_t* bytes, size_t count, size_t written,
               const std::string& dropReason);
     void received(uint8_t byte, bool checksum);

@@ -4,9 +4,10 @@
 // Esc cancels, Enter presses the default button.
 //
 // Ownership, for every widget of the console: a widget belongs to its FINAL CUT parent,
-// which deletes it, and the program keeps plain pointers to it. What must go earlier is
-// held by its owner instead, and deleting it takes it off its parent first: a dialog that
-// lives for one run (a unique_ptr of the flow that runs it), and the menus (ConsoleMenus).
+// which deletes it, and the program keeps plain pointers to it. A widget that must be
+// deleted before its parent is held by an owner of its own instead, and deleting it takes
+// it off its parent first: a dialog that lives for one run (a unique_ptr of the flow that
+// runs it), and the menus (ConsoleMenus).
 
 #include <final/final.h>
 

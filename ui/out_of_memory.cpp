@@ -1,17 +1,14 @@
 #include "ui/out_of_memory.h"
 
-#include "serial/trace.h"
-
-#include <string>
+#include <utility>
 
 namespace {
 // Windows are built deep in the library's callbacks, which carry no context to the link.
-Trace* outOfMemoryTrace = nullptr;
+OutOfMemorySink outOfMemorySink;
 }  // namespace
 
-void setOutOfMemoryTrace(Trace* trace) { outOfMemoryTrace = trace; }
+void setOutOfMemorySink(OutOfMemorySink sink) { outOfMemorySink = std::move(sink); }
 
 void traceOutOfMemory(const char* what) {
-    if (outOfMemoryTrace)
-        outOfMemoryTrace->event(std::string("out of memory: ") + what + " not opened");
+    if (outOfMemorySink) outOfMemorySink(std::string("out of memory: ") + what + " not opened");
 }

@@ -2,15 +2,16 @@
 // What the console does when memory runs out for a window: it goes on without the window,
 // and the trace says which one was not opened.
 
+#include <functional>
 #include <new>
+#include <string>
 
-class Trace;
+// Takes the "out of memory" lines; the console points it at its link's trace at start, so
+// the toolkit needs nothing of the link. Without one nothing is written.
+using OutOfMemorySink = std::function<void(const std::string& line)>;
+void setOutOfMemorySink(OutOfMemorySink sink);
 
-// The trace told of a window not opened; the console sets its link's trace at start.
-// Without one nothing is written.
-void setOutOfMemoryTrace(Trace* trace);
-
-// Writes "out of memory: WHAT not opened" to the trace.
+// Hands "out of memory: WHAT not opened" to the sink.
 void traceOutOfMemory(const char* what);
 
 // What build returns, or null when memory ran out, traced under what.

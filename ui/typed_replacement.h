@@ -1,6 +1,7 @@
 #pragma once
-// Turbo Vision's input line's text "selected" on entry: the first character typed, or a
-// deletion, replaces the whole text; a cursor key keeps it for editing in place.
+// An input line's text counts as selected when the line is entered, as in Turbo Vision: the
+// first character typed, or a deletion, replaces the whole text; a cursor key keeps it for
+// editing in place.
 
 #include <final/final.h>
 

@@ -1,13 +1,14 @@
 #pragma once
-// The library's window menu (Ctrl-^, Shift-F10, or the "-" at the left of a title bar) moves
-// and resizes boxes that the console places itself, and a box closed while in its move/size
-// mode stays the library's move/size window after it is gone, for the next hot key to read.
-// No window of the console offers it.
+// No window of the console offers the library's window menu (Ctrl-^, Shift-F10, or the "-"
+// at the left of a title bar): it moves and resizes boxes that the console places itself,
+// and when a box is closed in its move/size mode, the library keeps pointing at it as the
+// move/size window, and the next hot key reads a window that is gone.
 
 #include <final/final.h>
 
 void withoutWindowMenu(finalcut::FDialog& window);
 
-// A box the library opens over `owner` (the file dialog's own error boxes) loses its window
-// menu too; for the owner's onWindowInactive, which it gets when such a box opens.
+// Takes the window menu off a box the library opens over `owner` itself (the file dialog's
+// own error boxes). Call it from the owner's onWindowInactive, which comes when such a box
+// opens.
 void withoutWindowMenuOnBoxOf(const finalcut::FDialog& owner);

@@ -1,6 +1,7 @@
 #pragma once
 // Config > Send settings data to control panel: the whole step table into the
-// controller, after the operator confirms; the account of what it holds follows the outcome.
+// controller, after the operator confirms. The record of what the controller holds is
+// updated from how the download ended.
 
 #include <memory>
 

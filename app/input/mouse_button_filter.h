@@ -18,8 +18,8 @@ struct MouseReport {
 // The encoding of `raw` when it is one whole mouse report.
 std::optional<MouseEncoding> mouseEncodingOf(std::string_view raw);
 MouseReport parseMouseReport(MouseEncoding encoding, std::string_view raw);
-// The left button alone pressed, or let go (the encodings without the button's name say
-// only that every button went up).
+// A press of the left button with no other button down; and a release. Some encodings do
+// not name the button in a release, only that every button went up.
 bool isLeftPress(const MouseReport& report);
 bool isRelease(MouseEncoding encoding, const MouseReport& report);
 

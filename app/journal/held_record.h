@@ -14,9 +14,9 @@ class ControllerLink;
 void takeJournalForPort(const ConsoleJournal& journal, const ControllerLink& link,
                         ControllerHolding& holding);
 
-// After a load: when the last download to the port's device was this project file, with
-// the same bytes and in this mode, and confirmed, the account holds it "as of" then.
-// Nothing is taken where this run already knows the port's table, or the journal's
-// record does not match. Whether it was taken.
+// After a load: when the journal's last download to the port's device was this project
+// file in this mode, with the same bytes, and the controller confirmed it, the account
+// holds the project "as of" then. Returns whether it did; it does not when this run
+// already knows the port's table or the journal's record does not match.
 bool adoptLoadedProject(const ConsoleJournal& journal, const ControllerLink& link,
                         const Project& project, MotionMode mode, ControllerHolding& holding);

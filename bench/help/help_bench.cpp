@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/help/help_file_cache.h"
-#include "app/help/help_file_reader.h"
-#include "app/help/help_layout.h"
 #include "bench/run_figures.h"
+#include "help/help_file_cache.h"
+#include "help/help_file_reader.h"
+#include "help/help_layout.h"
 
 namespace {
 

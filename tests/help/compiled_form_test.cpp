@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/help/help_compiled_form.h"
-#include "app/help/help_file_reader.h"
+#include "help/help_compiled_form.h"
+#include "help/help_file_reader.h"
 #include "tests/help/compiled_help_writer.h"
 #include "tests/help/topic_printer.h"
 

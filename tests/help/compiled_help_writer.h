@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/help/help_topic.h"
+#include "help/help_topic.h"
 
 class CompiledHelpWriter {
 public:

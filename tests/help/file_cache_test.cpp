@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "app/help/help_file_cache.h"
-#include "app/help/help_file_reader.h"
+#include "help/help_file_cache.h"
+#include "help/help_file_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

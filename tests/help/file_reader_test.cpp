@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/help/help_file_reader.h"
+#include "help/help_file_reader.h"
 #include "tests/help/compiled_help_writer.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,8 +1,8 @@
 // Help text is code page 437: what each kind of byte looks like on the screen.
 #include <gtest/gtest.h>
 
-#include "app/help/help_glyph.h"
-#include "app/help/help_topic.h"
+#include "help/help_glyph.h"
+#include "help/help_topic.h"
 
 namespace {
 

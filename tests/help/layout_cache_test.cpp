@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/help/help_layout_cache.h"
+#include "help/help_layout_cache.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/help/help_layout.h"
+#include "help/help_layout.h"
 #include "tests/help/topic_printer.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <new>
 #include <string>
 
-#include "app/help/help_file_reader.h"
-#include "app/help/help_layout.h"
+#include "help/help_file_reader.h"
+#include "help/help_layout.h"
 #include "tests/help/compiled_help_writer.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/help/help_file_reader.h"
-#include "app/help/help_layout.h"
+#include "help/help_file_reader.h"
+#include "help/help_layout.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/help/help_text_form.h"
+#include "help/help_text_form.h"
 #include "tests/help/topic_printer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/help/help_topic.h"
+#include "help/help_topic.h"
 
 inline bool operator==(const HelpParagraph& a, const HelpParagraph& b) {
     return a.text == b.text && a.wrap == b.wrap;

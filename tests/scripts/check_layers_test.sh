@@ -18,9 +18,16 @@ cases=(
   'sim/a.cpp|#include "serial/serial_port.h"|fail'
   'sim/a.cpp|#include "os/serial_device.h"|fail'
   'fuzz/a.cpp|#include "data/project_text.h"|pass'
-  'fuzz/a.cpp|#include "app/help/help_layout.h"|pass'
+  'fuzz/a.cpp|#include "help/help_layout.h"|pass'
   'fuzz/a.cpp|#include "app/console_app.h"|fail'
   'fuzz/a.cpp|#include "os/clock.h"|fail'
+  'help/a.cpp|#include "ui/console_dialog.h"|pass'
+  'help/a.cpp|#include "app/console_app.h"|fail'
+  'ui/a.cpp|#include "help/help_window.h"|fail'
+  'app/a.cpp|#include "help/open_help.h"|pass'
+  'ui/a.cpp|#include "serial/trace.h"|fail'
+  'serial/a.cpp|#include "ui/commands.h"|fail'
+  'ui/a.cpp|#include "data/message_width.h"|pass'
 )
 
 failures=0

@@ -11,7 +11,7 @@ cases=(
   'data/a.cpp|int next(int value) { return value + 1; }|pass'
   'data/a.cpp|#include <cstddef>\nstd::size_t bytes(int kib) { return kib * 1024; }|fail'
   'sim/a.cpp|#include <string>\nstd::size_t length(std::string s) { return s.size(); }|fail'
-  'app/help/a.cpp|#include <string>\nstd::size_t length(std::string s) { return s.size(); }|fail'
+  'help/a.cpp|#include <string>\nstd::size_t length(std::string s) { return s.size(); }|fail'
   'tests/a_test.cpp|#include <string>\nstd::size_t length(std::string s) { return s.size(); }|pass'
   'data/a.cpp|#include <cstddef>\n// NOLINTNEXTLINE(bugprone-implicit-widening-of-multiplication-result): small\nstd::size_t bytes(int kib) { return kib * 1024; }|pass'
 )

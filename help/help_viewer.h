@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/help/help_colours.h"
-#include "app/help/help_file_cache.h"
-#include "app/help/help_layout.h"
-#include "app/help/help_topic.h"
+#include "help/help_colours.h"
+#include "help/help_file_cache.h"
+#include "help/help_layout.h"
+#include "help/help_topic.h"
 
 class HelpScrollBar;
 

@@ -10,5 +10,5 @@ add_library(torvan_help_file STATIC
   ${CMAKE_CURRENT_LIST_DIR}/help_text_form.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_topic.cpp
 )
-target_include_directories(torvan_help_file PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../..)
+target_include_directories(torvan_help_file PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(torvan_help_file PUBLIC torvan_data)

@@ -1,4 +1,4 @@
-#include "app/help/help_layout_cache.h"
+#include "help/help_layout_cache.h"
 
 #include <algorithm>
 

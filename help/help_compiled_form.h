@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/help/help_topic.h"
+#include "help/help_topic.h"
 
 constexpr std::string_view COMPILED_HELP_MAGIC = "FBHF";
 

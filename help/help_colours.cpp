@@ -1,6 +1,6 @@
-#include "app/help/help_colours.h"
+#include "help/help_colours.h"
 
-#include "app/themes.h"
+#include "ui/themes.h"
 
 #include <cstdint>
 #include <iterator>

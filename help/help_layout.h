@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/help/help_topic.h"
+#include "help/help_topic.h"
 
 struct HelpLine {
     std::size_t offset = 0;  // of its first byte, 0-based over the topic's paragraphs joined

@@ -1,8 +1,8 @@
-#include "app/help/help_scroll_bar.h"
+#include "help/help_scroll_bar.h"
 
 #include <algorithm>
 
-#include "app/help/help_colours.h"
+#include "help/help_colours.h"
 #include "ui/terminal_glyph.h"
 
 namespace {

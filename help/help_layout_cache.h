@@ -6,8 +6,8 @@
 #include <list>
 #include <vector>
 
-#include "app/help/help_layout.h"
-#include "app/help/help_topic.h"
+#include "help/help_layout.h"
+#include "help/help_topic.h"
 
 struct HelpLayout {
     std::vector<HelpLine> lines;

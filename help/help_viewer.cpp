@@ -1,11 +1,11 @@
-#include "app/help/help_viewer.h"
+#include "help/help_viewer.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/help/help_colours.h"
-#include "app/help/help_glyph.h"
-#include "app/help/help_scroll_bar.h"
+#include "help/help_colours.h"
+#include "help/help_glyph.h"
+#include "help/help_scroll_bar.h"
 #include "ui/terminal_glyph.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "app/help/help_file_cache.h"
+#include "help/help_file_cache.h"
 
 #include <optional>
 
-#include "app/help/help_file_reader.h"
+#include "help/help_file_reader.h"
 
 namespace {
 

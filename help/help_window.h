@@ -4,10 +4,10 @@
 
 #include <final/final.h>
 
-#include "app/help/help_colours.h"
-#include "app/help/help_file_cache.h"
-#include "app/help/help_scroll_bar.h"
-#include "app/help/help_viewer.h"
+#include "help/help_colours.h"
+#include "help/help_file_cache.h"
+#include "help/help_scroll_bar.h"
+#include "help/help_viewer.h"
 
 class HelpWindow final : public finalcut::FDialog {
 public:

@@ -1,10 +1,10 @@
-#include "app/help/open_help.h"
+#include "help/open_help.h"
 
 #include <new>
 
-#include "app/help/help_file_cache.h"
-#include "app/help/help_file_location.h"
-#include "app/help/help_window.h"
+#include "help/help_file_cache.h"
+#include "help/help_file_location.h"
+#include "help/help_window.h"
 #include "ui/message_box.h"
 #include "ui/out_of_memory.h"
 

@@ -1,10 +1,10 @@
-#include "app/help/help_file_location.h"
+#include "help/help_file_location.h"
 
 #include <unistd.h>
 
 #include <climits>
 
-#include "app/help/help_file_reader.h"
+#include "help/help_file_reader.h"
 
 std::string installedHelpPath(const std::string& programPath) {
     const size_t slash = programPath.rfind('/');

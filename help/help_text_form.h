@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/help/help_topic.h"
+#include "help/help_topic.h"
 
 // A file the compiler would refuse (a name defined twice, a number out of range, a reference
 // left open) gives a file whose every lookup explains the first such error and its line.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/help/help_topic.h"
+#include "help/help_topic.h"
 
 constexpr const char* HELP_FILE_NAME = "torvan.hlp";
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/themes.h"
+#include "ui/themes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/help/help_window.h"
+#include "help/help_window.h"
 
 #include "ui/terminal_glyph.h"
 

@@ -1,6 +1,6 @@
-#include "app/help/help_glyph.h"
+#include "help/help_glyph.h"
 
-#include "app/help/help_topic.h"
+#include "help/help_topic.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/help/help_layout_cache.h"
-#include "app/help/help_topic.h"
+#include "help/help_layout_cache.h"
+#include "help/help_topic.h"
 
 // What tells one state of a file from another without reading it.
 struct FileIdentity {

@@ -1,4 +1,4 @@
-#include "app/help/help_text_form.h"
+#include "help/help_text_form.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/help/help_layout.h"
+#include "help/help_layout.h"
 
 namespace {
 

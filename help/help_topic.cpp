@@ -1,4 +1,4 @@
-#include "app/help/help_topic.h"
+#include "help/help_topic.h"
 
 std::size_t HelpTopic::textSize() const {
     std::size_t size = 0;

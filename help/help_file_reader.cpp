@@ -1,12 +1,12 @@
-#include "app/help/help_file_reader.h"
+#include "help/help_file_reader.h"
 
 #include <sys/stat.h>
 
 #include <string>
 
-#include "app/help/help_compiled_form.h"
-#include "app/help/help_text_form.h"
 #include "data/regular_file.h"
+#include "help/help_compiled_form.h"
+#include "help/help_text_form.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/help/help_compiled_form.h"
+#include "help/help_compiled_form.h"
 
 #include <algorithm>
 #include <cstdint>
