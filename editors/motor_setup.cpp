@@ -116,6 +116,6 @@ void motorSetup(ControllerLink& link, MotorSettings& settings, DialogRecords& re
         showError(refusal.detail);  // the dialog comes back with what the operator entered
     }
     storeRecord(record, settings);
-    holding.settingsSent(link.portName(), settings, sendSettings(link, settings));
+    holding.settingsSent(link.portName(), settings, sendSettings(link, settings).ok());
     writeSettingsFile(settings);  // whatever the controller said: the operator's choice stands
 }

@@ -55,7 +55,7 @@ void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectio
             continue;
         StopNotice stops(moves);
         // A silent controller is reported by the exchange itself.
-        const bool started = startStored(moves.link(), command, selection.index);
+        const bool started = startStored(moves.link(), command, selection.index).ok();
         if (started && onAnswered) onAnswered(macro, selection.index);
         if (started && !stops.stoppedSinceLastLook() && onStarted)
             onStarted(macro, selection.index);

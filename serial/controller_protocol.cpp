@@ -2,7 +2,6 @@
 
 #include "data/low_byte.h"
 #include "os/clock.h"
-#include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
 #include "serial/stop_watch.h"
@@ -26,66 +25,78 @@ std::array<uint8_t, SETTINGS_DATA_SIZE> settingsFrame(const MotorSettings& s) {
             low8(s.pwmLow)};
 }
 
-bool openAcknowledgedTransfer(ControllerLink& link, uint8_t command) {
-    link.flushInput();
-    link.sendByte(command);
-    if (link.recvByte() == DEV_ACK) return true;
-    reportCommunicationError(link, msgCommunicationError);
-    return false;
+ExchangeResult awaitReply(ControllerLink& link, ExchangeStep step, uint8_t& byte) {
+    if (link.receiveByte(byte).ok()) return {};
+    return replyMissing(link, step);
 }
 
-bool sendSettings(ControllerLink& link, const MotorSettings& settings) {
-    if (!openAcknowledgedTransfer(link, DEV_SETTINGS)) return false;
+ExchangeResult openAcknowledgedTransfer(ControllerLink& link, uint8_t command) {
+    link.flushInput();
+    link.sendByte(command);
+    uint8_t reply = 0;
+    if (ExchangeResult silence = awaitReply(link, ExchangeStep::Command, reply); !silence.ok())
+        return silence;
+    if (reply == DEV_ACK) return {};
+    return exchangeFailure(link, ExchangeProblem::Refused, ExchangeStep::Command);
+}
+
+namespace {
+
+ExchangeResult settingsExchange(ControllerLink& link, const MotorSettings& settings) {
+    if (ExchangeResult opened = openAcknowledgedTransfer(link, DEV_SETTINGS); !opened.ok())
+        return opened;
     os::delayMs(SETTINGS_PAUSE_MS);
     const std::array<uint8_t, SETTINGS_DATA_SIZE> frame = settingsFrame(settings);
     link.sendBytes(frame.data(), frame.size());
-    const uint16_t result = link.recvByte();
-    if (result == DEV_ACK) {
-        reportConfirmation(msgDownloadOk);
-        return true;
-    }
-    if (result == DEV_NAK) {
-        reportError(msgEepromWriteError);
-    } else if (result == RECV_TIMEOUT) {
-        reportCommunicationError(link, msgCommunicationError);
-    }
-    return false;
+    uint8_t reply = 0;
+    if (ExchangeResult silence = awaitReply(link, ExchangeStep::Data, reply); !silence.ok())
+        return silence;
+    if (reply == DEV_ACK) return {};
+    return exchangeFailure(
+        link, reply == DEV_NAK ? ExchangeProblem::Refused : ExchangeProblem::OtherReply,
+        ExchangeStep::Data);
 }
 
-void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_t distY) {
-    link.flushInput();
-    const uint8_t frame[] = {low8(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE))),
-                             low8(distX >> 8), low8(distX), low8(distY >> 8), low8(distY)};
-    static_assert(sizeof frame == MOVE_FRAME_SIZE);
-    link.sendBytes(frame, sizeof frame);
-    const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
-    link.recvByte();
-}
-
-bool startStored(ControllerLink& link, uint8_t command, uint16_t index) {
+ExchangeResult startExchange(ControllerLink& link, uint8_t command, uint16_t index) {
     link.flushInput();
     link.sendByte(command);
-    uint16_t reply;
+    uint8_t reply = 0;
+    ExchangeResult answered;
     {
         // A stop byte now would be read as the index.
         const StopPlaceScope stopAfterIndex(link.stopWatch, StopPlace::Owed);
-        reply = link.recvByte();
+        answered = awaitReply(link, ExchangeStep::Command, reply);
     }
-    if (reply == RECV_TIMEOUT) {
+    if (!answered.ok()) {
         link.stopWatch.sendOwedStops();
-        reportCommunicationError(link, msgCommunicationError);
-        return false;
+        return answered;
     }
     os::delayMs(INDEX_PAUSE_MS);
     std::array<uint8_t, INDEX_FRAME_SIZE> frame;
     frame.fill(low8(index));
     link.sendBytes(frame.data(), frame.size());
     link.stopWatch.sendOwedStops();
-    {
-        const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
-        reply = link.recvByte();
-    }
-    if (reply != RECV_TIMEOUT) return true;
-    reportCommunicationError(link, msgCommunicationError);
-    return false;
+    const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
+    return awaitReply(link, ExchangeStep::Data, reply);
+}
+
+}  // namespace
+
+ExchangeResult sendSettings(ControllerLink& link, const MotorSettings& settings) {
+    return reportExchange(Exchange::Settings, settingsExchange(link, settings));
+}
+
+ExchangeResult moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_t distY) {
+    link.flushInput();
+    const uint8_t frame[] = {low8(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE))),
+                             low8(distX >> 8), low8(distX), low8(distY >> 8), low8(distY)};
+    static_assert(sizeof frame == MOVE_FRAME_SIZE);
+    link.sendBytes(frame, sizeof frame);
+    const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
+    uint8_t reply = 0;
+    return reportExchange(Exchange::MoveRelative, awaitReply(link, ExchangeStep::Data, reply));
+}
+
+ExchangeResult startStored(ControllerLink& link, uint8_t command, uint16_t index) {
+    return reportExchange(Exchange::StartStored, startExchange(link, command, index));
 }

@@ -1,27 +1,22 @@
 #include "serial/exchange_reporter.h"
 
-#include "serial/serial_port.h"
+#include "serial/exchange_messages.h"
 
 namespace {
 // The one application-context pointer: set by the console or a scripted command at start,
-// it lets an exchange deep in the protocol, and the reply wait inside recvByte, tell the
+// it lets an exchange deep in the protocol, and the reply wait inside receiveByte, tell the
 // operator without every exchange carrying the reporter.
 ExchangeReporter* current = nullptr;
 }  // namespace
 
 void setExchangeReporter(ExchangeReporter* reporter) { current = reporter; }
 
-void reportCommunicationError(const ControllerLink& link, const std::string& lines) {
-    const Status problem = link.exchangeProblem();
-    reportError(problem.ok() ? lines : lines + "\n" + problem.detail);
-}
-
-void reportError(const std::string& lines) {
-    if (current) current->error(lines);
-}
-
-void reportConfirmation(const std::string& lines) {
-    if (current) current->confirmation(lines);
+ExchangeResult reportExchange(Exchange exchange, ExchangeResult result) {
+    const ExchangeMessage message = exchangeMessage(exchange, result);
+    if (current && message.kind == ExchangeMessage::Error) current->error(message.lines);
+    if (current && message.kind == ExchangeMessage::Confirmation)
+        current->confirmation(message.lines);
+    return result;
 }
 
 ReplyWaitNotice::ReplyWaitNotice() : reporter_(current) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-class ControllerLink;
+#include "serial/exchange_result.h"
 
 struct ExchangeReporter {
     virtual ~ExchangeReporter() = default;
@@ -18,11 +18,9 @@ struct ExchangeReporter {
 // Without a reporter the outcomes are not shown.
 void setExchangeReporter(ExchangeReporter* reporter);
 
-// A failure of the conversation itself: the line that names its cause is added, if any.
-void reportCommunicationError(const ControllerLink& link, const std::string& lines);
-// An answer from the controller that means failure.
-void reportError(const std::string& lines);
-void reportConfirmation(const std::string& lines);
+// Tells the reporter how the exchange ended, in the exchange's own words, at most one
+// message; gives the result back to be acted on.
+ExchangeResult reportExchange(Exchange exchange, ExchangeResult result);
 
 // Tells the reporter that a reply is overdue for as long as it lives.
 class ReplyWaitNotice {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "serial/controller_protocol.h"
@@ -10,16 +9,12 @@
 #include "os/clock.h"
 #include "os/termination_signals.h"
 #include "os/wire.h"
-#include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
 #include "serial/stop_watch.h"
 #include "serial/table_image.h"
 
 namespace {
-
-constexpr const char* msgBlockUnanswered = "Communication error !";
-constexpr const char* msgChecksumError = "Checksum error !";
 
 void sendBlock(ControllerLink& link, const TableImage& image, int block) {
     link.sendBytes(image.data() + std::ptrdiff_t{block} * TABLE_BLOCK_SIZE, TABLE_BLOCK_SIZE);
@@ -39,27 +34,28 @@ bool endedBySignal(ControllerLink& link, WaitIndicator& wait, int blocksSent) {
     return true;
 }
 
-// How the transfer failed, or nothing when the controller took every block; on failure the
-// WAIT box is down and the failure reported.
-std::optional<DownloadOutcome> sendBlocks(ControllerLink& link, const TableImage& image,
-                                          WaitIndicator& wait) {
+// The link has no line on it: the signal is its cause.
+ExchangeResult signalEnd() { return {{ExchangeProblem::EndedBySignal, ExchangeStep::Data}, ""}; }
+
+// How the transfer ended: ok when the controller took every block; on failure the WAIT box
+// is down.
+ExchangeResult sendBlocks(ControllerLink& link, const TableImage& image, WaitIndicator& wait) {
     const auto start = os::MonotonicClock::now();
     wait.progress(downloadProgress(0, TABLE_BLOCK_COUNT, {}));
     for (int block = 0; block < TABLE_BLOCK_COUNT; ++block) {
-        if (endedBySignal(link, wait, block)) return DownloadOutcome::EndedBySignal;
+        if (endedBySignal(link, wait, block)) return signalEnd();
         sendBlock(link, image, block);
-        const uint16_t reply = link.recvByte();
+        uint8_t reply = 0;
+        ExchangeResult answered = awaitReply(link, ExchangeStep::Data, reply);
         // The signal may have come during the wait; the reply, or its silence, is traced.
-        if (endedBySignal(link, wait, block + 1)) return DownloadOutcome::EndedBySignal;
+        if (endedBySignal(link, wait, block + 1)) return signalEnd();
+        if (!answered.ok()) {
+            wait.remove();
+            return answered;
+        }
         if (reply == DEV_NAK) {
             wait.remove();
-            reportError(msgEepromWriteError);
-            return DownloadOutcome::BlockRefused;
-        }
-        if (reply == RECV_TIMEOUT) {
-            wait.remove();
-            reportCommunicationError(link, msgBlockUnanswered);
-            return DownloadOutcome::BlockUnanswered;
+            return exchangeFailure(link, ExchangeProblem::Refused, ExchangeStep::Data);
         }
         // Any other byte is an acceptance. The progress is shown inside the pause, so
         // the line keeps its timing.
@@ -67,34 +63,33 @@ std::optional<DownloadOutcome> sendBlocks(ControllerLink& link, const TableImage
         wait.progress(downloadProgress(block + 1, TABLE_BLOCK_COUNT, acknowledged - start));
         os::delayUntil(acknowledged + std::chrono::milliseconds(BLOCK_PAUSE_MS));
     }
-    return std::nullopt;
+    return {};
 }
 
-}  // namespace
-
-DownloadOutcome sendStepTable(ControllerLink& link, const StepTable& table, MotionMode mode,
-                              WaitIndicator& wait) {
+ExchangeResult downloadExchange(ControllerLink& link, const StepTable& table, MotionMode mode,
+                                WaitIndicator& wait) {
     // A stop byte amid the blocks would be taken for table data.
     const StopPlaceScope stopKept(link.stopWatch, StopPlace::Kept, [&wait] { wait.stopFollows(); });
-    if (!openAcknowledgedTransfer(link, DEV_DOWNLOAD)) return DownloadOutcome::CommandRefused;
+    if (ExchangeResult opened = openAcknowledgedTransfer(link, DEV_DOWNLOAD); !opened.ok())
+        return opened;
     os::delayMs(ACKNOWLEDGE_PAUSE_MS);
     wait.show();
     const TableImage image = tableImage(table, mode);
     const uint8_t checksum = tableChecksum(image);
     link.trace.expectChecksum(checksum);
-    if (const std::optional<DownloadOutcome> failure = sendBlocks(link, image, wait))
-        return *failure;
+    if (ExchangeResult sent = sendBlocks(link, image, wait); !sent.ok()) return sent;
 
-    const uint16_t answer = link.recvByte();
+    uint8_t answer = 0;
+    ExchangeResult answered = awaitReply(link, ExchangeStep::Checksum, answer);
     wait.remove();
-    if (answer == checksum) {
-        reportConfirmation(msgDownloadOk);
-        return DownloadOutcome::Confirmed;
-    }
-    if (answer == RECV_TIMEOUT) {
-        reportCommunicationError(link, msgChecksumError);  // a vanished link is named under it
-        return DownloadOutcome::ChecksumMissing;
-    }
-    reportError(msgChecksumError);
-    return DownloadOutcome::ChecksumWrong;
+    if (!answered.ok()) return answered;  // a vanished link is named under it
+    if (answer == checksum) return {};
+    return exchangeFailure(link, ExchangeProblem::ChecksumWrong, ExchangeStep::Checksum);
+}
+
+}  // namespace
+
+ExchangeResult sendStepTable(ControllerLink& link, const StepTable& table, MotionMode mode,
+                             WaitIndicator& wait) {
+    return reportExchange(Exchange::Download, downloadExchange(link, table, mode, wait));
 }

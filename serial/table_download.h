@@ -5,6 +5,7 @@
 #include "data/motor_settings.h"
 #include "data/step_table.h"
 #include "serial/download_progress.h"
+#include "serial/exchange_result.h"
 
 class ControllerLink;
 
@@ -20,19 +21,9 @@ struct WaitIndicator {
     virtual void remove() = 0;
 };
 
-// How a download ended. Only Confirmed says what the controller holds: after any other
-// end after the command its table is unknown.
-enum class DownloadOutcome {
-    CommandRefused,   // no DEV_ACK to the command: no block went out
-    BlockRefused,     // DEV_NAK to a block
-    BlockUnanswered,  // no reply to a block
-    ChecksumMissing,
-    ChecksumWrong,
-    EndedBySignal,  // a request to end the program came: no block was cut, none followed
-    Confirmed,      // the controller's checksum is the image's
-};
-
-// Sends the image of table in the layout of mode; one message tells how it went.
-// The table is only read.
-DownloadOutcome sendStepTable(ControllerLink& link, const StepTable& table, MotionMode mode,
-                              WaitIndicator& wait);
+// Sends the image of table in the layout of mode; one message tells how it went. Only an
+// ok result says what the controller holds: after any other end after the command its
+// table is unknown. A request to end the program ends it as EndedBySignal, between two
+// blocks, and nothing is said. The table is only read.
+ExchangeResult sendStepTable(ControllerLink& link, const StepTable& table, MotionMode mode,
+                             WaitIndicator& wait);

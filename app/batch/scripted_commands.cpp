@@ -25,7 +25,6 @@
 #include "os/wire.h"
 #include "serial/controller_holding.h"
 #include "serial/controller_protocol.h"
-#include "serial/exchange_messages.h"
 #include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
 #include "serial/table_download.h"
@@ -167,11 +166,11 @@ std::string estimateLine(int macro, const EstimateSource& source, const MotorSet
 }
 
 // As F2 and F6 send it: one byte, no reply to wait for.
-bool sendOneByte(ControllerLink& link, uint8_t command) {
+ExchangeResult sendOneByte(ControllerLink& link, uint8_t command) {
     link.sendByte(command);
-    if (link.waitUntilSent()) return true;
-    reportCommunicationError(link, msgCommunicationError);
-    return false;
+    if (link.waitUntilSent()) return {};
+    return reportExchange(Exchange::OneByte,
+                          exchangeFailure(link, ExchangeProblem::LinkLost, ExchangeStep::Command));
 }
 
 // The exchanges' outcomes reach the journal first, then standard error.
@@ -192,12 +191,6 @@ private:
     ConsoleJournal& journal_;
 };
 
-int outcome(const StderrReport& report) {
-    if (report.confirmed()) return EXIT_DONE;
-    if (!report.reported()) failed("The controller gave no answer that confirms the transfer.");
-    return EXIT_FAILED;
-}
-
 }  // namespace
 
 int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::string& projectFile,
@@ -217,11 +210,11 @@ int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::s
     StderrReport report;
     const JournalBetween between(journal, report);
     journal.downloadFollows(projectFile, project.stepTable, mode, false);
-    sendStepTable(link, project.stepTable, mode, report);
+    const ExchangeResult sent = sendStepTable(link, project.stepTable, mode, report);
     journal.nothingFollows();
-    if (!report.confirmed()) tellHolder(link, port, {});
+    if (!sent.ok()) tellHolder(link, port, {});
     link.closeUart();
-    return outcome(report);
+    return exchangeExitCode(Exchange::Download, sent);
 }
 
 int scriptedSendSettings(ControllerLink& link, ConsoleJournal& journal, const PortChoice& port) {
@@ -248,11 +241,11 @@ int scriptedSendSettings(ControllerLink& link, ConsoleJournal& journal, const Po
     StderrReport report;
     const JournalBetween between(journal, report);
     journal.settingsFollow(settings);
-    sendSettings(link, settings);
+    const ExchangeResult sent = sendSettings(link, settings);
     journal.nothingFollows();
-    if (!report.confirmed()) tellHolder(link, port, {});
+    if (!sent.ok()) tellHolder(link, port, {});
     link.closeUart();
-    return outcome(report);
+    return exchangeExitCode(Exchange::Settings, sent);
 }
 
 int scriptedCheck(const std::string& projectFile) {
@@ -300,14 +293,15 @@ int scriptedRun(ControllerLink& link, ConsoleJournal& journal, const ScriptedRun
         return EXIT_FAILED;
     }
     StderrReport report;
-    bool done = false;
+    ExchangeResult sent;
+    Exchange exchange = Exchange::StartStored;
     {
         const JournalBetween between(journal, report);
         switch (run.action) {
         case ScriptedAction::RunMacro: {
             // A silent controller is reported by the exchange itself.
-            done = startStored(link, DEV_RUN_MACRO, uint16_t(run.index));
-            if (!done) break;
+            sent = startStored(link, DEV_RUN_MACRO, uint16_t(run.index));
+            if (!sent.ok()) break;
             const EstimateSource source =
                 estimateSource(link, journal, project, run.projectFile, settings.motionMode);
             StartedItem started = source.table ? startedMacro(*source.table, settings, run.index)
@@ -318,20 +312,22 @@ int scriptedRun(ControllerLink& link, ConsoleJournal& journal, const ScriptedRun
             break;
         }
         case ScriptedAction::RunPosition:
-            done = startStored(link, DEV_RUN_POSITION, uint16_t(run.index));
-            if (done) journal.runStarted(startedPosition(run.index));
+            sent = startStored(link, DEV_RUN_POSITION, uint16_t(run.index));
+            if (sent.ok()) journal.runStarted(startedPosition(run.index));
             break;
         case ScriptedAction::GoZero:
-            done = sendOneByte(link, DEV_GO_ZERO);
-            if (done) journal.wentToZero();
+            exchange = Exchange::OneByte;
+            sent = sendOneByte(link, DEV_GO_ZERO);
+            if (sent.ok()) journal.wentToZero();
             break;
         case ScriptedAction::Stop:
-            done = sendOneByte(link, DEV_STOP);
-            if (done) journal.stopSent(StopPlace::AtOnce);
+            exchange = Exchange::OneByte;
+            sent = sendOneByte(link, DEV_STOP);
+            if (sent.ok()) journal.stopSent(StopPlace::AtOnce);
             break;
         }
     }
-    if (!done) tellHolder(link, port, socketCommandOf(run));
+    if (!sent.ok()) tellHolder(link, port, socketCommandOf(run));
     link.closeUart();
-    return done ? EXIT_DONE : EXIT_FAILED;
+    return exchangeExitCode(exchange, sent);
 }

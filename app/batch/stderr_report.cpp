@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
+#include "app/exit_codes.h"
 #include "data/visible_characters.h"
+#include "serial/exchange_messages.h"
 
 namespace {
 
@@ -13,18 +15,22 @@ constexpr int LOGGED_BLOCK_STEP = 21;
 
 }  // namespace
 
+int exchangeExitCode(Exchange exchange, const ExchangeResult& result) {
+    if (result.ok()) return EXIT_DONE;
+    if (exchangeMessage(exchange, result).kind == ExchangeMessage::Nothing)
+        std::fprintf(stderr, "The controller gave no answer that confirms the transfer.\n");
+    return EXIT_FAILED;
+}
+
 // The lines may name a device or a file of the user's: their bytes are shown, not obeyed.
 void StderrReport::error(const std::string& lines) {
     remove();
     std::fprintf(stderr, "%s\n", printable(lines).c_str());
-    reported_ = true;
 }
 
 void StderrReport::confirmation(const std::string& lines) {
     remove();
     std::fprintf(stderr, "%s\n", printable(lines).c_str());
-    reported_ = true;
-    confirmed_ = true;
 }
 
 void StderrReport::show() { rewriting_ = isatty(STDERR_FILENO) == 1; }

@@ -1,9 +1,14 @@
 #pragma once
 // The scripted commands' answer to the exchanges: the console's message texts and the
-// download's progress on standard error, and whether the exchange ended in success.
+// download's progress on standard error, and the exit code of the exchange's result.
 
 #include "serial/exchange_reporter.h"
+#include "serial/exchange_result.h"
 #include "serial/table_download.h"
+
+// The program's exit code after exchange ended with result; a failure that no message
+// told is said on standard error here.
+int exchangeExitCode(Exchange exchange, const ExchangeResult& result);
 
 class StderrReport final : public ExchangeReporter, public WaitIndicator {
 public:
@@ -14,11 +19,6 @@ public:
     void progress(const DownloadProgress& progress) override;
     void remove() override;
 
-    bool confirmed() const { return confirmed_; }
-    bool reported() const { return reported_; }
-
 private:
-    bool confirmed_ = false;
-    bool reported_ = false;
     bool rewriting_ = false;  // a progress line stands on a terminal, to be written over
 };

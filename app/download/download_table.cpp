@@ -23,8 +23,8 @@ void downloadTable(ControllerLink& link, const Project& project, const MotorSett
                    ControllerHolding& holding) {
     if (execDialog(downloadConfirmDialog()) != cmOK) return;
     WaitBox wait;
-    const DownloadOutcome outcome =
+    const ExchangeResult outcome =
         sendStepTable(link, project.stepTable, settings.motionMode, wait);
     holding.downloaded(link.portName(), project.stepTable, settings.motionMode, project.projectPath,
-                       outcome == DownloadOutcome::Confirmed);
+                       outcome.ok());
 }

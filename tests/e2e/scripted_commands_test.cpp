@@ -276,6 +276,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--send-settings"},
                 settingsResult(110),
                 "EEPROM write error !\n",
+                7},
+        // No message tells it, and still it is no success.
+        Failure{"SettingsAnsweredWithNeither",
+                kSameTimeSettings,
+                {"--send-settings"},
+                settingsResult(0x00),
+                "The controller gave no answer that confirms the transfer.\n",
                 7}),
     [](const testing::TestParamInfo<Failure>& test) { return std::string(test.param.name); });
 

@@ -269,11 +269,104 @@ TEST(SettingsSend, IsAcknowledgedOnlyByAnAckAfterTheSettings) {
     setExchangeReporter(&reporter);
     for (const auto& c : cases) {
         bool acknowledged = !c.acknowledged;
-        exchangeWithPeer(
-            c.script, [&](ControllerLink& link) { acknowledged = sendSettings(link, defaults()); });
+        exchangeWithPeer(c.script, [&](ControllerLink& link) {
+            acknowledged = sendSettings(link, defaults()).ok();
+        });
         EXPECT_EQ(acknowledged, c.acknowledged) << c.name;
     }
     setExchangeReporter(nullptr);
+}
+
+// Every exchange answers how it ended, and where: the console and the scripted commands
+// act on that, not on the words of the message.
+TEST(ExchangeResult, NamesTheProblemWhereItCameAndWhatWasAwaited) {
+    using P = ExchangeProblem;
+    using S = ExchangeStep;
+    const struct {
+        const char* name;
+        std::function<ExchangeResult(ControllerLink&)> exchange;
+        std::vector<ScriptStep> script;
+        ExchangeFailure failure;
+        std::string detail;  // DEVICE stands for the peer's pseudo-terminal
+    } cases[] = {
+        {"settings acknowledged",
+         [](ControllerLink& l) { return sendSettings(l, defaults()); },
+         {{1, {DEV_ACK}}, {6, {DEV_ACK}}},
+         {},
+         ""},
+        {"settings refused",
+         [](ControllerLink& l) { return sendSettings(l, defaults()); },
+         {{1, {DEV_ACK}}, {6, {DEV_NAK}}},
+         {P::Refused, S::Data},
+         ""},
+        {"settings answered with neither",
+         [](ControllerLink& l) { return sendSettings(l, defaults()); },
+         {{1, {DEV_ACK}}, {6, {0x00}}},
+         {P::OtherReply, S::Data},
+         ""},
+        {"settings command refused",
+         [](ControllerLink& l) { return sendSettings(l, defaults()); },
+         {{1, {DEV_NAK}}},
+         {P::Refused, S::Command},
+         ""},
+        {"settings unanswered",
+         [](ControllerLink& l) { return sendSettings(l, defaults()); },
+         {{1, {DEV_ACK}}, {6, {}}},
+         {P::NoReply, S::Data},
+         "no reply to the settings in 4 s on COM1 = DEVICE"},
+        {"start answered",
+         [](ControllerLink& l) { return startStored(l, DEV_RUN_MACRO, 2); },
+         {{1, {DEV_ACK}}, {5, {0x00}}},
+         {},
+         ""},
+        {"start unanswered",
+         [](ControllerLink& l) { return startStored(l, DEV_RUN_MACRO, 2); },
+         {{1, {}}},
+         {P::NoReply, S::Command},
+         "no reply to the command to run a macro in 4 s on COM1 = DEVICE"},
+        {"move unanswered",
+         [](ControllerLink& l) { return moveRelative(l, 0, 0, 100); },
+         {{5, {}}},
+         {P::NoReply, S::Data},
+         "no reply to "},
+    };
+    RecordingReporter reporter;
+    setExchangeReporter(&reporter);
+    for (const auto& c : cases) {
+        ExchangeResult result;
+        std::string device;
+        {
+            ScriptedPeer peer(c.script);
+            device = peer.path();
+            ControllerLink link;
+            useTable(link, {device});
+            selectPort(link, 0);
+            result = c.exchange(link);
+            peer.finish();
+        }
+        EXPECT_EQ(result.ok(), c.failure == ExchangeFailure{}) << c.name;
+        EXPECT_TRUE(result.problem == c.failure) << c.name;
+        std::string detail = result.detail;
+        if (const size_t at = detail.find(device); at != std::string::npos)
+            detail.replace(at, device.size(), "DEVICE");
+        EXPECT_EQ(detail.rfind(c.detail, 0), 0u) << c.name << ": " << detail;
+        if (c.detail.empty()) {
+            EXPECT_EQ(detail, "") << c.name;
+        }
+    }
+    setExchangeReporter(nullptr);
+}
+
+TEST(ExchangeResult, WithoutADeviceIsALostLinkNamedAtTheCommand) {
+    ControllerLink link;
+    useTable(link, {});
+    selectPort(link, 0);
+    for (const ExchangeResult& result :
+         {sendSettings(link, defaults()), startStored(link, DEV_RUN_MACRO, 0)}) {
+        EXPECT_TRUE(result.problem ==
+                    (ExchangeFailure{ExchangeProblem::LinkLost, ExchangeStep::Command}));
+        EXPECT_EQ(result.detail, "COM1: no serial device for this port");
+    }
 }
 
 TEST(ExchangeWithoutLink, CommunicationErrorCarriesTheLinkProblem) {

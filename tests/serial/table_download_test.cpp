@@ -68,10 +68,10 @@ struct DownloadCase {
     MotionMode mode;
     sim::Misbehaviour misbehaviour;
     Events events;
-    int blocksSent;     // 0: only the command went out
-    bool tableStored;   // the controller holds the whole image
-    bool waitsTimeOut;  // a reply the exchange waited for never came
-    DownloadOutcome outcome;
+    int blocksSent;           // 0: only the command went out
+    bool tableStored;         // the controller holds the whole image
+    bool waitsTimeOut;        // a reply the exchange waited for never came
+    ExchangeFailure outcome;  // none for a confirmed download
 };
 
 void PrintTo(const DownloadCase& c, std::ostream* out) { *out << c.name; }
@@ -110,27 +110,49 @@ const std::string commandUnanswered =
     twoLineError + "\nno reply to the download command in 4 s on COM1 = DEVICE";
 
 const DownloadCase downloadCases[] = {
-    {"WholeTableSameTime", SameTime, {}, downloadOk, 168, true, false, DownloadOutcome::Confirmed},
-    {"WholeTableDifferentTime",
+    {"WholeTableSameTime", SameTime, {}, downloadOk, 168, true, false, {}},
+    {"WholeTableDifferentTime", DifferentTime, {}, downloadOk, 168, true, false, {}},
+    {"ZeroToABlockIsAcceptance", SameTime, blockAnswer(7, 0x00), downloadOk, 168, true, false, {}},
+    {"NakOnBlock100EndsThere",
      DifferentTime,
-     {},
-     downloadOk,
+     blockAnswer(100, DEV_NAK),
+     eepromError,
+     101,
+     false,
+     false,
+     {ExchangeProblem::Refused, ExchangeStep::Data}},
+    {"NakOnTheLastBlock",
+     SameTime,
+     blockAnswer(167, DEV_NAK),
+     eepromError,
+     168,
+     false,
+     false,
+     {ExchangeProblem::Refused, ExchangeStep::Data}},
+    {"SilenceAfterABlock",
+     SameTime,
+     blockAnswer(40, sim::ANSWER_NONE),
+     block41Unanswered,
+     41,
+     false,
+     true,
+     {ExchangeProblem::NoReply, ExchangeStep::Data}},
+    {"NoChecksum",
+     SameTime,
+     checksum(sim::Checksum::Missing),
+     checksumMissing,
+     168,
+     true,
+     true,
+     {ExchangeProblem::NoReply, ExchangeStep::Checksum}},
+    {"WrongChecksum",
+     DifferentTime,
+     checksum(sim::Checksum::Wrong),
+     checksumError,
      168,
      true,
      false,
-     DownloadOutcome::Confirmed},
-    {"ZeroToABlockIsAcceptance", SameTime, blockAnswer(7, 0x00), downloadOk, 168, true, false,
-     DownloadOutcome::Confirmed},
-    {"NakOnBlock100EndsThere", DifferentTime, blockAnswer(100, DEV_NAK), eepromError, 101, false,
-     false, DownloadOutcome::BlockRefused},
-    {"NakOnTheLastBlock", SameTime, blockAnswer(167, DEV_NAK), eepromError, 168, false, false,
-     DownloadOutcome::BlockRefused},
-    {"SilenceAfterABlock", SameTime, blockAnswer(40, sim::ANSWER_NONE), block41Unanswered, 41,
-     false, true, DownloadOutcome::BlockUnanswered},
-    {"NoChecksum", SameTime, checksum(sim::Checksum::Missing), checksumMissing, 168, true, true,
-     DownloadOutcome::ChecksumMissing},
-    {"WrongChecksum", DifferentTime, checksum(sim::Checksum::Wrong), checksumError, 168, true,
-     false, DownloadOutcome::ChecksumWrong},
+     {ExchangeProblem::ChecksumWrong, ExchangeStep::Checksum}},
     {"NakToTheCommand",
      SameTime,
      commandAnswer(DEV_NAK),
@@ -138,7 +160,7 @@ const DownloadCase downloadCases[] = {
      0,
      false,
      false,
-     DownloadOutcome::CommandRefused},
+     {ExchangeProblem::Refused, ExchangeStep::Command}},
     {"SilenceToTheCommand",
      SameTime,
      commandAnswer(sim::ANSWER_NONE),
@@ -146,7 +168,7 @@ const DownloadCase downloadCases[] = {
      0,
      false,
      true,
-     DownloadOutcome::CommandRefused},
+     {ExchangeProblem::NoReply, ExchangeStep::Command}},
 };
 
 // The line's time is not what these tests look at.
@@ -180,10 +202,10 @@ TEST_P(TableDownload, SendsTheBlocksAndReportsOnce) {
     const auto table = sampleTable();
     const TableImage image = tableImage(*table, c.mode);
     const auto start = os::MonotonicClock::now();
-    const DownloadOutcome outcome = sendStepTable(link, *table, c.mode, view);
+    const ExchangeResult outcome = sendStepTable(link, *table, c.mode, view);
     const auto took = os::MonotonicClock::now() - start;
 
-    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_TRUE(outcome.problem == c.outcome);
     Events events = view.events;
     for (std::string& event : events)
         if (const size_t at = event.find(controller.slavePath()); at != std::string::npos)
@@ -319,9 +341,11 @@ TEST_F(TableDownload, WithoutADeviceTheErrorNamesThePortAndNoWaitBoxShows) {
     selectPort(link, 0);
     const auto table = sampleTable();
     const auto start = os::MonotonicClock::now();
-    sendStepTable(link, *table, SameTime, view);
+    const ExchangeResult result = sendStepTable(link, *table, SameTime, view);
     EXPECT_LT(os::MonotonicClock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(view.events, Events{twoLineError + "\nCOM1: no serial device for this port"});
+    EXPECT_TRUE(result.problem ==
+                (ExchangeFailure{ExchangeProblem::LinkLost, ExchangeStep::Command}));
 }
 
 TEST_F(TableDownload, AnUnpluggedControllerEndsTheTransferWithTheLinkNamed) {
@@ -339,9 +363,11 @@ TEST_F(TableDownload, AnUnpluggedControllerEndsTheTransferWithTheLinkNamed) {
     });
     const auto table = sampleTable();
     const auto start = os::MonotonicClock::now();
-    sendStepTable(link, *table, SameTime, view);
+    const ExchangeResult result = sendStepTable(link, *table, SameTime, view);
     const auto took = os::MonotonicClock::now() - start;
     unplug.join();
+    EXPECT_TRUE(result.problem == (ExchangeFailure{ExchangeProblem::LinkLost, ExchangeStep::Data}));
+    EXPECT_EQ(result.detail.rfind("COM1 ", 0), 0u) << result.detail;
 
     ASSERT_EQ(view.events.size(), 3u);
     EXPECT_EQ(view.events[1], "WAIT removed");
