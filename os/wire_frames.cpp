@@ -6,43 +6,6 @@
 
 namespace {
 
-constexpr size_t INDEX_FRAME_SIZE = 5;
-constexpr size_t MOVE_FRAME_SIZE = 5;
-constexpr size_t SETTINGS_FRAME_SIZE = 6;
-constexpr int BLOCKS_PER_MACRO = 16;
-constexpr int MACRO_COUNT = 10;
-constexpr uint8_t MOVE_COMMAND_MASK = 0xFC;
-
-// Each command byte, and what its reply is, for a message about one that never came
-// (nullptr: the controller does not answer it).
-struct CommandText {
-    uint8_t byte;
-    const char* name;
-    const char* awaited;
-};
-
-constexpr CommandText COMMANDS[] = {
-    {DEV_JOG_Y_PLUS, "JOG_Y+", nullptr},
-    {DEV_JOG_X_MINUS, "JOG_X-", nullptr},
-    {DEV_JOG_X_PLUS, "JOG_X+", nullptr},
-    {DEV_JOG_Y_MINUS, "JOG_Y-", nullptr},
-    {DEV_GO_ZERO, "GO_ZERO", nullptr},
-    {DEV_RUN_MACRO, "RUN_MACRO", "the command to run a macro"},
-    {DEV_RUN_POSITION, "RUN_POSITION", "the command to go to a position"},
-    {DEV_DOWNLOAD, "DOWNLOAD", "the download command"},
-    {DEV_STOP, "STOP", nullptr},
-    {DEV_BUTTON_1, "BUTTON_1", nullptr},
-    {DEV_BUTTON_2, "BUTTON_2", nullptr},
-    {DEV_LEAVE_MANUAL, "LEAVE_MANUAL", nullptr},
-    {DEV_SETTINGS, "SETTINGS", "the settings command"},
-};
-
-const CommandText* commandText(uint8_t byte) {
-    for (const CommandText& command : COMMANDS)
-        if (command.byte == byte) return &command;
-    return nullptr;
-}
-
 unsigned word(const uint8_t* bytes) { return unsigned(bytes[0]) << 8 | bytes[1]; }
 
 std::string moveName(const uint8_t* bytes) {
@@ -75,57 +38,69 @@ std::string awaitedIndex(const char* item, int index) {
 }
 
 std::string settingsName(const uint8_t* b) {
-    static const char* const modeBits[] = {"repeat",        "unipolar",       "voltage-off",
-                                           "keep-position", "different-time", "full-steps"};
     std::string modes;
-    for (int bit = 0; bit < 6; ++bit) {
-        if (!(b[2] & (1 << bit))) continue;
+    for (const ModeBit& mode : MODE_BITS) {
+        if (!(b[2] & mode.bit)) continue;
         if (!modes.empty()) modes += ' ';
-        modes += modeBits[bit];
+        modes += mode.name;
     }
     char text[160];
     std::snprintf(text, sizeof text,
                   "SETTINGS_DATA speed %u mode 0x%02X (%s) steps/turn %s pwm %u/%u", b[1], b[2],
                   modes.empty() ? "none" : modes.c_str(),
-                  b[3] == 1   ? "200"
-                  : b[3] == 2 ? "400"
-                              : "?",
+                  b[3] == STEPS_PER_TURN_200   ? "200"
+                  : b[3] == STEPS_PER_TURN_400 ? "400"
+                                               : "?",
                   b[4], b[5]);
     return text;
 }
 
+// The data frames after a command.
+FrameKind dataKind(uint8_t command) {
+    switch (command) {
+    case DEV_RUN_MACRO:
+        return FrameKind::MacroIndex;
+    case DEV_RUN_POSITION:
+        return FrameKind::PositionIndex;
+    case DEV_SETTINGS:
+        return FrameKind::SettingsData;
+    case DEV_DOWNLOAD:
+        return FrameKind::Block;
+    default:
+        return FrameKind::Unknown;
+    }
+}
+
 // Numbered from 1, as the download's progress counts them.
 std::string blockName(int block) {
-    const int macro = block / BLOCKS_PER_MACRO;
+    const int macro = block / MACRO_AREA_BLOCKS;
     return "BLOCK " + std::to_string(block + 1) + "/" + std::to_string(TABLE_BLOCK_COUNT) +
-           (macro < MACRO_COUNT ? " (macro " + std::to_string(macro + 1) + ")" : " (positions)");
+           (macro < TABLE_MACRO_COUNT ? " (macro " + std::to_string(macro + 1) + ")"
+                                      : " (positions)");
 }
 
 }  // namespace
 
 WireFrame WireFrameNamer::classify(const uint8_t* bytes, size_t count) {
     WireFrame frame;
-    const uint8_t after = lastCommand_;
-    lastCommand_ = 0;
-    if (nextBlock_ >= 0 && count == TABLE_BLOCK_SIZE) {
-        frame.kind = FrameKind::Block;
-        frame.block = nextBlock_;
-        nextBlock_ = nextBlock_ + 1 < TABLE_BLOCK_COUNT ? nextBlock_ + 1 : -1;
+    const WireCommand* dataOf = dataOf_;
+    dataOf_ = nullptr;
+    if (dataOf && count == size_t(dataOf->dataSize)) {
+        frame.kind = dataKind(dataOf->byte);
+        if (frame.kind == FrameKind::Block) frame.block = nextData_;
+        if (frame.kind == FrameKind::MacroIndex || frame.kind == FrameKind::PositionIndex)
+            frame.index = agreedIndex(bytes, count);
+        if (++nextData_ < dataOf->dataFrames) dataOf_ = dataOf;
         return frame;
     }
-    nextBlock_ = -1;
-    if (count == 1 && commandText(bytes[0])) {
+    const WireCommand* command = count ? wireCommand(bytes[0]) : nullptr;
+    if (command && count == size_t(command->frameSize)) {
         frame.kind = FrameKind::Command;
-        frame.command = bytes[0];
-        lastCommand_ = bytes[0];
-        if (bytes[0] == DEV_DOWNLOAD) nextBlock_ = 0;
-    } else if (count == MOVE_FRAME_SIZE && (bytes[0] & MOVE_COMMAND_MASK) == DEV_MOVE_REL) {
-        frame.kind = FrameKind::MoveRelative;
-    } else if (count == INDEX_FRAME_SIZE && (after == DEV_RUN_MACRO || after == DEV_RUN_POSITION)) {
-        frame.kind = after == DEV_RUN_MACRO ? FrameKind::MacroIndex : FrameKind::PositionIndex;
-        frame.index = agreedIndex(bytes, count);
-    } else if (count == SETTINGS_FRAME_SIZE && after == DEV_SETTINGS) {
-        frame.kind = FrameKind::SettingsData;
+        frame.command = command;
+        if (command->dataFrames) {
+            dataOf_ = command;
+            nextData_ = 0;
+        }
     }
     return frame;
 }
@@ -133,9 +108,7 @@ WireFrame WireFrameNamer::classify(const uint8_t* bytes, size_t count) {
 std::string frameName(const WireFrame& frame, const uint8_t* bytes, size_t count) {
     switch (frame.kind) {
     case FrameKind::Command:
-        return commandText(frame.command)->name;
-    case FrameKind::MoveRelative:
-        return moveName(bytes);
+        return frame.command->byte == DEV_MOVE_REL ? moveName(bytes) : frame.command->name;
     case FrameKind::MacroIndex:
         return indexName("MACRO_INDEX", "macro", frame.index);
     case FrameKind::PositionIndex:
@@ -151,17 +124,13 @@ std::string frameName(const WireFrame& frame, const uint8_t* bytes, size_t count
 }
 
 bool replyAwaited(const WireFrame& frame) {
-    return frame.kind != FrameKind::Command || commandText(frame.command)->awaited;
+    return frame.kind != FrameKind::Command || frame.command->reply != NO_REPLY;
 }
 
 std::string awaitedReply(const WireFrame& frame) {
     switch (frame.kind) {
-    case FrameKind::Command: {
-        const char* awaited = commandText(frame.command)->awaited;
-        return awaited ? awaited : "";
-    }
-    case FrameKind::MoveRelative:
-        return "the relative move";
+    case FrameKind::Command:
+        return frame.command->awaited ? frame.command->awaited : "";
     case FrameKind::MacroIndex:
         return awaitedIndex("macro", frame.index);
     case FrameKind::PositionIndex:
@@ -184,8 +153,7 @@ bool checksumFollows(const WireFrame& frame) {
 bool exchangeGoesOn(const WireFrame& frame, uint8_t reply) {
     switch (frame.kind) {
     case FrameKind::Command:
-        if (frame.command == DEV_RUN_MACRO || frame.command == DEV_RUN_POSITION) return true;
-        return (frame.command == DEV_DOWNLOAD || frame.command == DEV_SETTINGS) && reply == DEV_ACK;
+        return dataFollow(*frame.command, reply);
     case FrameKind::Block:
         return reply != DEV_NAK;
     default:

@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <string>
 
+struct WireCommand;
+
 enum class FrameKind : uint8_t {
-    Command,        // one command byte
-    MoveRelative,   // DEV_MOVE_REL with its direction bits and two distances
+    Command,        // a command's frame: its byte, and DEV_MOVE_REL's distances
     MacroIndex,     // the five index bytes after DEV_RUN_MACRO
     PositionIndex,  // the five index bytes after DEV_RUN_POSITION
     SettingsData,   // the six bytes after DEV_SETTINGS
@@ -21,21 +22,21 @@ enum class FrameKind : uint8_t {
 
 struct WireFrame {
     FrameKind kind = FrameKind::Unknown;
-    uint8_t command = 0;  // a Command's byte
-    int block = -1;       // a Block's number, 0..TABLE_BLOCK_COUNT-1
-    int index = -1;       // an index frame's index when its five bytes agree
+    const WireCommand* command = nullptr;  // a Command's entry in the command table
+    int block = -1;                        // a Block's number, 0..TABLE_BLOCK_COUNT-1
+    int index = -1;                        // an index frame's index when its five bytes agree
 };
 
-// Tells the frames apart by the order they are sent in: five bytes after DEV_RUN_MACRO
-// are its index, 32 after DEV_DOWNLOAD its first block. Cheap: it names nothing until
-// asked.
+// Tells the frames apart by the order they are sent in, as the command table gives it:
+// five bytes after DEV_RUN_MACRO are its index, 32 after DEV_DOWNLOAD its first block.
+// Cheap: it names nothing until asked.
 class WireFrameNamer {
 public:
     WireFrame classify(const uint8_t* bytes, size_t count);
 
 private:
-    uint8_t lastCommand_ = 0;  // the command whose data may follow; 0 when none may
-    int nextBlock_ = -1;       // -1 outside a download
+    const WireCommand* dataOf_ = nullptr;  // the command whose data may come next
+    int nextData_ = 0;                     // the number of its data frame that may come
 };
 
 // "MOVE_REL X+ 100 0", "MACRO_INDEX 2 (macro 3)", "SETTINGS_DATA speed 10 ...".

@@ -11,17 +11,17 @@ namespace {
 
 constexpr int SETTINGS_PAUSE_MS = 100;  // the controller needs it before the settings bytes
 constexpr int INDEX_PAUSE_MS = 10;
-constexpr int INDEX_REPEATS = 5;
 
 }  // namespace
 
-std::array<uint8_t, 6> settingsFrame(const MotorSettings& s) {
-    const int mode = s.periodicity + 2 * s.motorType + 4 * s.endOfMacro + 8 * s.afterReset +
-                     16 * s.motionMode + 32 * s.stepMode;
+std::array<uint8_t, SETTINGS_DATA_SIZE> settingsFrame(const MotorSettings& s) {
+    const int mode = s.periodicity * MODE_REPEAT + s.motorType * MODE_UNIPOLAR +
+                     s.endOfMacro * MODE_VOLTAGE_OFF + s.afterReset * MODE_KEEP_POSITION +
+                     s.motionMode * MODE_DIFFERENT_TIME + s.stepMode * MODE_FULL_STEPS;
     return {0,
             low8(s.stepSpeed),
             low8(mode),
-            low8(s.stepsPerTurn + 1),
+            low8(STEPS_PER_TURN_200 + s.stepsPerTurn),
             low8(s.pwmHigh),
             low8(s.pwmLow)};
 }
@@ -37,7 +37,7 @@ bool openAcknowledgedTransfer(ControllerLink& link, uint8_t command) {
 bool sendSettings(ControllerLink& link, const MotorSettings& settings) {
     if (!openAcknowledgedTransfer(link, DEV_SETTINGS)) return false;
     os::delayMs(SETTINGS_PAUSE_MS);
-    const std::array<uint8_t, 6> frame = settingsFrame(settings);
+    const std::array<uint8_t, SETTINGS_DATA_SIZE> frame = settingsFrame(settings);
     link.sendBytes(frame.data(), frame.size());
     const uint16_t result = link.recvByte();
     if (result == DEV_ACK) {
@@ -56,6 +56,7 @@ void moveRelative(ControllerLink& link, uint8_t dirBits, uint16_t distX, uint16_
     link.flushInput();
     const uint8_t frame[] = {low8(DEV_MOVE_REL + (dirBits & (DEV_X_POSITIVE | DEV_Y_POSITIVE))),
                              low8(distX >> 8), low8(distX), low8(distY >> 8), low8(distY)};
+    static_assert(sizeof frame == MOVE_FRAME_SIZE);
     link.sendBytes(frame, sizeof frame);
     const StopPlaceScope stopAtOnce(link.stopWatch, StopPlace::AtOnce);
     link.recvByte();
@@ -76,7 +77,7 @@ bool startStored(ControllerLink& link, uint8_t command, uint16_t index) {
         return false;
     }
     os::delayMs(INDEX_PAUSE_MS);
-    std::array<uint8_t, INDEX_REPEATS> frame;
+    std::array<uint8_t, INDEX_FRAME_SIZE> frame;
     frame.fill(low8(index));
     link.sendBytes(frame.data(), frame.size());
     link.stopWatch.sendOwedStops();

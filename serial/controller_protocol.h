@@ -17,8 +17,8 @@ class ControllerLink;
 // communication error itself when it does not come.
 bool openAcknowledgedTransfer(ControllerLink& link, uint8_t command);
 
-// The six bytes that follow DEV_SETTINGS.
-std::array<uint8_t, 6> settingsFrame(const MotorSettings& settings);
+// The bytes that follow DEV_SETTINGS.
+std::array<uint8_t, SETTINGS_DATA_SIZE> settingsFrame(const MotorSettings& settings);
 
 // Sends settings; at most one message tells how it went. Whether the controller
 // acknowledged them.

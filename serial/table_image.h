@@ -10,14 +10,15 @@
 #include <cstdint>
 
 constexpr int TABLE_ENTRY_SIZE = 8;
-constexpr int MACRO_AREA_SIZE = 512;
+constexpr int MACRO_AREA_SIZE = MACRO_AREA_BLOCKS * TABLE_BLOCK_SIZE;  // 512
 constexpr int MACRO_LENGTH_OFFSET = 400;  // in a macro area: the length, eight times
 constexpr int MACRO_LENGTH_REPEATS = 8;
 constexpr int OUTPUT_LINE_OFFSET = 416;  // in a macro area: one byte per step
-constexpr int POSITION_AREA_OFFSET = MACRO_COUNT * MACRO_AREA_SIZE;  // 5120
-constexpr int POSITION_AREA_SIZE = 256;
+constexpr int POSITION_AREA_OFFSET = MACRO_COUNT * MACRO_AREA_SIZE;          // 5120
+constexpr int POSITION_AREA_SIZE = POSITION_AREA_BLOCKS * TABLE_BLOCK_SIZE;  // 256
 constexpr int TABLE_IMAGE_SIZE = POSITION_AREA_OFFSET + POSITION_AREA_SIZE;  // 5376
 
+static_assert(MACRO_COUNT == TABLE_MACRO_COUNT, "the controller holds every macro of a table");
 static_assert(TABLE_BLOCK_COUNT * TABLE_BLOCK_SIZE == TABLE_IMAGE_SIZE,
               "the download carries the image whole");
 

@@ -2,39 +2,44 @@
 
 #include "os/wire.h"
 
+#include <cctype>
 #include <numeric>
+#include <string_view>
 
 namespace sim {
 namespace {
 
-struct Command {
-    uint8_t value;
-    const char* kind;
-    bool acknowledged;  // a working controller replies DEV_ACK
-    int dx, dy;         // the step it takes
-};
-
-const Command commands[] = {
-    {DEV_JOG_Y_PLUS, "jog_y_plus", false, 0, 1},
-    {DEV_JOG_X_MINUS, "jog_x_minus", false, -1, 0},
-    {DEV_JOG_X_PLUS, "jog_x_plus", false, 1, 0},
-    {DEV_JOG_Y_MINUS, "jog_y_minus", false, 0, -1},
-    {DEV_GO_ZERO, "go_zero", false, 0, 0},
-    {DEV_RUN_MACRO, "run_macro", true, 0, 0},
-    {DEV_RUN_POSITION, "run_position", true, 0, 0},
-    {DEV_DOWNLOAD, "download", true, 0, 0},
-    {DEV_STOP, "stop", false, 0, 0},
-    {DEV_BUTTON_1, "button_1", false, 0, 0},
-    {DEV_BUTTON_2, "button_2", false, 0, 0},
-    {DEV_LEAVE_MANUAL, "leave_manual", false, 0, 0},
-    {DEV_SETTINGS, "settings", true, 0, 0},
-};
-
-const Command* find(uint8_t value) {
-    for (const Command& c : commands) {
-        if (c.value == value) return &c;
+// The transcript names a command as the trace does, in lower case with its sign spelled out
+// ("JOG_Y+" is "jog_y_plus"); a move is "move_relative".
+std::string kindOf(const WireCommand& command) {
+    if (command.byte == DEV_MOVE_REL) return "move_relative";
+    std::string kind;
+    for (const char c : std::string_view(command.name)) {
+        if (c == '+')
+            kind += "_plus";
+        else if (c == '-')
+            kind += "_minus";
+        else
+            kind += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return nullptr;
+    return kind;
+}
+
+// What the transcript calls the data frames after a command.
+const char* dataKindOf(const WireCommand& command) {
+    switch (command.byte) {
+    case DEV_SETTINGS:
+        return "settings_data";
+    case DEV_DOWNLOAD:
+        return "download_block";
+    default:
+        return "run_index";
+    }
+}
+
+std::optional<uint8_t> standardReply(const WireCommand& command) {
+    if (command.reply == NO_REPLY) return std::nullopt;
+    return static_cast<uint8_t>(command.reply);
 }
 
 std::optional<uint8_t> resolve(int configured, std::optional<uint8_t> standard, bool silent) {
@@ -48,8 +53,6 @@ int configuredFor(const std::map<int, int>& answers, int key) {
     return found == answers.end() ? ANSWER_DEFAULT : found->second;
 }
 
-bool isMove(uint8_t byte) { return (byte & ~(DEV_X_POSITIVE | DEV_Y_POSITIVE)) == DEV_MOVE_REL; }
-
 long word(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] << 8 | bytes[at + 1]; }
 
 }  // namespace
@@ -57,75 +60,94 @@ long word(const std::vector<uint8_t>& bytes, size_t at) { return bytes[at] << 8 
 std::optional<Frame> ControllerModel::receive(uint8_t byte, double time, const Misbehaviour& m) {
     if (partial_.bytes.empty()) partial_.time = time;
     partial_.bytes.push_back(byte);
-    const std::vector<uint8_t>& bytes = partial_.bytes;
+    const size_t received = partial_.bytes.size();
     switch (awaiting_) {
     case Awaiting::Command:
-        return command(byte, m);
-    case Awaiting::MoveDistances: {
-        if (bytes.size() < 5) return std::nullopt;
-        const long dx = word(bytes, 1);
-        const long dy = word(bytes, 3);
-        position_.x += (bytes[0] & DEV_X_POSITIVE) ? dx : -dx;
-        position_.y += (bytes[0] & DEV_Y_POSITIVE) ? dy : -dy;
-        return finish(resolve(configuredFor(m.commandAnswers, bytes[0]), DEV_ACK, m.silent));
-    }
-    case Awaiting::SettingsData:
-        if (bytes.size() < 6) return std::nullopt;
-        settings_ = bytes;
-        return finish(resolve(m.settingsResult, DEV_ACK, m.silent));
-    case Awaiting::RunIndex:
-        if (bytes.size() < 5) return std::nullopt;
-        return finish(resolve(m.indexAnswer, DEV_ACK, m.silent));
-    case Awaiting::DownloadBlock:
-        if (bytes.size() < static_cast<size_t>(TABLE_BLOCK_SIZE)) return std::nullopt;
-        return block(m);
+        command_ = wireCommand(byte);
+        if (!command_) {
+            partial_.kind = "unknown";
+            return finish(resolve(configuredFor(m.commandAnswers, byte), std::nullopt, m.silent));
+        }
+        partial_.kind = kindOf(*command_);
+        awaiting_ = Awaiting::CommandFrame;
+        [[fallthrough]];
+    case Awaiting::CommandFrame:
+        if (received < static_cast<size_t>(command_->frameSize)) return std::nullopt;
+        return commandFrame(m);
+    case Awaiting::Data:
+        if (received < static_cast<size_t>(command_->dataSize)) return std::nullopt;
+        return dataFrame(m);
     }
     return std::nullopt;
 }
 
-std::optional<Frame> ControllerModel::command(uint8_t byte, const Misbehaviour& m) {
-    if (isMove(byte)) {
-        partial_.kind = "move_relative";
-        awaiting_ = Awaiting::MoveDistances;
-        return std::nullopt;
-    }
-    const Command* known = find(byte);
-    partial_.kind = known ? known->kind : "unknown";
-    if (known) {
-        position_.x += known->dx;
-        position_.y += known->dy;
-        if (byte == DEV_GO_ZERO) position_ = {};
-    }
-    const std::optional<uint8_t> standard =
-        known && known->acknowledged ? std::optional<uint8_t>(DEV_ACK) : std::nullopt;
+std::optional<Frame> ControllerModel::commandFrame(const Misbehaviour& m) {
+    const std::vector<uint8_t>& bytes = partial_.bytes;
+    followAxes(bytes);
     const std::optional<uint8_t> reply =
-        resolve(configuredFor(m.commandAnswers, byte), standard, m.silent);
+        resolve(configuredFor(m.commandAnswers, bytes[0]), standardReply(*command_), m.silent);
     Frame frame = finish(reply);
 
     // The console goes on only after the reply it needs.
-    const bool acknowledged = reply == DEV_ACK;
-    if (byte == DEV_SETTINGS && acknowledged) {
-        expect(Awaiting::SettingsData, "settings_data");
-    } else if (byte == DEV_DOWNLOAD && acknowledged) {
+    if (command_->dataFrames > 0 && reply && dataFollow(*command_, *reply)) {
         image_.clear();
-        blockIndex_ = 0;
-        expect(Awaiting::DownloadBlock, "download_block");
-    } else if ((byte == DEV_RUN_MACRO || byte == DEV_RUN_POSITION) && reply) {
-        expect(Awaiting::RunIndex, "run_index");
+        dataIndex_ = 0;
+        expect(Awaiting::Data, dataKindOf(*command_));
     }
     return frame;
 }
 
+void ControllerModel::followAxes(const std::vector<uint8_t>& bytes) {
+    switch (command_->byte) {
+    case DEV_JOG_Y_PLUS:
+        ++position_.y;
+        break;
+    case DEV_JOG_X_MINUS:
+        --position_.x;
+        break;
+    case DEV_JOG_X_PLUS:
+        ++position_.x;
+        break;
+    case DEV_JOG_Y_MINUS:
+        --position_.y;
+        break;
+    case DEV_GO_ZERO:
+        position_ = {};
+        break;
+    case DEV_MOVE_REL: {
+        const long dx = word(bytes, 1);
+        const long dy = word(bytes, 3);
+        position_.x += (bytes[0] & DEV_X_POSITIVE) ? dx : -dx;
+        position_.y += (bytes[0] & DEV_Y_POSITIVE) ? dy : -dy;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+std::optional<Frame> ControllerModel::dataFrame(const Misbehaviour& m) {
+    switch (command_->byte) {
+    case DEV_SETTINGS:
+        settings_ = partial_.bytes;
+        return finish(resolve(m.settingsResult, DEV_ACK, m.silent));
+    case DEV_DOWNLOAD:
+        return block(m);
+    default:  // a stored item's index
+        return finish(resolve(m.indexAnswer, DEV_ACK, m.silent));
+    }
+}
+
 std::optional<Frame> ControllerModel::block(const Misbehaviour& m) {
-    partial_.index = blockIndex_;
+    partial_.index = dataIndex_;
     const std::optional<uint8_t> reply =
-        resolve(configuredFor(m.blockAnswers, blockIndex_), DEV_ACK, m.silent);
+        resolve(configuredFor(m.blockAnswers, dataIndex_), DEV_ACK, m.silent);
     const bool accepted = reply && *reply != DEV_NAK;
     if (accepted) image_.insert(image_.end(), partial_.bytes.begin(), partial_.bytes.end());
     Frame frame = finish(reply);
     if (!accepted) return frame;
-    if (++blockIndex_ < TABLE_BLOCK_COUNT) {
-        expect(Awaiting::DownloadBlock, "download_block");
+    if (++dataIndex_ < command_->dataFrames) {
+        expect(Awaiting::Data, dataKindOf(*command_));
         return frame;
     }
     table_ = image_;

@@ -1,6 +1,7 @@
 #pragma once
 // The controller's side of the protocol, without any I/O: bytes in, frames with their
-// replies out, and the state the commands change.
+// replies out, and the state the commands change. The frames and replies are the command
+// table's (os/wire.h).
 
 #include "os/wire.h"
 #include "sim/frame.h"
@@ -23,16 +24,20 @@ public:
     const std::vector<uint8_t>& lastTable() const { return table_; }
 
 private:
-    enum class Awaiting { Command, MoveDistances, SettingsData, RunIndex, DownloadBlock };
+    // A command's first byte, the rest of its frame, or one of its data frames.
+    enum class Awaiting { Command, CommandFrame, Data };
 
-    std::optional<Frame> command(uint8_t byte, const Misbehaviour& misbehaviour);
+    std::optional<Frame> commandFrame(const Misbehaviour& misbehaviour);
+    void followAxes(const std::vector<uint8_t>& bytes);
+    std::optional<Frame> dataFrame(const Misbehaviour& misbehaviour);
     std::optional<Frame> block(const Misbehaviour& misbehaviour);
     void expect(Awaiting next, const char* kind);
     Frame finish(std::optional<uint8_t> reply);
 
     Awaiting awaiting_ = Awaiting::Command;
+    const WireCommand* command_ = nullptr;  // the command whose frames come in
     Frame partial_;
-    int blockIndex_ = 0;
+    int dataIndex_ = 0;  // of the command's data frame coming in
     std::vector<uint8_t> image_;
     Position position_;
     std::vector<uint8_t> settings_;

@@ -12,10 +12,10 @@
 //    console's definition is then of a name the library never calls.
 // The static libfinal.a is no way out: calls between its own objects are bound there too.
 //
-// tests/app/check_library_linkage.sh holds the library the program loads to this list at
-// test time; at start the console checks the same (checkLibraryReplacements) and names
-// what is lost, on standard error and in the trace. The package depends on the library
-// versions this list was written against (scripts/package.sh).
+// tests/app/input/check_library_linkage.sh holds the library the program loads to this
+// list at test time; at start the console checks the same (checkLibraryReplacements) and
+// names what is lost, on standard error and in the trace. The package depends on the
+// library versions this list was written against (scripts/package.sh).
 
 #include <string>
 #include <vector>

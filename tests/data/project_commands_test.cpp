@@ -7,7 +7,7 @@
 
 #include "data/project_commands.h"
 #include "data/project_text.h"
-#include "tests/files/project_fixture.h"
+#include "tests/data/project_fixture.h"
 
 namespace fs = std::filesystem;
 

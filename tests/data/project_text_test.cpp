@@ -9,7 +9,7 @@
 
 #include "data/project_text.h"
 #include "data/speed_ratio.h"
-#include "tests/files/project_fixture.h"
+#include "tests/data/project_fixture.h"
 
 namespace {
 

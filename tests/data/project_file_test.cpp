@@ -7,7 +7,7 @@
 
 #include "data/project_text.h"
 #include "tests/data/file_size_limit.h"
-#include "tests/files/project_fixture.h"
+#include "tests/data/project_fixture.h"
 
 namespace {
 
