@@ -20,6 +20,7 @@
 #include "app/operator_mode.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
+#include "control/control_answer.h"
 #include "app/title_row.h"
 #include "app/title_text.h"
 #include "data/config_file.h"
@@ -70,8 +71,13 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 
 }  // namespace
 
-TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool operatorMode)
-    : finalcut::FApplication(argc, argv), link_(link), operatorMode_(operatorMode), moves_(link) {
+TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool operatorMode,
+                         os::ControlSocket* control)
+    : finalcut::FApplication(argc, argv),
+      link_(link),
+      operatorMode_(operatorMode),
+      moves_(link),
+      control_(control) {
     // 1. The screen: widgets take their colours when they are built, so the theme comes first.
     {
         // The library's start installs handlers that abort, or that deadlock on a resize;
@@ -103,6 +109,17 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool oper
             if (!modalDialogOpen()) posted_.push_back(cmStop);
         });
     link_.stopWatch.setWatcher(stopWatcher_.get());
+    if (control_) {
+        controlWatcher_ = std::make_unique<ControlStopWatcher>(
+            *stopWatcher_, *control_,
+            [this](const ControlCommand& command) {
+                return command.verb == ControlVerb::Status
+                           ? controlStatus(true)
+                           : controlError("busy: waiting for the controller's reply");
+            },
+            [this](const std::string& note) { link_.trace.event(note); });
+        link_.stopWatch.setWatcher(controlWatcher_.get());
+    }
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
     reporter.shareRow(titleRow_.get());
     link_.setSendListener([this] { titleRow_->commandSent(); });
@@ -149,6 +166,10 @@ TConsoleApp::~TConsoleApp() {
     joystick_.closeJoystick();
 }
 
+void TConsoleApp::hearExchangeErrors(std::function<void(const std::string&)> listener) {
+    reporter.setErrorListener(std::move(listener));
+}
+
 bool TConsoleApp::modalDialogOpen() const { return getModalDialogCounter() > 0; }
 
 void TConsoleApp::updateScreen() { forceTerminalUpdate(); }
@@ -187,6 +208,7 @@ void TConsoleApp::processExternalUserEvent() {
     bool acted = std::exchange(resized_, false);
     acted = titleRow_->dropNoticeAfterKey() || acted;
     acted = (stopWatcher_ && stopWatcher_->passOnHeldInput()) || acted;
+    acted = serviceControl() || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -259,9 +281,12 @@ void TConsoleApp::handleCommand(int cm) {
     case cmLoadLast:
         if (loadLastProject(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
         break;
-    case cmDownload:
+    case cmDownload: {
+        downloading_ = true;
         downloadTable(link_, project_, motorSettings_, holding_);
+        downloading_ = false;
         break;
+    }
     case cmEditMacros:
         editMacros(project_, editorPosition_, motorSettings_, records_);
         break;

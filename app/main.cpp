@@ -1,6 +1,7 @@
 // torvan: the operator console of a two-axis stepper-motor controller.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "app/operator_mode.h"
 #include "app/screen_size.h"
 #include "app/themes.h"
+#include "os/control_socket.h"
 #include "os/crash_release.h"
 #include "os/port_discovery.h"
 #include "os/resize_signal.h"
@@ -50,6 +52,10 @@ void printHelp() {
         "  --print PROJECT     the same, and list its macros and positions\n"
         "  --high-contrast     hot keys, texts and focused items in colours that stand out\n"
         "                      (also TORVAN_HIGH_CONTRAST=1)\n"
+        "  --control PATH      listen on a Unix socket at PATH for a line computer's\n"
+        "                      commands: status, stop, run macro N, run position N,\n"
+        "                      zero (also TORVAN_CONTROL=PATH; see the manual)\n"
+        "  --control-group NAME  let the members of group NAME use the socket too\n"
         "  --operator          operator mode: load, download, run, jog and stop; the\n"
         "                      editors, the Motor control setup, the port choice and\n"
         "                      Save are refused (also TORVAN_OPERATOR=1)\n"
@@ -143,12 +149,43 @@ void catchSignals() {
 #endif
 }
 
-int runConsole(ControllerLink& link, char* program, bool operatorMode) {
+// The control socket of the run, when one is asked for: listening before the screen starts,
+// or a message why not. Removed by its destructor at every ending, by the crash handler
+// after a crash.
+struct ControlChoice {
+    std::string path;
+    std::optional<gid_t> group;
+};
+
+struct CrashPathRecord {
+    CrashPathRecord() = default;
+    CrashPathRecord(const CrashPathRecord&) = delete;
+    CrashPathRecord& operator=(const CrashPathRecord&) = delete;
+    ~CrashPathRecord() { os::forgetPathForCrash(); }
+};
+
+bool listenForControl(os::ControlSocket& socket, const ControlChoice& choice, Trace& trace) {
+    if (choice.path.empty()) return true;
+    const os::ControlResult listened = socket.listen(choice.path, choice.group);
+    if (!listened.ok()) {
+        std::fprintf(stderr, "torvan: no control socket: %s\n", listened.detail.c_str());
+        return false;
+    }
+    trace.event("control socket: listening at " + choice.path);
+    os::keepPathForCrash(choice.path.c_str());
+    return true;
+}
+
+int runConsole(ControllerLink& link, char* program, bool operatorMode,
+               const ControlChoice& control) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s; the console needs one.\n", problem.c_str());
         return EXIT_NO_TERMINAL;
     }
     if (!screenLargeEnough()) return EXIT_USAGE;
+    const CrashPathRecord forgotLast;  // after the socket has removed its path
+    os::ControlSocket socket;
+    if (!listenForControl(socket, control, link.trace)) return EXIT_USAGE;
     // Said before the screen is drawn over it; a terminal with an alternate screen shows it
     // again at the end.
     const ReplacementCheck replacements = checkLibraryReplacements();
@@ -176,7 +213,8 @@ int runConsole(ControllerLink& link, char* program, bool operatorMode) {
     std::string farewell;
     boundWindowSize();
     try {
-        TConsoleApp app(2, screenArgs, link, operatorMode);
+        TConsoleApp app(2, screenArgs, link, operatorMode,
+                        socket.listening() ? &socket : nullptr);
         try {
             status = app.exec();  // 0 after Quit, 128 + the signal after a request to end
         } catch (...) {
@@ -209,6 +247,7 @@ int main(int argc, char* argv[]) {
     bool sendSettingsOnly = false;
     bool operatorOption = false;
     std::optional<PortChoice> port;
+    ControlChoice control;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const char* option = words[i].c_str();
         if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
@@ -234,7 +273,8 @@ int main(int argc, char* argv[]) {
         const bool takesValue =
             std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--download") == 0 ||
             std::strcmp(option, "--port") == 0 || std::strcmp(option, "--check") == 0 ||
-            std::strcmp(option, "--print") == 0;
+            std::strcmp(option, "--print") == 0 || std::strcmp(option, "--control") == 0 ||
+            std::strcmp(option, "--control-group") == 0;
         if (!takesValue) return usageError(std::string("unknown option ") + option);
         if (i + 1 >= words.size()) return usageError(std::string(option) + " needs a value");
         const char* value = words[++i].c_str();
@@ -244,6 +284,12 @@ int main(int argc, char* argv[]) {
             checkFile = value;
         } else if (std::strcmp(option, "--print") == 0) {
             printFile = value;
+        } else if (std::strcmp(option, "--control") == 0) {
+            control.path = value;
+        } else if (std::strcmp(option, "--control-group") == 0) {
+            const group* found = getgrnam(value);
+            if (!found) return usageError(std::string("--control-group: no group ") + value);
+            control.group = found->gr_gid;
         } else if (std::strcmp(option, "--port") == 0) {
             port = parsePort(value);
             if (!port)
@@ -268,5 +314,10 @@ int main(int argc, char* argv[]) {
     }
     if (downloadFile) return scriptedDownload(link, downloadFile, port.value_or(PortChoice{}));
     if (sendSettingsOnly) return scriptedSendSettings(link, port.value_or(PortChoice{}));
-    return runConsole(link, argv[0], operatorModeAsked(operatorOption));
+    if (control.path.empty())
+        if (const char* fromEnvironment = std::getenv("TORVAN_CONTROL"))
+            control.path = fromEnvironment;
+    if (control.group && control.path.empty())
+        return usageError("--control-group belongs to --control");
+    return runConsole(link, argv[0], operatorModeAsked(operatorOption), control);
 }

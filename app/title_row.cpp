@@ -57,6 +57,14 @@ void TitleRow::refresh() { show(); }
 
 void TitleRow::noteFiled(const std::string& what) {
     filed_ = what;
+    filedNamesPath_ = true;
+    filedAt_ = getCurrentTime();
+    show();
+}
+
+void TitleRow::noteOutside(const std::string& text) {
+    filed_ = text;
+    filedNamesPath_ = false;
     filedAt_ = getCurrentTime();
     show();
 }
@@ -127,6 +135,7 @@ std::string TitleRow::runText() const {
 // The one place that reads what the row tells; a notice and a run come before the state.
 finalcut::FString TitleRow::currentText() const {
     const std::size_t room = std::size_t(std::max(0, room_ - 2));  // a blank at each end
+    if (!filed_.empty() && !filedNamesPath_) return finalcut::FString{filed_};
     if (!filed_.empty()) return withPath(project_.projectPath, filed_ + " ", "", room);
     if (const std::string run = runText(); !run.empty()) return finalcut::FString{run};
     return projectText(room);

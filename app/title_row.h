@@ -33,7 +33,10 @@ public:
     // what: "Loaded" or "Saved"; it stays until the next key or click is read.
     void noteFiled(const std::string& what);
     bool dropNoticeAfterKey();  // for every pass of the loop: whether it went
+    // A notice of its own words, as of a command from outside; it goes as noteFiled's does.
+    void noteOutside(const std::string& text);
     void runStarted(bool macro, int index);
+    std::string runText() const;  // the started item as the row shows it; empty for none
     void commandSent();  // whatever goes to the controller ends the run's account
     void lend();         // to the waiting notice, until giveBack
     void giveBack();
@@ -42,7 +45,6 @@ public:
 private:
     void onTimer(finalcut::FTimerEvent* event) override;
     void endRun();
-    std::string runText() const;  // empty when no run is shown
     finalcut::FString projectText(std::size_t room) const;
     finalcut::FString currentText() const;
     void show();
@@ -57,6 +59,7 @@ private:
     int room_ = 0;
     int row_ = 0;
     std::string filed_;
+    bool filedNamesPath_ = true;  // a save's or a load's notice is followed by the path
     std::chrono::system_clock::time_point filedAt_{};  // the clock the library stamps keys with
     std::optional<StartedItem> run_;
     std::chrono::steady_clock::time_point runSince_;

@@ -52,10 +52,15 @@ void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectio
         const bool macro = command == DEV_RUN_MACRO;
         if (changed && changed(selection.index) && !runChangedItem(macro, selection.index))
             continue;
-        StopNotice stops(moves);
-        // A silent controller is reported by the exchange itself.
-        const bool started = startStored(moves.link(), command, selection.index);
-        if (started && !stops.stoppedSinceLastLook() && onStarted)
-            onStarted(macro, selection.index);
+        startChosenItem(moves, command, selection.index, onStarted);
     }
+}
+
+StoredStart startChosenItem(JogMoves& moves, uint8_t command, int index,
+                            const StartedSink& onStarted) {
+    StopNotice stops(moves);
+    if (!startStored(moves.link(), command, uint16_t(index))) return StoredStart::NoReply;
+    if (stops.stoppedSinceLastLook()) return StoredStart::Stopped;
+    if (onStarted) onStarted(command == DEV_RUN_MACRO, index);
+    return StoredStart::Started;
 }

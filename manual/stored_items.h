@@ -20,4 +20,10 @@ using ChangedCheck = std::function<bool(int index)>;
 // operator has been told, and said Yes.
 void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
                const StartedSink& onStarted, const ChangedCheck& changed);
+// The same start without the dialog, for an item already chosen: whether the controller
+// accepted it and no Stop followed at once (onStarted is told then). A silent controller is
+// reported by the exchange itself, as for the dialog's start.
+enum class StoredStart { Started, Stopped, NoReply };
+StoredStart startChosenItem(JogMoves& moves, uint8_t command, int index,
+                            const StartedSink& onStarted);
 std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionRecord& selection);

@@ -23,4 +23,9 @@ void forgetDeviceForCrash(int record);
 void keepTerminalForCrash(int settingsFd, int outputFd, const termios& found);
 void forgetTerminalForCrash();
 
+// A file to remove, the control socket's: a crash must not leave it for the next console to
+// find. The path is copied; a longer one than a socket's address holds is not kept.
+void keepPathForCrash(const char* path);
+void forgetPathForCrash();
+
 }  // namespace os

@@ -72,6 +72,8 @@ public:
     // The write(2) calls made to the devices so far, for the figures of how the line is fed.
     uint64_t deviceWrites() const { return device_.writeCalls(); }
 
+    const std::string& chosenDevice() const { return chosenDevice_; }  // its device path
+
 private:
     std::string deviceName() const;
     bool openChosen();
