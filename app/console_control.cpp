@@ -24,7 +24,8 @@ std::string itemName(bool macro, int index) {
 
 // The title of the dialog in front, as its frame shows it.
 std::string frontDialogTitle() {
-    const auto* dialog = dynamic_cast<const finalcut::FDialog*>(finalcut::FWidget::getActiveWindow());
+    const auto* dialog =
+        dynamic_cast<const finalcut::FDialog*>(finalcut::FWidget::getActiveWindow());
     if (!dialog) return "";
     std::string title = dialog->getText().toString();
     title.erase(std::remove(title.begin(), title.end(), '~'), title.end());
@@ -38,8 +39,7 @@ void TConsoleApp::addWakeDescriptors(std::vector<pollfd>& descriptors) const {
 }
 
 void TConsoleApp::traceControlNotes() {
-    for (const std::string& note : control_->takeNotes())
-        link_.trace.event(note);
+    for (const std::string& note : control_->takeNotes()) link_.trace.event(note);
 }
 
 bool TConsoleApp::serviceControl() {
@@ -95,9 +95,8 @@ void TConsoleApp::runFromControl(int client, bool macro, int index) {
     // Asked on the screen for F5 and F4; from outside nobody is there to say Yes.
     if (changedCheck(macro)(index))
         return control_->answer(
-            client, controlError(name +
-                                 " was changed after the download; the controller runs the "
-                                 "downloaded one: download the table first"));
+            client, controlError(name + " was changed after the download; the controller runs the "
+                                        "downloaded one: download the table first"));
     // The client hears of a failure when the operator is shown it, not once they close it.
     bool answered = false;
     hearExchangeErrors([this, client, &name, &answered](const std::string& lines) {
@@ -107,8 +106,8 @@ void TConsoleApp::runFromControl(int client, bool macro, int index) {
         control_->answer(client, controlError(name + " did not start: " + why));
         answered = true;
     });
-    const StoredStart start = startChosenItem(
-        moves_, macro ? DEV_RUN_MACRO : DEV_RUN_POSITION, index, startedSink());
+    const StoredStart start =
+        startChosenItem(moves_, macro ? DEV_RUN_MACRO : DEV_RUN_POSITION, index, startedSink());
     hearExchangeErrors(nullptr);
     if (answered) return;
     if (start == StoredStart::Started) {
@@ -118,17 +117,17 @@ void TConsoleApp::runFromControl(int client, bool macro, int index) {
         if (const std::string run = titleRow_->runText(); !run.empty()) answer.text("run", run);
         return control_->answer(client, answer.line());
     }
-    control_->answer(client, controlError(start == StoredStart::Stopped
-                                              ? name + " was stopped as it started"
-                                              : name + " did not start"));
+    control_->answer(
+        client, controlError(start == StoredStart::Stopped ? name + " was stopped as it started"
+                                                           : name + " did not start"));
 }
 
 std::string TConsoleApp::controlStatus(bool inWait) const {
     ControlAnswer answer(true);
     if (inWait) {
         answer.text("state", downloading_ ? "downloading" : "waiting")
-            .text("doing", downloading_ ? "downloading the table"
-                                        : "waiting for the controller's reply");
+            .text("doing",
+                  downloading_ ? "downloading the table" : "waiting for the controller's reply");
     } else if (modalDialogOpen()) {
         const std::string title = frontDialogTitle();
         answer.text("state", "dialog")

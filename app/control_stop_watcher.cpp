@@ -7,8 +7,8 @@
 
 ParsedControlLine parseSocketLine(const os::ControlLine& line) {
     if (line.overlong)
-        return {std::nullopt, "the line is longer than " +
-                                  std::to_string(os::CONTROL_LINE_LIMIT) + " bytes"};
+        return {std::nullopt,
+                "the line is longer than " + std::to_string(os::CONTROL_LINE_LIMIT) + " bytes"};
     return parseControlLine(line.text);
 }
 
@@ -89,4 +89,6 @@ void ControlStopWatcher::stopSent() {
     socket_.answer(client, ControlAnswer(true).text("stop", "sent").line());
 }
 
-std::vector<os::ControlLine> ControlStopWatcher::takeKeptStops() { return std::exchange(kept_, {}); }
+std::vector<os::ControlLine> ControlStopWatcher::takeKeptStops() {
+    return std::exchange(kept_, {});
+}

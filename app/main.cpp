@@ -213,8 +213,7 @@ int runConsole(ControllerLink& link, char* program, bool operatorMode,
     std::string farewell;
     boundWindowSize();
     try {
-        TConsoleApp app(2, screenArgs, link, operatorMode,
-                        socket.listening() ? &socket : nullptr);
+        TConsoleApp app(2, screenArgs, link, operatorMode, socket.listening() ? &socket : nullptr);
         try {
             status = app.exec();  // 0 after Quit, 128 + the signal after a request to end
         } catch (...) {

@@ -37,8 +37,8 @@ public:
     void noteOutside(const std::string& text);
     void runStarted(bool macro, int index);
     std::string runText() const;  // the started item as the row shows it; empty for none
-    void commandSent();  // whatever goes to the controller ends the run's account
-    void lend();         // to the waiting notice, until giveBack
+    void commandSent();           // whatever goes to the controller ends the run's account
+    void lend();                  // to the waiting notice, until giveBack
     void giveBack();
     void markOperatorMode();  // named before the project for the whole run
 

@@ -93,4 +93,6 @@ ControlAnswer& ControlAnswer::flag(std::string_view name, bool value) {
     return *this;
 }
 
-std::string controlError(std::string_view why) { return ControlAnswer(false).text("error", why).line(); }
+std::string controlError(std::string_view why) {
+    return ControlAnswer(false).text("error", why).line();
+}

@@ -38,8 +38,8 @@ public:
 
     // Whatever bytes, a line end included or not; false when they did not all go.
     bool send(const std::string& bytes) {
-        return fd_ >= 0 && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-                               ssize_t(bytes.size());
+        return fd_ >= 0 &&
+               ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
     }
 
     // The next whole answer line, without its line end, once it has come.

@@ -49,8 +49,8 @@ protected:
     }
 
     // The client's next answer line, while the console's terminal is pumped.
-    std::string answerOf(ControlClient& client, std::chrono::milliseconds bound =
-                                                    std::chrono::seconds(10)) {
+    std::string answerOf(ControlClient& client,
+                         std::chrono::milliseconds bound = std::chrono::seconds(10)) {
         std::optional<std::string> answer;
         EXPECT_TRUE(console->waitUntil(
             "an answer on the control socket",
@@ -107,12 +107,20 @@ TEST_P(ControlAtTheTopLevel, ActsAsItsKeyWithoutTheDialog) {
 INSTANTIATE_TEST_SUITE_P(
     Control, ControlAtTheTopLevel,
     testing::Values(
-        TopLevelCase{"RunMacro", "run macro 3", {RUN_MACRO, 2, 2, 2, 2, 2},
-                     R"({"ok":true,"started":"Macro 3"})", "Macro 3 started from the control socket"},
-        TopLevelCase{"RunPosition", "run   position\t10", {RUN_POSITION, 9, 9, 9, 9, 9},
+        TopLevelCase{"RunMacro",
+                     "run macro 3",
+                     {RUN_MACRO, 2, 2, 2, 2, 2},
+                     R"({"ok":true,"started":"Macro 3"})",
+                     "Macro 3 started from the control socket"},
+        TopLevelCase{"RunPosition",
+                     "run   position\t10",
+                     {RUN_POSITION, 9, 9, 9, 9, 9},
                      R"({"ok":true,"started":"Position 10","run":"Position 10: 0 s since start"})",
                      "Position 10 started from the control socket"},
-        TopLevelCase{"Zero", "zero", {GO_ZERO}, R"({"ok":true,"sent":"go position 0"})",
+        TopLevelCase{"Zero",
+                     "zero",
+                     {GO_ZERO},
+                     R"({"ok":true,"sent":"go position 0"})",
                      "Go position 0 from the control socket"},
         TopLevelCase{"Stop", "stop", {STOP, STOP}, R"({"ok":true,"stop":"sent"})", ""}),
     [](const testing::TestParamInfo<TopLevelCase>& test) { return test.param.name; });
@@ -136,8 +144,9 @@ TEST_F(ControlSocketTest, StatusTellsTheStateThePortTheProjectAndTheRun) {
     console->press(Key::F5);
     ASSERT_TRUE(console->waitForText("Macro:"));
     const std::string dialog = ask(*client, "status");
-    EXPECT_NE(dialog.find(R"("state":"dialog","doing":"the Select dialog is open","dialog":"Select")"),
-              std::string::npos)
+    EXPECT_NE(
+        dialog.find(R"("state":"dialog","doing":"the Select dialog is open","dialog":"Select")"),
+        std::string::npos)
         << dialog;
 }
 
@@ -205,7 +214,8 @@ TEST_F(ControlSocketTest, DuringAWaitStopGoesOutAtOnceAndTheRestIsAnswered) {
     EXPECT_EQ(received()[5], STOP);
     EXPECT_FALSE(controller->waitForSent(1, 0)) << "the stop went out before the reply came";
     ASSERT_TRUE(console->waitForTextGone("Waiting for the controller"));
-    EXPECT_TRUE(receivedExactly({0x42, 0, 0, 0, 10, STOP})) << "one stop byte, and no move after it";
+    EXPECT_TRUE(receivedExactly({0x42, 0, 0, 0, 10, STOP}))
+        << "one stop byte, and no move after it";
 }
 
 // A run's answer waits for the controller's reply; what comes meanwhile is answered at once.
@@ -227,7 +237,8 @@ TEST_F(ControlSocketTest, ARunWithoutAReplySaysSoAndTheScreenReportsIt) {
     misbehave(true, 0);
     startAtTopLevelWithSocket();
     auto client = connect();
-    const std::string answer = (client->send("run macro 1\n"), answerOf(*client, std::chrono::seconds(15)));
+    const std::string answer =
+        (client->send("run macro 1\n"), answerOf(*client, std::chrono::seconds(15)));
     EXPECT_EQ(answer.rfind(R"({"ok":false,"error":"Macro 1 did not start: no reply to )", 0), 0u)
         << answer;
     EXPECT_TRUE(console->waitForText("Communication error !"));
@@ -300,7 +311,8 @@ TEST_P(ControlPathRefused, EndsWithAMessageAndLeavesThePathAlone) {
     EXPECT_NE(console->output().find("torvan: no control socket: "), std::string::npos)
         << console->output();
     EXPECT_NE(console->output().find(GetParam().message), std::string::npos) << console->output();
-    EXPECT_EQ(console->output().find("\x1b[?1049h"), std::string::npos) << "the screen never started";
+    EXPECT_EQ(console->output().find("\x1b[?1049h"), std::string::npos)
+        << "the screen never started";
     ASSERT_TRUE(exists(socketPath()));
     if (listener >= 0) {
         close(listener);
@@ -315,7 +327,8 @@ TEST_P(ControlPathRefused, EndsWithAMessageAndLeavesThePathAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Control, ControlPathRefused,
     testing::Values(RefusedPath{"AnotherConsoleListens", true, "another console listens at "},
-                    RefusedPath{"APlainFile", false, "is there and is not a socket; it is left alone"}),
+                    RefusedPath{"APlainFile", false,
+                                "is there and is not a socket; it is left alone"}),
     [](const testing::TestParamInfo<RefusedPath>& test) { return test.param.name; });
 
 // The socket goes with the console, by Quit and by a signal to end.
@@ -337,9 +350,16 @@ TEST_P(ControlSocketRemoved, AtTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Control, ControlSocketRemoved, testing::Values(0, SIGTERM, SIGHUP, SIGINT),
                          [](const testing::TestParamInfo<int>& test) {
-                             return test.param == 0 ? std::string("Quit")
-                                                    : std::string(strsignal(test.param)).substr(0, 4) +
-                                                          std::to_string(test.param);
+                             switch (test.param) {
+                             case SIGTERM:
+                                 return "SIGTERM";
+                             case SIGHUP:
+                                 return "SIGHUP";
+                             case SIGINT:
+                                 return "SIGINT";
+                             default:
+                                 return "Quit";
+                             }
                          });
 
 // Many clients at once, binary bytes, over-long lines and one that never reads: the console
@@ -347,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Control, ControlSocketRemoved, testing::Values(0, SIGTE
 TEST_F(ControlSocketTest, AStormOfClientsLeavesF6Working) {
     misbehave(false, 2500);
     startAtTopLevelWithSocket({{"TORVAN_TRACE", workDir.path() + "/trace.txt"}});
-    auto deaf = connect();  // asks and asks and never reads
+    auto deaf = connect();                              // asks and asks and never reads
     std::vector<std::unique_ptr<ControlClient>> storm;  // more than may connect at once
     for (int i = 0; i < 24; ++i) storm.push_back(std::make_unique<ControlClient>(socketPath()));
     const std::string binary("\x00\xff\x1b[6~\r\x7f\x80\n", 10);
