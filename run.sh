@@ -6,10 +6,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
-# The build's log is shown only when it fails.
+# The build shows how far it has come; its log is shown only when it fails.
 mkdir -p "$root/build"
 log="$root/build/release-build.log"
-if ! "$root/scripts/build.sh" release >"$log" 2>&1; then
+if ! "$root/scripts/build.sh" release 2>&1 | "$root/scripts/show-build-progress.sh" "$log"; then
   tail -n 40 "$log" >&2
   echo "The build failed; the whole log is in $log" >&2
   exit 1

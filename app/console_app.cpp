@@ -9,6 +9,7 @@
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
 #include "app/console_reporter.h"
+#include "app/control_answers.h"
 #include "app/desktop.h"
 #include "app/download/download_table.h"
 #include "app/files/project_files.h"
@@ -16,19 +17,22 @@
 #include "app/help/about_box.h"
 #include "app/help/open_help.h"
 #include "app/input/input_pipeline.h"
+#include "app/input/key_code_fallbacks.h"
+#include "app/journal/console_journal.h"
+#include "app/journal/held_record.h"
 #include "app/menus.h"
 #include "app/operator_mode.h"
 #include "app/port_selection.h"
 #include "app/themes.h"
 #include "app/title_row.h"
 #include "app/title_text.h"
-#include "control/control_answer.h"
 #include "data/config_file.h"
 #include "data/file_problem.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
 #include "data/rescue_file.h"
+#include "data/run_monitor.h"
 #include "data/settings_file.h"
 #include "editors/macro_editor.h"
 #include "editors/motor_setup.h"
@@ -62,6 +66,11 @@ bool isMetaLetter(finalcut::FKey key) {
            (key >= finalcut::FKey::Meta_A && key <= finalcut::FKey::Meta_A + 25);
 }
 
+bool isPlainLetter(finalcut::FKey key) {
+    const auto code = uint32_t(key);
+    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+}
+
 bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
     if (!window) return false;
     for (const auto& accelerator : window->getAcceleratorList())
@@ -71,10 +80,11 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 
 }  // namespace
 
-TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool operatorMode,
-                         os::ControlSocket* control)
+TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal,
+                         bool operatorMode, os::ControlSocket* control)
     : finalcut::FApplication(argc, argv),
       link_(link),
+      journal_(journal),
       operatorMode_(operatorMode),
       moves_(link),
       control_(control) {
@@ -85,6 +95,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool oper
         const os::SignalHold hold;
         initTerminal();
     }
+    escapeBeforeAlt_.emplace();
     installKeyboardInput();
     installTheme();
     fitTheLinuxConsoleFont();
@@ -99,7 +110,10 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool oper
     if (operatorMode_) titleRow_->markOperatorMode();
     layOut();
     desktop_->show();
-    setExchangeReporter(&reporter);
+    // The journal hears each outcome first, and passes it on to be shown.
+    journal_.passOnTo(&reporter);
+    setExchangeReporter(&journal_);
+    moves_.setStopListener([this](StopPlace place) { journal_.stopSent(place); });
     stopWatcher_ = std::make_unique<TerminalStopWatcher>(
         moves_,
         [this](int column, int row) { return menus_->statusCommandAt(column, row) == cmStop; },
@@ -117,7 +131,8 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool oper
                            ? controlStatus(true)
                            : controlError("busy: waiting for the controller's reply");
             },
-            [this](const std::string& note) { link_.trace.event(note); });
+            [this](const std::string& note) { link_.trace.event(note); },
+            [this](const std::string& user) { journal_.fromControlSocket(user); });
         link_.stopWatch.setWatcher(controlWatcher_.get());
     }
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
@@ -149,6 +164,9 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool oper
     // 8. The line; nothing is sent to the controller.
     link_.initUart();
     reportPortProblem(link_);
+    journal_.started("console");
+    takeJournalForPort(journal_, link_, holding_);
+    tellJournalProblem();
     titleRow_->refresh();
     // 9. The greeting: the File menu, on screen before the loop first waits for input.
     greet();
@@ -157,6 +175,8 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, bool oper
 
 TConsoleApp::~TConsoleApp() {
     setExchangeReporter(nullptr);
+    journal_.passOnTo(nullptr);
+    moves_.setStopListener(nullptr);
     link_.stopWatch.setWatcher(nullptr);
     link_.setPortLabelSink(nullptr);
     reporter.shareRow(nullptr);
@@ -170,13 +190,18 @@ void TConsoleApp::hearExchangeErrors(std::function<void(const std::string&)> lis
     reporter.setErrorListener(std::move(listener));
 }
 
+bool TConsoleApp::passDue() const { return titleRow_ && titleRow_->windowsMoved(); }
+
 bool TConsoleApp::modalDialogOpen() const { return getModalDialogCounter() > 0; }
 
 void TConsoleApp::updateScreen() { forceTerminalUpdate(); }
 
 void TConsoleApp::command(int cm) {
-    // The filter: what acts at once, whichever view is running.
-    if (cm == cmStop) moves_.stopMoves();
+    // The filter: what acts at once, whichever view is running. A Stop kept among the keys
+    // during a download comes here after it.
+    if (cm == cmStop)
+        moves_.stopMoves(stopWatcher_ && stopWatcher_->takeKeptStop() ? StopPlace::Kept
+                                                                      : StopPlace::AtOnce);
     if (cm == cmHelp && openHelp(helpOpen_)) return;
     // The dispatcher only serves the main loop; a modal dialog ignores its commands.
     if (modalDialogOpen()) return;
@@ -188,10 +213,27 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
     // in typed-ahead "20<Tab>30" the 30 would land in the field that Tab just left.
     if (getKeyboardWidget() != getFocusWidget()) setKeyboardWidget(getFocusWidget());
     const finalcut::FKey key = event->key();
+    const bool afterEscape = stopWatcher_ && stopWatcher_->escapeCameJustBefore();
     if (const int cm = statusKeyCommand(key)) {
         // The status line's keys are live everywhere and must not reach the menu bar (F10).
         event->accept();
         command(cm);
+        return;
+    }
+    // An xterm not asked for ESC before Alt sets the letter's eighth bit; where no line
+    // takes text that is Alt and the letter, handed on in the next pass as a new key.
+    if (const std::string alt = altSequenceOfEightBitLetter(uint32_t(key));
+        !alt.empty() && !dynamic_cast<finalcut::FLineEdit*>(getFocusWidget())) {
+        event->accept();
+        if (stopWatcher_) stopWatcher_->holdInstead(alt);
+        return;
+    }
+    // At the top level a letter does nothing of its own: right after a lone Esc it is Alt
+    // with it, for a terminal whose Alt the console does not get. In a dialog the marked
+    // letter alone already acts.
+    if (afterEscape && isPlainLetter(key) && !modalDialogOpen() && !getOpenMenu()) {
+        event->accept();
+        if (stopWatcher_) stopWatcher_->holdInstead(std::string{'\x1b', char(uint32_t(key))});
         return;
     }
     // Behind a modal dialog the menu bar does not open; the dialog's own hot keys still work.
@@ -207,6 +249,7 @@ void TConsoleApp::processExternalUserEvent() {
     // rests until the next key or timer: a resize would show only a whole beat later.
     bool acted = std::exchange(resized_, false);
     acted = titleRow_->dropNoticeAfterKey() || acted;
+    acted = titleRow_->followWindows() || acted;
     acted = (stopWatcher_ && stopWatcher_->passOnHeldInput()) || acted;
     acted = serviceControl() || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
@@ -216,7 +259,9 @@ void TConsoleApp::processExternalUserEvent() {
             bar->resetMenu();  // a command given from an open drop-down closes it first
             bar->redraw();
         }
+        titleRow_->dropProblem();
         handleCommand(cm);
+        tellJournalProblem();
         // A signal during a command that blocked, a download, found no wait to end: the
         // next one would be for a key.
         if (endsOnSignal()) return;
@@ -236,6 +281,22 @@ StartedSink TConsoleApp::startedSink() {
     return [this](bool macro, int index) { titleRow_->runStarted(macro, index); };
 }
 
+StartedSink TConsoleApp::answeredSink() {
+    return [this](bool macro, int index) {
+        journal_.runStarted(titleRow_->itemStarted(macro, index));
+    };
+}
+
+void TConsoleApp::tellJournalProblem() {
+    const std::string problem = journal_.takeNewProblem();
+    if (problem.empty()) return;
+    // The path is the operator's own; the reason is what the row has room for.
+    const std::string& path = journal_.path();
+    const bool named = problem.rfind(path + ": ", 0) == 0;
+    titleRow_->noteProblem("Journal not written: " +
+                           (named ? problem.substr(path.size() + 2) : problem));
+}
+
 ChangedCheck TConsoleApp::changedCheck(bool macro) const {
     return [this, macro](int index) {
         return holding_.itemChanged(link_.portName(), project_.stepTable, motorSettings_.motionMode,
@@ -245,7 +306,7 @@ ChangedCheck TConsoleApp::changedCheck(bool macro) const {
 
 void TConsoleApp::noteSaved(const std::string& formerPath) {
     holding_.projectRenamed(formerPath, project_.projectPath);
-    titleRow_->noteFiled("Saved");
+    filed("Saved", "save");
 }
 
 void TConsoleApp::handleCommand(int cm) {
@@ -263,12 +324,13 @@ void TConsoleApp::handleCommand(int cm) {
     case cmSelectPort:
         selectPort(link_, project_);
         reportPortProblem(link_);
+        takeJournalForPort(journal_, link_, holding_);
         break;
     case cmAbout:
         showAbout(titleText_);
         break;
     case cmLoadProject:
-        if (loadProjectDialog(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
+        if (loadProjectDialog(project_, motorSettings_.motionMode)) loaded();
         // Whatever the outcome, cancelled included; an operator's run writes no file.
         if (!operatorMode_) writeConfigFile(project_, link_.portIndex);
         break;
@@ -279,43 +341,64 @@ void TConsoleApp::handleCommand(int cm) {
         break;
     }
     case cmLoadLast:
-        if (loadLastProject(project_, motorSettings_.motionMode)) titleRow_->noteFiled("Loaded");
+        if (loadLastProject(project_, motorSettings_.motionMode)) loaded();
         break;
-    case cmDownload: {
+    case cmDownload:
+        journal_.downloadFollows(project_.projectPath, project_.stepTable,
+                                 motorSettings_.motionMode, project_.fileEdited == 1);
         downloading_ = true;
         downloadTable(link_, project_, motorSettings_, holding_);
         downloading_ = false;
+        journal_.nothingFollows();
         break;
-    }
     case cmEditMacros:
-        editMacros(project_, editorPosition_, motorSettings_, records_);
+        if (const std::string notice =
+                editMacros(project_, editorPosition_, motorSettings_, records_);
+            !notice.empty())
+            titleRow_->tell(notice);
         break;
     case cmEditPositions:
         editPositions(project_, editorPosition_, records_);
         break;
     case cmMotorSetup:
+        journal_.settingsFollow(motorSettings_);
         motorSetup(link_, motorSettings_, records_, holding_);
+        journal_.nothingFollows();
         break;
     case cmRunMacro:
         runStored(moves_, "Macro:", DEV_RUN_MACRO, records_.ListSelection, startedSink(),
-                  changedCheck(true));
+                  changedCheck(true), answeredSink());
         break;
     case cmRunPosition:
         runStored(moves_, "Position:", DEV_RUN_POSITION, records_.ListSelection, startedSink(),
-                  changedCheck(false));
+                  changedCheck(false), answeredSink());
         break;
     case cmDirectMove:
         directMove(moves_, joystick_);
         break;
     case cmGoZero:
         link_.sendByte(DEV_GO_ZERO);
+        journal_.wentToZero();
         break;
     case cmStop:
-        moves_.stopMoves();
+        moves_.repeatStop();
         break;
     default:
         break;
     }
+}
+
+// A project loaded that the journal says the controller holds is in the controller, as of
+// that download.
+void TConsoleApp::loaded() {
+    adoptLoadedProject(journal_, link_, project_, motorSettings_.motionMode, holding_);
+    filed("Loaded", "load");
+}
+
+// The title row's notice and the journal's line of a load or a save that happened.
+void TConsoleApp::filed(const char* notice, const char* event) {
+    titleRow_->noteFiled(notice);
+    journal_.filed(event, project_.projectPath);
 }
 
 void TConsoleApp::quitApp() {
@@ -323,9 +406,11 @@ void TConsoleApp::quitApp() {
         // Only No leaves the edits behind; Esc, or a save that did not happen, stays.
         // The file saved here is not recorded in torvan.cfg: only the File menu writes it.
         const uint16_t answer = execDialog(checkSaveDialog());
-        if (answer == cmCancel ||
-            (answer == cmYes && !saveProjectDialog(project_, motorSettings_.motionMode)))
-            return;
+        if (answer == cmCancel) return;
+        if (answer == cmYes) {
+            if (!saveProjectDialog(project_, motorSettings_.motionMode)) return;
+            journal_.filed("save", project_.projectPath);
+        }
     }
     link_.dropDtr();
     posted_.push_back(cmQuit);

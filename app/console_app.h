@@ -7,11 +7,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/control_stop_watcher.h"
+#include "app/escape_alt.h"
 #include "app/input/keyboard_input.h"
+#include "app/input/loop_pass.h"
 #include "app/menus.h"
 #include "app/title_text.h"
 #include "data/file_state.h"
@@ -24,6 +27,7 @@
 #include "os/joystick.h"
 #include "serial/controller_holding.h"
 
+class ConsoleJournal;
 class ControllerLink;
 class Desktop;
 class FixedLabel;
@@ -31,15 +35,19 @@ class TitleRow;
 
 class TConsoleApp final : public finalcut::FApplication,
                           public HeldInputOwner,
+                          public PassDueOwner,
                           public WakeSourceOwner {
 public:
+    // journal: main's, which writes the run's end after the console is gone.
     // operatorMode: the editors, the setup, the port choice and Save are refused.
     // control: main's control socket, listening, or none.
-    TConsoleApp(int argc, char* argv[], ControllerLink& link, bool operatorMode = false,
-                os::ControlSocket* control = nullptr);
+    TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal,
+                bool operatorMode = false, os::ControlSocket* control = nullptr);
     ~TConsoleApp() override;
 
     const TerminalStopWatcher* heldInput() const override { return stopWatcher_.get(); }
+    // A window came or went across the title row, and the row is yet to follow.
+    bool passDue() const override;
     void addWakeDescriptors(std::vector<pollfd>& descriptors) const override;
 
     // Every menu item, status-line key and function key arrives here. The filter acts on
@@ -65,14 +73,18 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    void loaded();
+    void filed(const char* notice, const char* event);
     bool endsOnSignal();  // whether a signal came, after which the loops end
     void endOnSignal(int signal);
     void rescueEdits();
     void layOut();  // the desktop between the bars, the labels at the bottom ends
     void greet();
-    StartedSink startedSink();  // the title row's run monitor
+    StartedSink startedSink();   // the title row's run monitor
+    StartedSink answeredSink();  // the journal's line of each start that went out
     ChangedCheck changedCheck(bool macro) const;
     void noteSaved(const std::string& formerPath);
+    void tellJournalProblem();  // once, on the title row
 
     // The control socket (console_control.cpp): what came, answered in its order; whether
     // anything came.
@@ -87,6 +99,7 @@ private:
     void traceControlNotes();
 
     ControllerLink& link_;  // main's, which outlives the console
+    ConsoleJournal& journal_;
     const bool operatorMode_;
     JogMoves moves_;
     os::Joystick joystick_;
@@ -109,4 +122,5 @@ private:
     bool downloading_ = false;
     DialogRecords records_;  // for the whole run: what a dialog gave back outlives it
     std::string farewell_;
+    std::optional<EscapeBeforeAlt> escapeBeforeAlt_;  // given back before the library's end
 };

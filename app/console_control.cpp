@@ -7,9 +7,10 @@
 
 #include "app/app_commands.h"
 #include "app/console_app.h"
+#include "app/control_answers.h"
 #include "app/control_stop_watcher.h"
+#include "app/journal/console_journal.h"
 #include "app/title_row.h"
-#include "control/control_answer.h"
 #include "control/control_command.h"
 #include "manual/stored_items.h"
 #include "os/wire.h"
@@ -67,12 +68,20 @@ void TConsoleApp::answerControl(const os::ControlLine& line) {
     if (given.verb == ControlVerb::Status) return answer(controlStatus(false));
     link_.trace.event("control socket: " + line.text + " from " + line.peer.user);
     if (given.verb == ControlVerb::Stop) {
+        journal_.fromControlSocket(line.peer.user);
         command(cmStop);
-        return answer(ControlAnswer(true).text("stop", "sent").line());
+        journal_.fromControlSocket("");
+        return answer(controlAnswer().text("stop", "sent").json());
     }
     if (const std::string busy = controlBusy(); !busy.empty()) return answer(controlError(busy));
-    if (given.verb == ControlVerb::Zero) return answer(goZeroFromControl());
-    runFromControl(line.client, given.verb == ControlVerb::RunMacro, given.item);
+    // What reaches the controller now is the peer's, in the journal; a wait in the run
+    // answers what comes meanwhile and leaves this as it is.
+    journal_.fromControlSocket(line.peer.user);
+    if (given.verb == ControlVerb::Zero)
+        answer(goZeroFromControl());
+    else
+        runFromControl(line.client, given.verb == ControlVerb::RunMacro, given.item);
+    journal_.fromControlSocket("");
 }
 
 std::string TConsoleApp::controlBusy() const {
@@ -86,8 +95,9 @@ std::string TConsoleApp::controlBusy() const {
 
 std::string TConsoleApp::goZeroFromControl() {
     link_.sendByte(DEV_GO_ZERO);
-    titleRow_->noteOutside("Go position 0 from the control socket");
-    return ControlAnswer(true).text("sent", "go position 0").line();
+    journal_.wentToZero();
+    titleRow_->tell("Go position 0 from the control socket");
+    return controlAnswer().text("sent", "go position 0").json();
 }
 
 void TConsoleApp::runFromControl(int client, bool macro, int index) {
@@ -106,16 +116,16 @@ void TConsoleApp::runFromControl(int client, bool macro, int index) {
         control_->answer(client, controlError(name + " did not start: " + why));
         answered = true;
     });
-    const StoredStart start =
-        startChosenItem(moves_, macro ? DEV_RUN_MACRO : DEV_RUN_POSITION, index, startedSink());
+    const StoredStart start = startChosenItem(moves_, macro ? DEV_RUN_MACRO : DEV_RUN_POSITION,
+                                              index, startedSink(), answeredSink());
     hearExchangeErrors(nullptr);
     if (answered) return;
     if (start == StoredStart::Started) {
-        titleRow_->noteOutside(name + " started from the control socket");
-        ControlAnswer answer(true);
+        titleRow_->tell(name + " started from the control socket");
+        journal::JsonObject answer = controlAnswer();
         answer.text("started", name);
         if (const std::string run = titleRow_->runText(); !run.empty()) answer.text("run", run);
-        return control_->answer(client, answer.line());
+        return control_->answer(client, answer.json());
     }
     control_->answer(
         client, controlError(start == StoredStart::Stopped ? name + " was stopped as it started"
@@ -123,7 +133,7 @@ void TConsoleApp::runFromControl(int client, bool macro, int index) {
 }
 
 std::string TConsoleApp::controlStatus(bool inWait) const {
-    ControlAnswer answer(true);
+    journal::JsonObject answer = controlAnswer();
     if (inWait) {
         answer.text("state", downloading_ ? "downloading" : "waiting")
             .text("doing",
@@ -146,5 +156,5 @@ std::string TConsoleApp::controlStatus(bool inWait) const {
         .text("controller", heldStateWords(held, false));
     if (const std::string run = titleRow_->runText(); !run.empty()) answer.text("run", run);
     if (operatorMode_) answer.flag("operator", true);
-    return answer.line();
+    return answer.json();
 }

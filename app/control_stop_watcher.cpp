@@ -3,7 +3,7 @@
 #include <sys/epoll.h>
 #include <unistd.h>
 
-#include "control/control_answer.h"
+#include "app/control_answers.h"
 
 ParsedControlLine parseSocketLine(const os::ControlLine& line) {
     if (line.overlong)
@@ -15,11 +15,12 @@ ParsedControlLine parseSocketLine(const os::ControlLine& line) {
 ControlStopWatcher::ControlStopWatcher(
     TerminalStopWatcher& terminal, os::ControlSocket& socket,
     std::function<std::string(const ControlCommand&)> answerInWait,
-    std::function<void(const std::string&)> noted)
+    std::function<void(const std::string&)> noted, std::function<void(const std::string&)> asking)
     : terminal_(terminal),
       socket_(socket),
       answerInWait_(std::move(answerInWait)),
       noted_(std::move(noted)),
+      asking_(std::move(asking)),
       epoll_(epoll_create1(EPOLL_CLOEXEC)) {}
 
 ControlStopWatcher::~ControlStopWatcher() {
@@ -57,7 +58,7 @@ int ControlStopWatcher::takeInput(bool takeStops) {
         if (fromTerminal < 0) terminalDone_ = true;
         for (int i = 0; i < fromTerminal; ++i) {
             ++stops;
-            if (takeStops) senders_.push_back(-1);
+            if (takeStops) senders_.emplace_back();
         }
     }
     for (os::ControlLine& line : socket_.service()) {
@@ -69,7 +70,7 @@ int ControlStopWatcher::takeInput(bool takeStops) {
         } else {
             ++stops;
             if (takeStops)
-                senders_.push_back(line.client);
+                senders_.emplace_back(std::move(line));
             else
                 kept_.push_back(std::move(line));
         }
@@ -79,14 +80,19 @@ int ControlStopWatcher::takeInput(bool takeStops) {
     return stops;
 }
 
-void ControlStopWatcher::stopSent() {
-    terminal_.stopSent();  // one account of the stops sent ahead, whoever asked
-    if (senders_.empty()) return;
-    const int client = senders_.front();
-    senders_.pop_front();
-    if (client < 0) return;  // the terminal's Stop has its turn among the held keys already
+void ControlStopWatcher::stopSent(StopPlace place) {
+    std::optional<os::ControlLine> sender;
+    if (!senders_.empty()) {
+        sender = std::move(senders_.front());
+        senders_.pop_front();
+    }
+    if (sender && asking_) asking_(sender->peer.user);
+    terminal_.stopSent(place);  // one account of the stops sent ahead, whoever asked
+    if (sender && asking_) asking_("");
+    // The terminal's Stop has its turn among the held keys already.
+    if (!sender) return;
     terminal_.holdStopTurn();
-    socket_.answer(client, ControlAnswer(true).text("stop", "sent").line());
+    socket_.answer(sender->client, controlAnswer().text("stop", "sent").json());
 }
 
 std::vector<os::ControlLine> ControlStopWatcher::takeKeptStops() {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,19 @@ ParsedControlLine parseSocketLine(const os::ControlLine& line);
 class ControlStopWatcher final : public StopWatcher {
 public:
     // answerInWait: the answer to a command other than stop while the exchange waits.
-    // noted: what the socket refused or dropped, for the trace.
+    // noted: what the socket refused or dropped, for the trace. asking: the user whose stop
+    // is being sent, and then "" (for the journal's line of it).
     ControlStopWatcher(TerminalStopWatcher& terminal, os::ControlSocket& socket,
                        std::function<std::string(const ControlCommand&)> answerInWait,
-                       std::function<void(const std::string&)> noted);
+                       std::function<void(const std::string&)> noted,
+                       std::function<void(const std::string&)> asking);
     ~ControlStopWatcher() override;
     ControlStopWatcher(const ControlStopWatcher&) = delete;
     ControlStopWatcher& operator=(const ControlStopWatcher&) = delete;
 
     int descriptor() const override;
     int takeInput(bool takeStops) override;
-    void stopSent() override;
+    void stopSent(StopPlace place) override;
 
     // After the exchange: the socket's stops that had to wait for its end, to act on as lines.
     std::vector<os::ControlLine> takeKeptStops();
@@ -43,11 +46,13 @@ private:
     os::ControlSocket& socket_;
     std::function<std::string(const ControlCommand&)> answerInWait_;
     std::function<void(const std::string&)> noted_;
+    std::function<void(const std::string&)> asking_;
     int epoll_ = -1;
     // The registrations follow the socket's clients and the terminal's state, which change
     // between the waits' looks: kept in step from descriptor(), which each wait asks first.
     mutable std::vector<int> watched_;
     mutable bool terminalDone_ = false;  // it has nothing more to give in this wait
-    std::deque<int> senders_;  // in the order of their stop bytes: a client, or -1 for the terminal
+    // In the order of their stop bytes: a client, or none for the terminal.
+    std::deque<std::optional<os::ControlLine>> senders_;
     std::vector<os::ControlLine> kept_;
 };

@@ -30,6 +30,11 @@ void FixedLabel::lookLikeNotice() {
     label_.setBackgroundColor(theme->error_box_bg);
 }
 
+void FixedLabel::stayBehindWindows() {
+    unsetAlwaysOnTop();
+    lowerWindow();
+}
+
 void FixedLabel::showNow() {
     show();
     redraw();

@@ -15,6 +15,8 @@ public:
     void setVisibleText(const finalcut::FString& text);  // made visible already
     // In the colours of a message instead of those of the status line.
     void lookLikeNotice();
+    // Under every window instead, for a label that gives way to them.
+    void stayBehindWindows();
     // Shown or hidden on the terminal at once, for while the program blocks.
     void showNow();
     void hideNow();

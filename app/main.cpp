@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/batch/held_report.h"
 #include "app/batch/scripted_commands.h"
 #include "app/bounded_window_size.h"
 #include "app/console_app.h"
 #include "app/exit_codes.h"
 #include "app/fault_description.h"
 #include "app/input/library_replacements.h"
+#include "app/journal/console_journal.h"
 #include "app/operator_mode.h"
 #include "app/screen_size.h"
 #include "app/themes.h"
@@ -33,19 +35,26 @@ namespace {
 
 void printHelp() {
     std::printf(
-        "Usage: torvan [--trace FILE] [--high-contrast] [--operator]\n"
-        "       torvan [--trace FILE] --download PROJECT [--port PORT]\n"
-        "       torvan [--trace FILE] --send-settings [--port PORT]\n"
+        "Usage: torvan [--trace FILE] [--journal FILE] [--high-contrast] [--operator]\n"
+        "              [--control PATH [--control-group NAME]]\n"
+        "       torvan [--trace FILE] [--journal FILE] --download PROJECT [--port PORT]\n"
+        "       torvan [--trace FILE] [--journal FILE] --send-settings [--port PORT]\n"
+        "       torvan [--journal FILE] --held [--port PORT]\n"
         "       torvan --check PROJECT | --print PROJECT\n"
         "The operator console of a two-axis stepper-motor controller on a serial line.\n"
         "It keeps torvan.stp and torvan.cfg in the current directory.\n"
         "\n"
         "  --trace FILE        write every frame sent, its reply and its time, to FILE\n"
         "                      (also TORVAN_TRACE=FILE; the option wins when both are set)\n"
+        "  --journal FILE      append a line to FILE for each event that reaches the\n"
+        "                      controller or the files: downloads, settings, runs, Stops,\n"
+        "                      loads, saves (also TORVAN_JOURNAL=FILE; see man torvan)\n"
+        "  --held              what the journal says the controller on the port holds:\n"
+        "                      exit 0 with it, or 1 when that is not known\n"
         "  --download PROJECT  without the screen: load the project file, download its\n"
         "                      table into the controller, report on standard error\n"
         "  --send-settings     without the screen: send torvan.stp's settings\n"
-        "  --port PORT         the port of --download and --send-settings: COM1 .. COM4\n"
+        "  --port PORT         the port of --download, --send-settings and --held: COM1 .. COM4\n"
         "                      (the default COM1) or a device path\n"
         "  --check PROJECT     load the project file as the console would here, in\n"
         "                      torvan.stp's motion mode; exit 0, or 1 with the reason\n"
@@ -60,7 +69,7 @@ void printHelp() {
         "                      editors, the Motor control setup, the port choice and\n"
         "                      Save are refused (also TORVAN_OPERATOR=1)\n"
         "  -V, --version       show the version\n"
-        "  --help              show this text\n"
+        "  -h, --help          show this text\n"
         "An option's value may also follow it after '=' (--port=COM2).\n"
         "\n"
         "TORVAN_COM1 .. TORVAN_COM4 name the device of each COM port; when any of them is\n"
@@ -176,7 +185,7 @@ bool listenForControl(os::ControlSocket& socket, const ControlChoice& choice, Tr
     return true;
 }
 
-int runConsole(ControllerLink& link, char* program, bool operatorMode,
+int runConsole(ControllerLink& link, ConsoleJournal& journal, char* program, bool operatorMode,
                const ControlChoice& control) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s; the console needs one.\n", problem.c_str());
@@ -213,7 +222,8 @@ int runConsole(ControllerLink& link, char* program, bool operatorMode,
     std::string farewell;
     boundWindowSize();
     try {
-        TConsoleApp app(2, screenArgs, link, operatorMode, socket.listening() ? &socket : nullptr);
+        TConsoleApp app(2, screenArgs, link, journal, operatorMode,
+                        socket.listening() ? &socket : nullptr);
         try {
             status = app.exec();  // 0 after Quit, 128 + the signal after a request to end
         } catch (...) {
@@ -233,6 +243,14 @@ int runConsole(ControllerLink& link, char* program, bool operatorMode,
     return status;
 }
 
+// The run's last line in the journal, and, after the screen is given back, what could not
+// be written to it.
+int ended(ConsoleJournal& journal, int status) {
+    journal.ended(status);
+    journal.sayProblemAtExit();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -240,6 +258,9 @@ int main(int argc, char* argv[]) {
     // The one link of the run; its trace tells a write error as main returns, after the
     // screen is given back.
     ControllerLink link;
+    ConsoleJournal journal(link);
+    const char* journalFile = nullptr;
+    bool held = false;
     const char* downloadFile = nullptr;
     const char* checkFile = nullptr;
     const char* printFile = nullptr;
@@ -269,11 +290,15 @@ int main(int argc, char* argv[]) {
             sendSettingsOnly = true;
             continue;
         }
+        if (std::strcmp(option, "--held") == 0) {
+            held = true;
+            continue;
+        }
         const bool takesValue =
             std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--download") == 0 ||
             std::strcmp(option, "--port") == 0 || std::strcmp(option, "--check") == 0 ||
-            std::strcmp(option, "--print") == 0 || std::strcmp(option, "--control") == 0 ||
-            std::strcmp(option, "--control-group") == 0;
+            std::strcmp(option, "--print") == 0 || std::strcmp(option, "--journal") == 0 ||
+            std::strcmp(option, "--control") == 0 || std::strcmp(option, "--control-group") == 0;
         if (!takesValue) return usageError(std::string("unknown option ") + option);
         if (i + 1 >= words.size()) return usageError(std::string(option) + " needs a value");
         const char* value = words[++i].c_str();
@@ -289,6 +314,8 @@ int main(int argc, char* argv[]) {
             const group* found = getgrnam(value);
             if (!found) return usageError(std::string("--control-group: no group ") + value);
             control.group = found->gr_gid;
+        } else if (std::strcmp(option, "--journal") == 0) {
+            journalFile = value;
         } else if (std::strcmp(option, "--port") == 0) {
             port = parsePort(value);
             if (!port)
@@ -300,23 +327,30 @@ int main(int argc, char* argv[]) {
         }
     }
     if (int(downloadFile != nullptr) + int(sendSettingsOnly) + int(checkFile != nullptr) +
-            int(printFile != nullptr) >
+            int(printFile != nullptr) + int(held) >
         1)
-        return usageError("--download, --send-settings, --check and --print are separate runs");
-    if (port && !downloadFile && !sendSettingsOnly)
-        return usageError("--port belongs to --download or --send-settings");
+        return usageError(
+            "--download, --send-settings, --check, --print and --held are separate runs");
+    if (port && !downloadFile && !sendSettingsOnly && !held)
+        return usageError("--port belongs to --download, --send-settings or --held");
     if (checkFile) return scriptedCheck(checkFile);
     if (printFile) return scriptedPrint(printFile);
+    journal.open(journalFile);
+    if (held) return scriptedHeld(journal.path(), port.value_or(PortChoice{}));
     if (const Status traced = link.trace.startFromEnvironment(); !traced.ok()) {
         std::fprintf(stderr, "torvan: %s\n", traced.detail.c_str());
         return EXIT_USAGE;
     }
-    if (downloadFile) return scriptedDownload(link, downloadFile, port.value_or(PortChoice{}));
-    if (sendSettingsOnly) return scriptedSendSettings(link, port.value_or(PortChoice{}));
+    if (downloadFile)
+        return ended(journal,
+                     scriptedDownload(link, journal, downloadFile, port.value_or(PortChoice{})));
+    if (sendSettingsOnly)
+        return ended(journal, scriptedSendSettings(link, journal, port.value_or(PortChoice{})));
     if (control.path.empty())
         if (const char* fromEnvironment = std::getenv("TORVAN_CONTROL"))
             control.path = fromEnvironment;
     if (control.group && control.path.empty())
         return usageError("--control-group belongs to --control");
-    return runConsole(link, argv[0], operatorModeAsked(operatorOption), control);
+    return ended(journal,
+                 runConsole(link, journal, argv[0], operatorModeAsked(operatorOption), control));
 }

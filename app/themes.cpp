@@ -17,7 +17,9 @@ struct Palette {
     FColor dialogFg, dialogBg, titleFg;  // dialog body, frame and title
     FColor hotkey;                       // hot letters of labels inside dialogs
     FColor buttonFg, buttonBg, buttonHotkey;
-    FColor buttonFocusFg, buttonFocusBg;  // unlike any other button, so the focus is seen
+    // A focused button keeps its colour and shows its focus by a brighter text, or where the
+    // contrast allows no darker text, by a brighter button.
+    FColor buttonFocusFg, buttonFocusBg;
     FColor inputFg, inputBg, inputFocusFg, inputFocusBg;
     FColor shadowFg, shadowBg;
 };
@@ -86,7 +88,7 @@ const Palette colour{
     FColor::Black,    FColor::LightGray, FColor::White,   // dialog fg, bg, title
     FColor::Yellow,                                       // hot key in a dialog
     FColor::Black,    FColor::Green,     FColor::Yellow,  // button fg, bg, hot key
-    FColor::White,    FColor::Blue,                       // focused button fg, bg
+    FColor::White,    FColor::Green,                      // focused button fg, bg
     FColor::White,    FColor::Blue,                       // input fg, bg
     FColor::White,    FColor::Green,                      // focused input fg, bg
     FColor::DarkGray, FColor::Black,                      // shadow fg, bg
@@ -120,18 +122,20 @@ const Palette monochrome{
 };
 
 // Hot keys, texts and focused items at 4.5:1 or more against their backgrounds in xterm's
-// sixteen colours, where the colour palette's hot keys on grey are hard to read.
+// sixteen colours, where the colour palette's hot keys on grey are hard to read. No colour
+// of a button holds both black and white text at that ratio, so the focused one is the
+// light blue of the others, and its hot key white, underlined as every hot key is.
 const Palette highContrast{
-    FColor::Blue,     FColor::Black,                  // desktop fg, bg
-    FColor::Black,    FColor::White, FColor::Red,     // bar fg, bg, hot key
-    FColor::White,    FColor::Blue,                   // selected in the bar fg, bg
-    FColor::Black,    FColor::White, FColor::Blue,    // dialog fg, bg, title
-    FColor::Red,                                      // hot key in a dialog
-    FColor::White,    FColor::Blue,  FColor::Yellow,  // button fg, bg, hot key
-    FColor::White,    FColor::Black,                  // focused button fg, bg
-    FColor::White,    FColor::Blue,                   // input fg, bg
-    FColor::White,    FColor::Black,                  // focused input fg, bg
-    FColor::DarkGray, FColor::Black,                  // shadow fg, bg
+    FColor::Blue,     FColor::Black,                     // desktop fg, bg
+    FColor::Black,    FColor::White,     FColor::Red,    // bar fg, bg, hot key
+    FColor::White,    FColor::Blue,                      // selected in the bar fg, bg
+    FColor::Black,    FColor::White,     FColor::Blue,   // dialog fg, bg, title
+    FColor::Red,                                         // hot key in a dialog
+    FColor::White,    FColor::Blue,      FColor::White,  // button fg, bg, hot key
+    FColor::White,    FColor::LightBlue,                 // focused button fg, bg
+    FColor::White,    FColor::Blue,                      // input fg, bg
+    FColor::White,    FColor::Black,                     // focused input fg, bg
+    FColor::DarkGray, FColor::Black,                     // shadow fg, bg
 };
 
 const Palette& paletteOf(PaletteChoice choice) {

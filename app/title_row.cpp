@@ -1,6 +1,7 @@
 #include "app/title_row.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/fixed_label.h"
 #include "data/file_state.h"
@@ -37,6 +38,15 @@ finalcut::FString withPath(const char* projectPath, const std::string& before,
     return finalcut::FString{before} + path + finalcut::FString{after};
 }
 
+// A notice cut at its end to room.
+finalcut::FString cutToRoom(const std::string& text, std::size_t room) {
+    finalcut::FString shown = visibleText(text);
+    if (finalcut::getColumnWidth(shown) <= room) return shown;
+    while (!shown.isEmpty() && finalcut::getColumnWidth(shown) + ELLIPSIS.getLength() > room)
+        shown = shown.left(shown.getLength() - 1);
+    return shown + ELLIPSIS;
+}
+
 }  // namespace
 
 TitleRow::TitleRow(finalcut::FWidget* desktop, const Project& project,
@@ -57,34 +67,55 @@ void TitleRow::refresh() { show(); }
 
 void TitleRow::noteFiled(const std::string& what) {
     filed_ = what;
-    filedNamesPath_ = true;
+    told_.clear();
+    filedAlone_ = false;
     filedAt_ = getCurrentTime();
     show();
 }
 
-void TitleRow::noteOutside(const std::string& text) {
-    filed_ = text;
-    filedNamesPath_ = false;
+void TitleRow::tell(const std::string& notice) {
+    told_ = notice;
+    filed_.clear();
+    filedAlone_ = false;
     filedAt_ = getCurrentTime();
+    show();
+}
+
+void TitleRow::noteProblem(const std::string& text) {
+    noteFiled(text);
+    filedAlone_ = true;
+    show();
+}
+
+void TitleRow::dropProblem() {
+    if (!filedAlone_) return;
+    filed_.clear();
+    filedAlone_ = false;
     show();
 }
 
 bool TitleRow::dropNoticeAfterKey() {
-    if (filed_.empty() || finalcut::FKeyboard::getInstance().getKeyPressedTime() <= filedAt_)
+    if ((filed_.empty() && told_.empty()) || filedAlone_ ||
+        finalcut::FKeyboard::getInstance().getKeyPressedTime() <= filedAt_)
         return false;
     filed_.clear();
+    told_.clear();
     show();
     return true;
 }
 
-void TitleRow::runStarted(bool macro, int index) {
+StartedItem TitleRow::itemStarted(bool macro, int index) const {
     // The controller runs what it holds, with the settings it took, as far as they are known.
     const std::string port = link_.portName();
     const HeldTable* held = holding_.held(port);
     const MotorSettings* sent = holding_.settings(port);
-    run_ = macro ? startedMacro(held ? held->table : project_.stepTable, sent ? *sent : settings_,
+    return macro ? startedMacro(held ? held->table : project_.stepTable, sent ? *sent : settings_,
                                 index)
                  : startedPosition(index);
+}
+
+void TitleRow::runStarted(bool macro, int index) {
+    run_ = itemStarted(macro, index);
     runSince_ = Clock::now();
     delOwnTimers();
     // One with no estimate is over at once; a repeating macro has nothing to count.
@@ -117,12 +148,22 @@ void TitleRow::giveBack() {
     if (label_) label_->showNow();
 }
 
-// The loop puts the change on the terminal in the timer's own pass.
+bool TitleRow::windowsMoved() const { return crossedByWindow() != crossed_; }
+
+bool TitleRow::followWindows() {
+    if (!windowsMoved()) return false;
+    show();
+    return true;
+}
+
+// The loop's own screen update comes only after its next wait, which lasts until the next
+// tick: without this each second would show a second late.
 void TitleRow::onTimer(finalcut::FTimerEvent*) {
     if (runText().empty())
         endRun();
     else
         show();
+    if (label_) label_->showNow();
 }
 
 std::string TitleRow::runText() const {
@@ -135,8 +176,13 @@ std::string TitleRow::runText() const {
 // The one place that reads what the row tells; a notice and a run come before the state.
 finalcut::FString TitleRow::currentText() const {
     const std::size_t room = std::size_t(std::max(0, room_ - 2));  // a blank at each end
-    if (!filed_.empty() && !filedNamesPath_) return finalcut::FString{filed_};
-    if (!filed_.empty()) return withPath(project_.projectPath, filed_ + " ", "", room);
+    if (!told_.empty()) return visibleText(told_);
+    if (!filed_.empty() && filedAlone_) return cutToRoom(filed_, room);
+    // The notice names the file alone, however it was chosen; the state after it tells where.
+    if (!filed_.empty()) {
+        const std::string name = std::filesystem::path(project_.projectPath).filename().string();
+        return withPath(name.c_str(), filed_ + " ", "", room);
+    }
     if (const std::string run = runText(); !run.empty()) return finalcut::FString{run};
     return projectText(room);
 }
@@ -165,8 +211,30 @@ void TitleRow::markOperatorMode() {
     show();
 }
 
+// Any window but the fixed labels, its shadow included, on the row's part of the screen.
+bool TitleRow::crossedByWindow() const {
+    const auto* windows = finalcut::FVTerm::getWindowList();
+    if (!windows) return false;
+    // The row's place is the desktop's; a window's is the terminal's.
+    const int row = desktop_->getTermY() - 1 + row_;
+    const int from = desktop_->getTermX() - 1 + from_;
+    const int to = from + room_ - 1;
+    for (auto* entry : *windows) {
+        auto* window = dynamic_cast<finalcut::FWidget*>(entry);
+        if (!window || dynamic_cast<FixedLabel*>(window) || !window->isVisible() ||
+            !window->isShown())
+            continue;
+        const finalcut::FRect& area = window->getTermGeometryWithShadow();
+        if (area.getY1() <= row && row <= area.getY2() && area.getX1() <= to &&
+            from <= area.getX2())
+            return true;
+    }
+    return false;
+}
+
 void TitleRow::show() {
-    const finalcut::FString text = room_ >= MIN_ROOM && !lent_ ? currentText() : "";
+    crossed_ = crossedByWindow();
+    const finalcut::FString text = room_ >= MIN_ROOM && !lent_ && !crossed_ ? currentText() : "";
     const finalcut::FString shown = text.isEmpty() ? text : " " + text + " ";
     const int width = int(finalcut::getColumnWidth(shown));
     const int x = from_ + (room_ - width) / 2;
@@ -179,6 +247,8 @@ void TitleRow::show() {
     if (shown.isEmpty()) return;
     if (!label_) {
         label_ = std::make_unique<FixedLabel>(desktop_, width);
+        // Behind every dialog, so that one opening covers it before the loop hides it.
+        label_->stayBehindWindows();
         label_->place(x, row_);
     }
     label_->setVisibleText(shown);

@@ -32,21 +32,33 @@ public:
     void refresh();
     // what: "Loaded" or "Saved"; it stays until the next key or click is read.
     void noteFiled(const std::string& what);
+    // A notice of its own words, which stays as long.
+    void tell(const std::string& notice);
+    // A notice of its own, "Journal not written: ...", that stays through keys and
+    // dialogs until the next command is run: one that comes at start is still there
+    // when the greeting's menu has closed.
+    void noteProblem(const std::string& text);
+    void dropProblem();
     bool dropNoticeAfterKey();  // for every pass of the loop: whether it went
-    // A notice of its own words, as of a command from outside; it goes as noteFiled's does.
-    void noteOutside(const std::string& text);
+    // What a start of the item counts from: the downloaded table, as far as it is known.
+    StartedItem itemStarted(bool macro, int index) const;
     void runStarted(bool macro, int index);
     std::string runText() const;  // the started item as the row shows it; empty for none
     void commandSent();           // whatever goes to the controller ends the run's account
     void lend();                  // to the waiting notice, until giveBack
     void giveBack();
     void markOperatorMode();  // named before the project for the whole run
+    // For every pass of the loop: a window across the row hides it until the window goes.
+    // Whether the row changed.
+    bool followWindows();
+    bool windowsMoved() const;  // whether followWindows has a change to make
 
 private:
     void onTimer(finalcut::FTimerEvent* event) override;
     void endRun();
     finalcut::FString projectText(std::size_t room) const;
     finalcut::FString currentText() const;
+    bool crossedByWindow() const;
     void show();
 
     finalcut::FWidget* desktop_;
@@ -59,10 +71,12 @@ private:
     int room_ = 0;
     int row_ = 0;
     std::string filed_;
-    bool filedNamesPath_ = true;  // a save's or a load's notice is followed by the path
+    std::string told_;
+    bool filedAlone_ = false;  // a problem's notice, without the project's path
     std::chrono::system_clock::time_point filedAt_{};  // the clock the library stamps keys with
     std::optional<StartedItem> run_;
     std::chrono::steady_clock::time_point runSince_;
     bool lent_ = false;
-    std::string before_;  // what stands before the project's path
+    std::string before_;    // what stands before the project's path
+    bool crossed_ = false;  // as last shown
 };

@@ -42,17 +42,6 @@ mode_t permissionsFor(const FollowedName& target) {
     return 0666 & ~mask;
 }
 
-// A file without a write permission for anyone, or none for this user, is kept as it is,
-// also for root, who could write it: replacing it would drop the protection unseen.
-FileOutcome writeProtection(const FollowedName& target) {
-    if (!target.exists) return {};
-    if ((target.status.st_mode & 0222) == 0) return {FileProblem::ReadOnlyFile, {}};
-    if (faccessat(target.folder.get(), target.name.c_str(), W_OK,
-                  AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0)
-        return {};
-    return errno == EACCES ? FileOutcome{FileProblem::ReadOnlyFile, {}} : outcomeOfError(errno);
-}
-
 // The name of target's temporary files, less the part that makes each one unique.
 std::string temporaryPrefixOf(const std::string& name) {
     return "." + name.substr(0, NAME_KEPT) + ".torvan-";

@@ -59,3 +59,12 @@ FileOutcome followName(const char* path, FollowedName& followed) {
     }
     return outcomeOfError(ELOOP);
 }
+
+FileOutcome writeProtection(const FollowedName& target) {
+    if (!target.exists) return {};
+    if ((target.status.st_mode & 0222) == 0) return {FileProblem::ReadOnlyFile, {}};
+    if (faccessat(target.folder.get(), target.name.c_str(), W_OK,
+                  AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0)
+        return {};
+    return errno == EACCES ? FileOutcome{FileProblem::ReadOnlyFile, {}} : outcomeOfError(errno);
+}

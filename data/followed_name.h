@@ -23,3 +23,8 @@ struct FollowedName {
 // Not ok for a name that is no plain file, a link not to be followed, or a folder that
 // cannot be opened; a missing name (a link to nothing included) is ok, where a new file goes.
 FileOutcome followName(const char* path, FollowedName& followed);
+
+// Whether the program may write a file that exists: not one without a write permission for
+// anyone, or none for this user, also for root, who could write it; writing it would drop
+// the protection unseen.
+FileOutcome writeProtection(const FollowedName& target);

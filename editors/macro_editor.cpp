@@ -30,6 +30,7 @@ struct MacroEditing {
     EditorPosition& position;
     const MotorSettings& settings;
     DialogRecords& records;
+    StoredSteps& stored;  // by this run of the editor
 };
 
 void addStepHeader(ConsoleDialog& dialog, const EditorPosition& position, int macroX, int stepX) {
@@ -126,9 +127,9 @@ bool editSteps(const MacroEditing& editing, Record& record, StepDialogBuilder<Re
         loadStep(editing.project.stepTable, record, currentEntry(editing.position));
         const StepOutcome outcome = runStep(editing, record, stepDialog);
         if (outcome == StepOutcome::Left) return false;
-        if (outcome == StepOutcome::Stored &&
-            completeStoredStep(editing.project.stepTable, editing.position))
-            return true;
+        if (outcome != StepOutcome::Stored) continue;
+        editing.stored.stored(editing.position.currentMacro, editing.position.currentStep);
+        if (completeStoredStep(editing.project.stepTable, editing.position)) return true;
     }
 }
 
@@ -216,11 +217,13 @@ std::unique_ptr<ConsoleDialog> gotoDialog(GotoRecord& record) {
     });
 }
 
-void editMacros(Project& project, EditorPosition& position, const MotorSettings& settings,
-                DialogRecords& records) {
-    const MacroEditing editing{project, position, settings, records};
+std::string editMacros(Project& project, EditorPosition& position, const MotorSettings& settings,
+                       DialogRecords& records) {
+    StoredSteps stored;
+    const MacroEditing editing{project, position, settings, records, stored};
     if (settings.motionMode == DifferentTime)
         editMacrosWith(editing, records.MacroStepSpeedData, macroStepSpeedDialog);
     else
         editMacrosWith(editing, records.MacroStepData, macroStepDialog);
+    return stepsPastTheEndNotice(project.stepTable, stored);
 }

@@ -3,6 +3,7 @@
 // in the dialog of the current motion mode.
 
 #include <memory>
+#include <string>
 
 #include "data/file_state.h"
 #include "data/motor_settings.h"
@@ -13,8 +14,9 @@
 
 struct DialogRecords;
 
-void editMacros(Project& project, EditorPosition& position, const MotorSettings& settings,
-                DialogRecords& records);
+// What the title row is to say once the editor has closed, empty for nothing.
+std::string editMacros(Project& project, EditorPosition& position, const MotorSettings& settings,
+                       DialogRecords& records);
 
 std::unique_ptr<ConsoleDialog> macroListDialog(const Project& project,
                                                const MotorSettings& settings,

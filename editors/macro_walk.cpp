@@ -14,6 +14,26 @@ bool completeStoredStep(StepTable& table, EditorPosition& position) {
     return false;
 }
 
+StoredSteps::StoredSteps() {
+    for (int& step : furthest) step = -1;
+}
+
+void StoredSteps::stored(int macro, int step) {
+    if (step > furthest[macro]) furthest[macro] = step;
+    when[macro] = ++count;
+}
+
+std::string stepsPastTheEndNotice(const StepTable& table, const StoredSteps& steps) {
+    int chosen = -1;
+    for (int macro = 0; macro < MACRO_COUNT; ++macro)
+        if (steps.furthest[macro] >= table.macroLength[macro] &&
+            (chosen < 0 || steps.when[macro] > steps.when[chosen]))
+            chosen = macro;
+    if (chosen < 0) return "";
+    return "Macro " + std::to_string(chosen + 1) + " ends at step " +
+           std::to_string(table.macroLength[chosen]) + "; End sets the last step.";
+}
+
 std::optional<int> gotoTarget(const GotoRecord& record) {
     const int step = parseDecimal16(record.step) - 1;
     if (step < 0 || step >= MACRO_STEP_COUNT) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "manual/jog_moves.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "os/wire.h"
 #include "serial/controller_protocol.h"
@@ -54,14 +55,24 @@ void JogMoves::performJog(JogAction action) {
     moveRelative(link_, route.dirBits, route.xAxis ? distance : 0, route.xAxis ? 0 : distance);
 }
 
-void JogMoves::stopMoves() {
+void JogMoves::stopMoves(StopPlace asked) {
+    repeatStop();
+    if (stopListener_) stopListener_(asked);
+}
+
+void JogMoves::repeatStop() {
     link_.sendByte(DEV_STOP);
     ++stopsSent_;
 }
 
-void JogMoves::stopSentAhead() {
+void JogMoves::setStopListener(std::function<void(StopPlace)> listener) {
+    stopListener_ = std::move(listener);
+}
+
+void JogMoves::stopSentAhead(StopPlace place) {
     ++stopsSent_;
     ++stopsAhead_;
+    if (stopListener_) stopListener_(place);
 }
 
 void JogMoves::stopTurn() {

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "os/clock.h"
+#include "serial/stop_watch.h"
 
 class ControllerLink;
 
@@ -33,15 +35,21 @@ public:
 
     // Sends the stop byte. Whatever was asked for before it never goes out: a move waiting
     // in a queue is dropped, and a stick still held off centre moves again only once it
-    // has been let go or turned another way.
-    void stopMoves();
+    // has been let go or turned another way. asked: where the Stop went out, for the
+    // listener: at once, or after what it waited for (Kept: after the download).
+    void stopMoves(StopPlace asked = StopPlace::AtOnce);
+    // The dispatcher's second byte of a Stop the filter has sent: not told again.
+    void repeatStop();
+    // Told of each Stop the operator gave, after its byte has gone out.
+    void setStopListener(std::function<void(StopPlace)> listener);
 
     // A Stop pressed while an exchange waits goes out at once, from the link, though the
     // keys typed before it are handled only after the exchange. stopSentAhead counts the
     // byte and holds back every move until stopTurn, which the console calls when it comes
     // to the Stop's place among those keys: stopTurn drops the moves they queued, as
-    // stopMoves does, and sends no second byte.
-    void stopSentAhead();
+    // stopMoves does, and sends no second byte. place: where the link sent it, for the
+    // listener.
+    void stopSentAhead(StopPlace place = StopPlace::AtOnce);
     void stopTurn();
 
     uint32_t stopsSent() const { return stopsSent_; }
@@ -52,6 +60,7 @@ public:
 
 private:
     ControllerLink& link_;
+    std::function<void(StopPlace)> stopListener_;
     uint32_t stopsSent_ = 0;
     int stopsAhead_ = 0;  // Stops sent whose place among the held keys is not reached yet
     std::array<os::MonotonicClock::time_point, 2> buttonSentAt_{};  // when each last sent

@@ -40,7 +40,8 @@ bool runChangedItem(bool macro, int index) {
 }  // namespace
 
 void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
-               const StartedSink& onStarted, const ChangedCheck& changed) {
+               const StartedSink& onStarted, const ChangedCheck& changed,
+               const StartedSink& onAnswered) {
     selection.index = 0;
     for (;;) {
         const uint16_t result = execDialog(selectDialog(label, selection));
@@ -52,15 +53,17 @@ void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectio
         const bool macro = command == DEV_RUN_MACRO;
         if (changed && changed(selection.index) && !runChangedItem(macro, selection.index))
             continue;
-        startChosenItem(moves, command, selection.index, onStarted);
+        startChosenItem(moves, command, selection.index, onStarted, onAnswered);
     }
 }
 
 StoredStart startChosenItem(JogMoves& moves, uint8_t command, int index,
-                            const StartedSink& onStarted) {
+                            const StartedSink& onStarted, const StartedSink& onAnswered) {
+    const bool macro = command == DEV_RUN_MACRO;
     StopNotice stops(moves);
     if (!startStored(moves.link(), command, uint16_t(index))) return StoredStart::NoReply;
+    if (onAnswered) onAnswered(macro, index);
     if (stops.stoppedSinceLastLook()) return StoredStart::Stopped;
-    if (onStarted) onStarted(command == DEV_RUN_MACRO, index);
+    if (onStarted) onStarted(macro, index);
     return StoredStart::Started;
 }

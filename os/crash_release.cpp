@@ -31,6 +31,7 @@ struct TerminalRecord {
     int outputFd = -1;
     termios found{};
     volatile sig_atomic_t complete = 0;
+    volatile sig_atomic_t altModeAsked = 0;  // ESC before Alt, of an xterm
 };
 
 struct PathRecord {
@@ -46,6 +47,7 @@ PathRecord socketPath;
 // the main screen back.
 constexpr char SCREEN_BACK[] =
     "\033[0m\033[?1006;1015;1002;1000l\033[?1l\033>\033[?25h\033[?1049l\r\n";
+constexpr char ALT_MODE_BACK[] = "\033[?1036r";  // restores the setting saved before
 
 void giveBackDevice(const DeviceRecord& device) {
     tcsetattr(device.fd, TCSANOW, &device.found);
@@ -61,6 +63,8 @@ void giveBack(int signal) {
     for (const DeviceRecord& device : devices)
         if (device.complete) giveBackDevice(device);
     if (terminal.complete) {
+        if (terminal.altModeAsked)
+            (void)!write(terminal.outputFd, ALT_MODE_BACK, sizeof ALT_MODE_BACK - 1);
         (void)!write(terminal.outputFd, SCREEN_BACK, sizeof SCREEN_BACK - 1);
         tcsetattr(terminal.settingsFd, TCSANOW, &terminal.found);
     }
@@ -114,6 +118,8 @@ void keepTerminalForCrash(int settingsFd, int outputFd, const termios& found) {
 }
 
 void forgetTerminalForCrash() { terminal.complete = 0; }
+
+void giveBackAltModeOnCrash(bool asked) { terminal.altModeAsked = asked ? 1 : 0; }
 
 void keepPathForCrash(const char* path) {
     socketPath.complete = 0;

@@ -22,6 +22,9 @@ void forgetDeviceForCrash(int record);
 // shell expects it (main screen, cursor shown, no mouse reports), written to outputFd.
 void keepTerminalForCrash(int settingsFd, int outputFd, const termios& found);
 void forgetTerminalForCrash();
+// Whether the terminal was asked to send Alt as ESC and the key (an xterm's mode 1036): a
+// crash then gives the terminal's own setting back too.
+void giveBackAltModeOnCrash(bool asked);
 
 // A file to remove, the control socket's: a crash must not leave it for the next console to
 // find. The path is copied; a longer one than a socket's address holds is not kept.

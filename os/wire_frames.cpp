@@ -139,7 +139,7 @@ std::string awaitedReply(const WireFrame& frame) {
         return "the settings";
     case FrameKind::Block:
         return "block " + std::to_string(frame.block + 1) + " of " +
-               std::to_string(TABLE_BLOCK_COUNT) + " of the download";
+               std::to_string(TABLE_BLOCK_COUNT);
     case FrameKind::Unknown:
         break;
     }

@@ -10,7 +10,7 @@ build=${1:-$root/build/test}
   exit 2
 }
 jobs=$(nproc 2>/dev/null || echo 2)
-folders='app|editors|manual|ui|serial|data|os|sim'
+folders='app|editors|manual|ui|serial|journal|data|os|sim'
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! run-clang-tidy -quiet -j "$jobs" -p "$build" "^$root/($folders)/" >"$log" 2>&1; then

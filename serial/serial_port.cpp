@@ -1,8 +1,10 @@
 #include "serial/serial_port.h"
 
+#include "data/message_width.h"
 #include "os/wire.h"
 #include "serial/exchange_reporter.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -14,6 +16,21 @@ constexpr int QUIET_REPLY_MS = 300;
 constexpr int SEND_TIMEOUT_MS = 50;
 // Reopening a missing device on every joystick poll would burn a core.
 constexpr auto REOPEN_INTERVAL = std::chrono::milliseconds(250);
+// Less of a path than this says nothing of the device: the path is then shown whole.
+constexpr std::size_t LEAST_PATH_SHOWN = 9;
+const std::string CUT = "...";
+
+// `head` and the device's path on one line of a message box: a path too long for the room
+// left loses its start, where /dev/serial/by-id/ says nothing of the adapter.
+std::string lineWithDevice(const std::string& head, const std::string& path) {
+    const std::size_t room =
+        MESSAGE_LINE_WIDTH > head.size() ? MESSAGE_LINE_WIDTH - head.size() : 0;
+    if (path.size() <= room || room < CUT.size() + LEAST_PATH_SHOWN) return head + path;
+    std::size_t from = path.size() - (room - CUT.size());
+    // Never into the middle of a UTF-8 character.
+    while (from < path.size() && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80) ++from;
+    return head + CUT + path.substr(from);
+}
 
 }  // namespace
 
@@ -122,7 +139,7 @@ bool ControllerLink::checksumAwaited() const {
 }
 
 std::string ControllerLink::awaitedNow() const {
-    if (checksumAwaited()) return "the checksum after the last block";
+    if (checksumAwaited()) return "the checksum";
     if (repliesToFrame_ == 0) return awaitedReply(lastFrame_);
     return "a further reply to " + awaitedReply(lastFrame_);
 }
@@ -154,9 +171,10 @@ os::IoResult ControllerLink::receiveByte(uint8_t& byte) {
         break;
     case os::IoProblem::TimedOut:
         trace.timedOut(checksumAwaited());
-        silence_ = "no reply to " + awaitedNow() + " after " +
-                   std::to_string(RECEIVE_TIMEOUT_MS / 1000) + " s on " + openPort_ + " = " +
-                   device_.path();
+        silence_ = lineWithDevice("no reply to " + awaitedNow() + " in " +
+                                      std::to_string(RECEIVE_TIMEOUT_MS / 1000) + " s on " +
+                                      openPort_ + " = ",
+                                  device_.path());
         break;
     case os::IoProblem::Vanished:
         lost(result);

@@ -40,7 +40,9 @@ public:
 
     void setPort();                // choose the device of portIndex and renew the "COM%d" label
     std::string portName() const;  // "COM1" of the port chosen
-    void initUart();               // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off
+    // The device of the port chosen; empty when the port has none.
+    const std::string& chosenDevice() const { return chosenDevice_; }
+    void initUart();  // open (or reopen) it: raw at LINE_FRAMING, DTR on, RTS off
     void sendByte(uint16_t value);
     // The bytes of one frame back to back, handed to the device in one write where it
     // takes them; what the device does not take is dropped, as sendByte drops a byte.
@@ -71,8 +73,6 @@ public:
 
     // The write(2) calls made to the devices so far, for the figures of how the line is fed.
     uint64_t deviceWrites() const { return device_.writeCalls(); }
-
-    const std::string& chosenDevice() const { return chosenDevice_; }  // its device path
 
 private:
     std::string deviceName() const;

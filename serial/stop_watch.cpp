@@ -1,13 +1,13 @@
 #include "serial/stop_watch.h"
 
-void StopWatch::sendStop() {
+void StopWatch::sendStop(StopPlace place) {
     sendStopByte_();
-    if (watcher_) watcher_->stopSent();
+    if (watcher_) watcher_->stopSent(place);
 }
 
 void StopWatch::sendOwedStops() {
     for (; owed_ > 0; --owed_)
-        if (watcher_) sendStop();
+        if (watcher_) sendStop(StopPlace::Owed);
 }
 
 int StopWatch::descriptor() const { return watcher_ && placeSet_ ? watcher_->descriptor() : -1; }
@@ -18,7 +18,7 @@ bool StopWatch::takeInput() {
     if (stops < 0) return false;
     for (int i = 0; i < stops; ++i) {
         if (place_ == StopPlace::AtOnce) {
-            sendStop();
+            sendStop(StopPlace::AtOnce);
         } else if (place_ == StopPlace::Owed) {
             ++owed_;
         } else if (onKept_) {

@@ -7,6 +7,12 @@
 #include <functional>
 #include <utility>
 
+enum class StopPlace {
+    AtOnce,  // the controller expects a new command: the Stop goes out as it is asked for
+    Owed,    // the controller still reads parameters: the Stop follows them (sendOwedStops)
+    Kept,    // the line carries data: the Stop waits for the exchange's end, as a key
+};
+
 struct StopWatcher {
     virtual ~StopWatcher() = default;
     virtual int descriptor() const = 0;
@@ -15,14 +21,9 @@ struct StopWatcher {
     // count as sent; otherwise they stay among the input. -1: nothing more can be taken
     // during this wait.
     virtual int takeInput(bool takeStops) = 0;
-    // The driver has sent a stop byte for one of them, for the console's own account.
-    virtual void stopSent() = 0;
-};
-
-enum class StopPlace {
-    AtOnce,  // the controller expects a new command: the Stop goes out as it is asked for
-    Owed,    // the controller still reads parameters: the Stop follows them (sendOwedStops)
-    Kept,    // the line carries data: the Stop waits for the exchange's end, as a key
+    // The driver has sent a stop byte for one of them, for the console's own account;
+    // place: where it went out, at once or after the parameters it had to wait for.
+    virtual void stopSent(StopPlace place) = 0;
 };
 
 // The link's watch on the operator's Stop: the watcher, and where the exchange now running
@@ -48,7 +49,7 @@ public:
 private:
     friend class StopPlaceScope;
 
-    void sendStop();
+    void sendStop(StopPlace place);
 
     std::function<void()> sendStopByte_;
     StopWatcher* watcher_ = nullptr;

@@ -81,6 +81,7 @@ DownloadOutcome sendStepTable(ControllerLink& link, const StepTable& table, Moti
     wait.show();
     const TableImage image = tableImage(table, mode);
     const uint8_t checksum = tableChecksum(image);
+    link.trace.expectChecksum(checksum);
     if (const std::optional<DownloadOutcome> failure = sendBlocks(link, image, wait))
         return *failure;
 

@@ -23,6 +23,12 @@ std::string timeoutOutcome(double afterMs, bool checksum) {
     return outcome;
 }
 
+std::string mismatchNote(uint8_t expected) {
+    char note[48];
+    std::snprintf(note, sizeof note, ", mismatch: the image's is 0x%02X", expected);
+    return note;
+}
+
 }  // namespace
 
 // The write error that ended a trace is told once the screen is given back: the trace
@@ -69,9 +75,11 @@ void Trace::write(const std::string& line) {
 
 std::string Trace::lineOf(const HeldFrame& held) const {
     std::string outcome;
-    if (held.came == HeldFrame::Came::Reply)
+    if (held.came == HeldFrame::Came::Reply) {
         outcome = replyOutcome(held.reply, held.afterMs, held.checksum ? "CHECKSUM" : nullptr);
-    else if (held.came == HeldFrame::Came::TimedOut)
+        if (held.checksum && held.expected >= 0 && held.expected != held.reply)
+            outcome += mismatchNote(uint8_t(held.expected));
+    } else if (held.came == HeldFrame::Came::TimedOut)
         outcome = timeoutOutcome(held.afterMs, held.checksum);
     const uint8_t* bytes = heldBytes_.data() + held.offset;
     if (held.lone) return frameTraceLine(held.seconds, outcome, {}, bytes, held.count);
@@ -179,8 +187,14 @@ void Trace::came(HeldFrame::Came what, uint8_t reply, bool checksum) {
     held.reply = reply;
     held.checksum = checksum;
     held.afterMs = afterMs;
+    if (checksum) {
+        held.expected = expectedChecksum_;
+        expectedChecksum_ = -1;  // each download gives its own
+    }
     awaiting_ = false;
 }
+
+void Trace::expectChecksum(uint8_t sum) { expectedChecksum_ = sum; }
 
 void Trace::received(uint8_t byte, bool checksum) {
     if (!file_) return;

@@ -41,6 +41,8 @@ public:
     void sent(const WireFrame& frame, const uint8_t* bytes, size_t count, size_t written,
               const std::string& dropReason);
     void received(uint8_t byte, bool checksum);
+    // The image's own checksum, which the controller's is held against in its line.
+    void expectChecksum(uint8_t sum);
     void timedOut(bool checksum);
     void discarded(const std::vector<uint8_t>& bytes);
     void event(const std::string& text);
@@ -58,6 +60,7 @@ private:
         bool lone = false;  // a reply with no frame of its own
         bool checksum = false;
         uint8_t reply = 0;
+        int expected = -1;  // the image's checksum, when `checksum` and one was given
         double afterMs = 0;
     };
 
@@ -75,7 +78,8 @@ private:
     std::vector<HeldFrame> held_;
     std::vector<uint8_t> heldBytes_;
     bool awaiting_ = false;  // the last frame held awaits its reply
-    WireFrame lastFrame_;    // sent at sentAt_
+    int expectedChecksum_ = -1;
+    WireFrame lastFrame_;  // sent at sentAt_
     os::MonotonicClock::time_point sentAt_;
 
     // A bare FILE*: it is closed by hand, with its last write's failure kept.

@@ -144,7 +144,7 @@ std::string usageText() {
            "  --checksum MODE        after the last block send the right sum (right), a wrong\n"
            "                         one (wrong) or none (none)\n"
            "  --version              show the version\n"
-           "  --help                 show this text\n"
+           "  -h, --help             show this text\n"
            "\n"
            "Numbers are decimal or 0x-hexadecimal; VALUE is 0..255 or \"none\" for no reply.\n"
            "Options may be repeated; the last one for a key counts. An exchange the console\n"

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <string>
 
-// The longest line a message box shows: with its frame and margins it is 76 columns wide.
-constexpr std::size_t MESSAGE_LINE_WIDTH = 68;
+#include "data/message_width.h"
 
 // Lines are separated by '\n'. A longer line is broken after its last blank or '/' that
 // leaves at most width bytes, and where it has none, at width, or before the UTF-8

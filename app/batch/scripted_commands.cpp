@@ -6,6 +6,7 @@
 #include "app/batch/project_listing.h"
 #include "app/batch/stderr_report.h"
 #include "app/exit_codes.h"
+#include "app/journal/console_journal.h"
 #include "data/file_state.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
@@ -59,6 +60,24 @@ bool loadedHere(Project& project, const std::string& projectFile, MotorSettings&
     return true;
 }
 
+// The exchanges' outcomes reach the journal first, then standard error.
+class JournalBetween {
+public:
+    JournalBetween(ConsoleJournal& journal, StderrReport& report) : journal_(journal) {
+        journal.passOnTo(&report);
+        setExchangeReporter(&journal);
+    }
+    ~JournalBetween() {
+        setExchangeReporter(nullptr);
+        journal_.passOnTo(nullptr);
+    }
+    JournalBetween(const JournalBetween&) = delete;
+    JournalBetween& operator=(const JournalBetween&) = delete;
+
+private:
+    ConsoleJournal& journal_;
+};
+
 int outcome(const StderrReport& report) {
     if (report.confirmed()) return EXIT_DONE;
     if (!report.reported()) failed("The controller gave no answer that confirms the transfer.");
@@ -67,9 +86,11 @@ int outcome(const StderrReport& report) {
 
 }  // namespace
 
-int scriptedDownload(ControllerLink& link, const std::string& projectFile, const PortChoice& port) {
+int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::string& projectFile,
+                     const PortChoice& port) {
     Project project;
     startUp(link, project, port);
+    journal.started("--download");
     MotorSettings settings;
     readSettingsFile(settings);
     const MotionMode mode = settings.motionMode;
@@ -80,16 +101,18 @@ int scriptedDownload(ControllerLink& link, const std::string& projectFile, const
         return EXIT_FAILED;
     }
     StderrReport report;
-    setExchangeReporter(&report);
+    const JournalBetween between(journal, report);
+    journal.downloadFollows(projectFile, project.stepTable, mode, false);
     sendStepTable(link, project.stepTable, mode, report);
-    setExchangeReporter(nullptr);
+    journal.nothingFollows();
     link.closeUart();
     return outcome(report);
 }
 
-int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
+int scriptedSendSettings(ControllerLink& link, ConsoleJournal& journal, const PortChoice& port) {
     Project project;
     startUp(link, project, port);
+    journal.started("--send-settings");
     MotorSettings settings;
     if (const FileOutcome read = readSettingsFile(settings); !read.ok()) {
         // The defaults are the console's start, not what a production line meant to send.
@@ -108,9 +131,10 @@ int scriptedSendSettings(ControllerLink& link, const PortChoice& port) {
         return EXIT_FAILED;
     }
     StderrReport report;
-    setExchangeReporter(&report);
+    const JournalBetween between(journal, report);
+    journal.settingsFollow(settings);
     sendSettings(link, settings);
-    setExchangeReporter(nullptr);
+    journal.nothingFollows();
     link.closeUart();
     return outcome(report);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class ConsoleJournal;
 class ControllerLink;
 
 // The port of a scripted command: a COM port of this run, or a device named for COM1.
@@ -14,10 +15,12 @@ struct PortChoice {
 };
 
 // The project file into the step table, checked against torvan.stp's motion mode, and
-// the table into the controller on the port.
-int scriptedDownload(ControllerLink& link, const std::string& projectFile, const PortChoice& port);
+// the table into the controller on the port. Both write their start and their exchange's
+// outcome to the journal; the caller writes the end.
+int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::string& projectFile,
+                     const PortChoice& port);
 // torvan.stp's settings into the controller on the port.
-int scriptedSendSettings(ControllerLink& link, const PortChoice& port);
+int scriptedSendSettings(ControllerLink& link, ConsoleJournal& journal, const PortChoice& port);
 
 // The project file loaded as the console would load it here, nothing sent: whether it
 // loads, with the reason when not.

@@ -14,3 +14,10 @@ std::vector<KeyCode> missingKeyCodes(const std::vector<KeyCode>& known,
             missing.push_back(code);
     return missing;
 }
+
+std::string altSequenceOfEightBitLetter(uint32_t key) {
+    const uint32_t letter = key & 0x7F;
+    const bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
+    if ((key & ~uint32_t{0x7F}) != 0x80 || !isLetter) return "";
+    return std::string{'\x1b', char(letter)};
+}

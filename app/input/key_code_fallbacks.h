@@ -17,3 +17,8 @@ struct KeyCode {
 // The codes of `wanted` that no code of `known` has, each once, in the order of `wanted`.
 std::vector<KeyCode> missingKeyCodes(const std::vector<KeyCode>& known,
                                      const std::vector<KeyCode>& wanted);
+
+// An xterm not asked to send ESC before Alt sets the eighth bit of the letter instead: Alt+c
+// comes as U+00E3, Alt+C as U+00C3. The ESC and the letter for such a key, empty for any
+// other. Only where no text is typed may it stand for Alt: the same code is a letter too.
+std::string altSequenceOfEightBitLetter(uint32_t key);

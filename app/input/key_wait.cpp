@@ -8,6 +8,8 @@
 // hand on one a pass, and a timer due among them would act as if the later ones had not
 // come.
 //
+// A pass the program asks for comes at once as well.
+//
 // The library also runs a pass of its loop at most every 5 ms and calls the program's hook
 // between passes without pause: the loop spun through those 5 ms after every key, reading
 // the clock. Here every pass is due, and the loop rests in this wait.
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "app/input/keyboard_input.h"
+#include "app/input/loop_pass.h"
 
 namespace {
 
@@ -49,6 +52,12 @@ const TimerView& timerView() {
 
 }  // namespace
 
+bool consolePassDue() {
+    const auto* owner =
+        dynamic_cast<const PassDueOwner*>(finalcut::FApplication::getApplicationObject());
+    return owner && owner->passDue();
+}
+
 namespace finalcut {
 
 bool FKeyboard::isKeyPressed(uInt64 blocking_time) {
@@ -56,7 +65,7 @@ bool FKeyboard::isKeyPressed(uInt64 blocking_time) {
     using std::chrono::microseconds;
     auto wait = microseconds(blocking_time);
     bool waitsForHeldKey = false;
-    if (heldKeyTimedOut || consoleHoldsInput()) {
+    if (heldKeyTimedOut || consoleHoldsInput() || consolePassDue()) {
         wait = microseconds(0);
     } else if (fifo_offset > 0) {
         const auto heldFor =

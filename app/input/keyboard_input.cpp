@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -30,6 +31,9 @@ using finalcut::FKey;
 constexpr uint64_t KEY_TIMEOUT_US = 20'000;
 // The loop's longest rest when nothing happens; a key, a timer or a signal ends it sooner.
 constexpr uint64_t IDLE_WAIT_US = 1'000'000;
+
+// How long after a lone Esc a letter still counts as Alt with it, at the top level.
+constexpr auto ESCAPE_PREFIX_TIME = std::chrono::milliseconds(1500);
 
 // Bounds what is held while one exchange waits; the rest stays with the terminal.
 constexpr std::size_t HOLD_LIMIT = 4096;
@@ -155,6 +159,23 @@ TerminalStopWatcher::TerminalStopWatcher(JogMoves& moves, std::function<bool(int
       stopTurnAction_(std::move(turn)),
       knownCodes_(terminalKeyCodes()) {
     for (const KeyCode& code : knownCodes_) knownSequences_.push_back(code.bytes);
+    // The library's reader sends a lone Esc itself at its key time-out; noted on the way.
+    finalcut::FKeyboard::getInstance().setEscPressedCommand(
+        finalcut::FKeyboardCommand([this] { sendLoneEscape(); }));
+}
+
+TerminalStopWatcher::~TerminalStopWatcher() {
+    finalcut::FKeyboard::getInstance().setEscPressedCommand(finalcut::FKeyboardCommand([] {
+        finalcut::FKeyEvent press(finalcut::Event::KeyPress, FKey::Escape);
+        finalcut::FApplication::sendEvent(finalcut::FApplication::getKeyboardWidget(), &press);
+    }));
+}
+
+// As the library sends it: to the widget that takes the keys.
+void TerminalStopWatcher::sendLoneEscape() {
+    loneEscapeAt_ = std::chrono::steady_clock::now();
+    finalcut::FKeyEvent press(finalcut::Event::KeyPress, FKey::Escape);
+    finalcut::FApplication::sendEvent(finalcut::FApplication::getKeyboardWidget(), &press);
 }
 
 // The key the terminal's table gives these bytes, if any: enough to find the Stops among
@@ -229,12 +250,14 @@ void TerminalStopWatcher::takeLibraryBuffer() {
     keyboard.clearKeyBuffer();
 }
 
-void TerminalStopWatcher::passOn(const Held& input) const {
+void TerminalStopWatcher::passOn(const Held& input) {
     if (input.stopTurn) {
         if (stopTurnAction_) stopTurnAction_();
     } else if (input.bytes == "\x1b") {
+        loneEscapeAt_ = std::chrono::steady_clock::now();
         passOnEscape();
     } else {
+        loneEscapeAt_.reset();
         replay(input.bytes);
     }
 }
@@ -271,15 +294,32 @@ bool TerminalStopWatcher::holdsInput() const {
     return (!held_.empty() || !tail_.empty()) && !libraryHoldsBytes();
 }
 
+void TerminalStopWatcher::holdInstead(const std::string& bytes) { held_.push_back({bytes}); }
+
+bool TerminalStopWatcher::escapeCameJustBefore() {
+    const bool came =
+        loneEscapeAt_ && std::chrono::steady_clock::now() - *loneEscapeAt_ <= ESCAPE_PREFIX_TIME;
+    loneEscapeAt_.reset();
+    return came;
+}
+
 int TerminalStopWatcher::descriptor() const { return finalcut::FTermios::getStdIn(); }
 
 int TerminalStopWatcher::takeInput(bool takeStops) {
     takeLibraryBuffer();
     if (tail_.size() >= HOLD_LIMIT || !readTerminal()) return -1;
-    return splitHeld(takeStops);
+    const int stops = splitHeld(takeStops);
+    if (!takeStops) stopsKept_ += stops;
+    return stops;
 }
 
-void TerminalStopWatcher::stopSent() { moves_.stopSentAhead(); }
+void TerminalStopWatcher::stopSent(StopPlace place) { moves_.stopSentAhead(place); }
+
+bool TerminalStopWatcher::takeKeptStop() {
+    if (stopsKept_ == 0) return false;
+    --stopsKept_;
+    return true;
+}
 
 bool consoleHoldsInput() {
     const auto* owner =

@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -30,10 +31,16 @@ public:
     // turn: what the Stop does in its place among the keys, its byte gone ahead.
     TerminalStopWatcher(JogMoves& moves, std::function<bool(int, int)> stopAt,
                         std::function<void()> turn);
+    ~TerminalStopWatcher() override;
+    TerminalStopWatcher(const TerminalStopWatcher&) = delete;
+    TerminalStopWatcher& operator=(const TerminalStopWatcher&) = delete;
 
     int descriptor() const override;
     int takeInput(bool takeStops) override;
-    void stopSent() override;
+    void stopSent(StopPlace place) override;
+    // Whether a Stop kept among the keys during a download is still to come; it is then
+    // counted as come.
+    bool takeKeptStop();
 
     // Hands one key or mouse report of what is held to the library's reader. For the loop
     // to call after every pass; whether it handed on anything.
@@ -43,6 +50,13 @@ public:
     // A Stop from elsewhere, its byte gone ahead: it takes its turn after what is held now,
     // as the status line's Stop pressed at this moment would.
     void holdStopTurn() { held_.push_back({"", true}); }
+    // A key read that stands for another, given as the terminal's bytes for that one:
+    // handed on in its turn after what is held.
+    void holdInstead(const std::string& bytes);
+    // Whether the key before this one was a lone Esc, a moment ago; it counts once. Esc and
+    // then a letter stand for Alt with it where a terminal's Alt reaches the console not at
+    // all. Make the watcher before the loop's first key.
+    bool escapeCameJustBefore();
 
 private:
     // A whole key or mouse report in the terminal's bytes, or the turn of a Stop already sent.
@@ -56,9 +70,11 @@ private:
     int splitHeld(bool takeStops);
     bool readTerminal();
     void takeLibraryBuffer();
-    void passOn(const Held& input) const;
+    void passOn(const Held& input);
+    void sendLoneEscape();
 
-    JogMoves& moves_;  // what keeps the account of the Stops
+    JogMoves& moves_;    // what keeps the account of the Stops
+    int stopsKept_ = 0;  // kept among the keys during a download, not yet come to
     std::function<bool(int, int)> stopShownAt_;
     std::function<void()> stopTurnAction_;
     std::vector<KeyCode> knownCodes_;  // the terminal's, in the order the library looks them up
@@ -66,6 +82,8 @@ private:
     std::deque<Held> held_;                   // taken from the terminal or the library
     std::string tail_;                        // the start of a key still on its way
     std::optional<std::size_t> stopPressAt_;  // a left press on the Stop, in held_
+    // When the last key handed on was a lone Esc, and when it came.
+    std::optional<std::chrono::steady_clock::time_point> loneEscapeAt_;
 };
 
 // The application that owns the held input, as the library's own callbacks find it: through

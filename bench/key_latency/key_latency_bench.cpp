@@ -1,5 +1,7 @@
 // How long F6 takes from its write on the terminal to the stop byte on the serial line,
-// at the top level, in a dialog and in the Move console, how long a lone Esc takes to
+// at the top level (with and without a journal, which writes the Stop's line after the
+// byte, and what one append of such a line costs), in a dialog and in the Move console,
+// how long a lone Esc takes to
 // close a dialog, plus the CPU the console uses idle at the top level. Prints figures;
 // judges nothing.
 //
@@ -20,6 +22,7 @@
 #include "harness/serial_peer.h"
 #include "harness/temp_dir.h"
 #include "harness/terminal_session.h"
+#include "journal/journal.h"
 
 namespace {
 
@@ -35,14 +38,19 @@ struct Place {
     const char* name;
     e2e::Key opener;        // from the top level; F10 stands for "stay there"
     const char* shownText;  // what shows that the place is open
+    bool journal = false;   // a journal in the working directory
 };
 
 struct Console {
     e2e::TempDir workDir;
     e2e::SerialPeer com1;
-    e2e::TerminalSession session{e2e::consoleLaunch(TORVAN_BIN, workDir, com1)};
+    e2e::TerminalSession session;
 
-    Console() {
+    explicit Console(bool journal = false)
+        : session(e2e::consoleLaunch(
+              TORVAN_BIN, workDir, com1,
+              journal ? e2e::Environment{{"TORVAN_JOURNAL", workDir.pathOf("line.journal")}}
+                      : e2e::Environment{})) {
         require(session.waitUntil("the first screen", e2e::firstScreenDrawn));
         session.press(e2e::Key::Escape);
         require(session.waitForTextGone("Save settings data to file"));
@@ -52,7 +60,7 @@ struct Console {
 
 // Each press comes at a random moment, so a beat in the console's loop shows as spread.
 std::vector<double> stopLatencies(const Place& place, int presses) {
-    Console console;
+    Console console(place.journal);
     if (place.opener != e2e::Key::F10) {
         console.session.press(place.opener);
         require(console.session.waitForText(place.shownText));
@@ -73,9 +81,29 @@ std::vector<double> stopLatencies(const Place& place, int presses) {
                                      console.session.report());
         latencies.push_back(std::chrono::duration<double, std::milli>(arrived - written).count());
     }
+    if (place.journal &&
+        console.workDir.read("line.journal").value_or("").find("\"stop\"") == std::string::npos)
+        throw std::runtime_error("the journal has no Stop");
     if (place.opener != e2e::Key::F10) console.session.press(e2e::Key::Escape);
     console.session.settle();
     return latencies;
+}
+
+// One append of a Stop's line to a journal, as the console writes it after the byte.
+std::vector<double> journalAppendTimes(int lines) {
+    e2e::TempDir dir;
+    journal::Journal log;
+    log.open(dir.pathOf("line.journal"));
+    log.witness = {"operator", "COM1", "/dev/ttyUSB0"};
+    std::vector<double> times;
+    for (int i = 0; i < lines; ++i) {
+        const auto start = Clock::now();
+        if (!log.write(log.record("stop").text("where", "at once")))
+            throw std::runtime_error("the journal cannot be written: " + log.firstProblem());
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return times;
 }
 
 // From the Esc's write to the first screen without the dialog, checked after every read.
@@ -115,6 +143,7 @@ int main(int argc, char** argv) {
     const double idleSeconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10.0;
     const Place places[] = {
         {"at the top level", e2e::Key::F10, ""},
+        {"top level, journal", e2e::Key::F10, "", true},
         {"in a dialog (F4)", e2e::Key::F4, "Position:"},
         {"in the Move console", e2e::Key::F3, "Step multiplier:"},
     };
@@ -125,6 +154,9 @@ int main(int argc, char** argv) {
                         place.name, figuresText(latencies, "ms").c_str(),
                         percentile(latencies, 0.99));
         }
+        const auto appends = journalAppendTimes(10 * presses);
+        std::printf("journal line appended %s, p99 %.1f us\n", figuresText(appends, "us").c_str(),
+                    percentile(appends, 0.99));
         std::printf("lone Esc -> dialog closed %s; target median at most 30 ms\n",
                     figuresText(escCloseTimes(presses), "ms").c_str());
         std::printf(

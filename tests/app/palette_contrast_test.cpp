@@ -119,4 +119,17 @@ TEST(HighContrastPalette, ReadsWhereTheDefaultPalettesHotKeysDoNot) {
     }
 }
 
+// A focused button reads as the same kind of control as the others, and as the one in focus:
+// its own colour or the bright one of it, and not the colours of the others.
+TEST(FocusedButton, KeepsTheButtonsColourAndDiffersFromTheOthers) {
+    for (const PaletteChoice choice : {PaletteChoice::Colour, PaletteChoice::HighContrast}) {
+        const Colours c(choice);
+        const auto family = [](finalcut::FColor colour) { return unsigned(colour) & 0x07; };
+        EXPECT_EQ(family(c.button_active_focus_bg), family(c.button_active_bg)) << int(choice);
+        EXPECT_TRUE(c.button_active_focus_fg != c.button_active_fg ||
+                    c.button_active_focus_bg != c.button_active_bg)
+            << int(choice);
+    }
+}
+
 }  // namespace

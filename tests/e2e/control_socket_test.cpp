@@ -1,6 +1,7 @@
 // The console's control socket from a line computer's side: each command in each state of
 // the console (the top level, a dialog open, a wait for a reply, a download), the path
 // before and after the run, and a storm of bad clients during which F6 keeps working.
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,6 +28,12 @@ constexpr uint8_t RUN_MACRO = 0x06;
 constexpr uint8_t RUN_POSITION = 0x07;
 constexpr uint8_t STOP = 0x0B;
 constexpr char WAITING[] = "\"busy: waiting for the controller's reply\"";
+
+// The peer's user as the console names it: the login name of the test's own user.
+std::string peerUserName() {
+    const passwd* user = getpwuid(geteuid());
+    return user ? user->pw_name : std::to_string(geteuid());
+}
 
 bool exists(const std::string& path) {
     struct stat there {};
@@ -194,6 +201,34 @@ TEST_F(ControlSocketTest, InOperatorModeTheCommandsWorkAsWell) {
     EXPECT_NE(ask(*client, "status").find(R"("operator":true)"), std::string::npos);
     EXPECT_EQ(ask(*client, "run macro 1"), R"({"ok":true,"started":"Macro 1"})");
     EXPECT_TRUE(receivedExactly({RUN_MACRO, 0, 0, 0, 0, 0}));
+}
+
+// The journal names the control socket and the peer's user for what came from it.
+TEST_F(ControlSocketTest, TheJournalNamesThePeerOfEachCommand) {
+    const std::string journal = workDir.path() + "/line.journal";
+    startAtTopLevelWithSocket({{"TORVAN_JOURNAL", journal}});
+    auto client = connect();
+    EXPECT_NE(ask(*client, "run macro 2").find("\"ok\":true"), std::string::npos);
+    EXPECT_NE(ask(*client, "zero").find("\"ok\":true"), std::string::npos);
+    console->press(Key::F2);  // the operator's own
+    EXPECT_TRUE(receivedExactly({RUN_MACRO, 1, 1, 1, 1, 1, GO_ZERO, GO_ZERO}));
+    const std::string from =
+        std::string(R"("from":"control socket","user":")") + peerUserName() + "\"";
+    std::vector<std::string> lines;
+    EXPECT_TRUE(console->waitUntil("the journal's lines", [&](const Screen&) {
+        std::ifstream in(journal);
+        lines.clear();
+        for (std::string line; std::getline(in, line);)
+            if (line.find(R"("event":"run")") != std::string::npos ||
+                line.find(R"("event":"go_zero")") != std::string::npos)
+                lines.push_back(line);
+        return lines.size() == 3;
+    })) << lines.size();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(from), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(from), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2].find("control socket"), std::string::npos) << "F2 is the console's own\n"
+                                                                  << lines[2];
 }
 
 // While the Move console waits for a slow reply, the socket's stop goes out at once, as F6

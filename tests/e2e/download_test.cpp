@@ -1,7 +1,9 @@
 // Config > Send settings data to control panel: the confirmation, the WAIT box during
 // the transfer, the outcome, and the image the controller ends up with.
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -160,6 +162,26 @@ TEST_F(ConsoleDownload, TheWaitBoxCountsTheBlocksAndTheSecondsLeft) {
     EXPECT_FALSE(screen().contains(" of 168 blocks")) << screen().dump();
     const Bytes image = startUpImage(false);
     EXPECT_TRUE(receivedExactly(commandAndImage(image))) << "the count changes no byte";
+}
+
+// The cause stays on one line of the box: a device named by a long by-id path keeps its end,
+// which names the adapter, and loses its start.
+TEST_F(ConsoleDownload, AMissingChecksumIsNamedOnOneLineWithTheAdaptersEnd) {
+    const std::string adapter = "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    ASSERT_EQ(mkdir(workDir.pathOf("by-id").c_str(), 0755), 0);
+    const std::string device = workDir.pathOf("by-id/" + adapter);
+    ASSERT_EQ(symlink(controller->slavePath().c_str(), device.c_str()), 0);
+    sim::Misbehaviour missing;
+    missing.checksum = sim::Checksum::Missing;
+    controller->setMisbehaviour(missing);
+    startAtTopLevel({{"TORVAN_COM1", device}});
+    openConfirmation();
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForText("Checksum error !", std::chrono::seconds(20)));
+    const std::optional<Pos> line = screen().find("no reply to the checksum in 4 s on COM1 = ...");
+    ASSERT_TRUE(line) << screen().dump();
+    EXPECT_NE(screen().row(line->row).find("A50285BI-if00-port0 "), std::string::npos)
+        << screen().dump();
 }
 
 struct EndedDownload {

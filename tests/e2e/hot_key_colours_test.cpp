@@ -31,14 +31,16 @@ const char* const HIGH_LABEL_HOT_KEY = "palette 1 on palette 15";     // red on 
 class HotKeyColours : public ControllerConsoleTest,
                       public testing::WithParamInterface<PaletteCase> {
 protected:
-    void openMotorSetup() {
+    // Config's item chosen in the palette asked for, and its dialog open.
+    void openFromConfig(const std::string& item, const std::string& shown) {
         startConsole(GetParam().environment, GetParam().arguments);
         ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
         console->press(Key::Escape);
         ASSERT_TRUE(console->waitForTextGone("Save settings data to file"));
-        chooseMenuItem("Config", "Motor control setup");
-        ASSERT_TRUE(console->waitForText("Step speed:"));
+        chooseMenuItem("Config", item);
+        ASSERT_TRUE(console->waitForText(shown));
     }
+    void openMotorSetup() { openFromConfig("Motor control setup", "Step speed:"); }
 
     // The colours of the cell `offset` columns right of where `text` starts.
     std::string colours(const std::string& text, int offset = 0) {
@@ -67,6 +69,34 @@ TEST_P(HotKeyColours, ShowTheDialogInThePalettesColours) {
     EXPECT_EQ(f1.foreground.describe() + " on " + f1.background.describe(), palette.statusKey);
 }
 
+// The download's question opens with the focus on Download; Tab gives it to Cancel. The
+// focused button differs from the other and keeps the buttons' colour, or its bright one.
+TEST_P(HotKeyColours, TheFocusedButtonStandsOutInTheButtonsColour) {
+    openFromConfig("Send settings data to control panel", "Download data to device");
+    const std::optional<Pos> cancel = screen().find("Cancel");
+    ASSERT_TRUE(cancel);
+    // On the buttons' row: the dialog's title names Download too.
+    const auto cellOf = [this, row = cancel->row](const char* text) {
+        const std::optional<Pos> at = screen().findOnRow(row, text);
+        return at ? screen().cell({at->row, at->col + 1}) : Cell{};  // past the hot key
+    };
+    const auto family = [](const Color& colour) { return colour.index % 8; };
+    for (const auto& [focused, other] : {std::pair{"Download", "Cancel"}, {"Cancel", "Download"}}) {
+        const Cell on = cellOf(focused);
+        const Cell off = cellOf(other);
+        EXPECT_TRUE(on.foreground != off.foreground || on.background != off.background)
+            << focused << " in focus\n"
+            << screen().dump();
+        EXPECT_EQ(family(on.background), family(off.background)) << on.background.describe();
+        EXPECT_EQ(on.background.kind, Color::Kind::Indexed);
+        console->press(Key::Tab);
+        ASSERT_TRUE(console->waitUntil("the focus moved on", [&](const Screen&) {
+            return cellOf(focused).foreground != on.foreground ||
+                   cellOf(focused).background != on.background;
+        }));
+    }
+}
+
 const PaletteCase DEFAULTS{"Colour",
                            {},
                            {},
@@ -91,7 +121,7 @@ PaletteCase highContrast(const char* name, Environment environment,
             std::move(arguments),
             HIGH_LABEL_HOT_KEY,
             "palette 0 on palette 15",
-            "palette 11 on palette 4",
+            "palette 15 on palette 4",
             "palette 15 on palette 4",
             "palette 15 on palette 0",
             "palette 1 on palette 15"};

@@ -17,10 +17,12 @@ const std::string kOutputItem = "low[ ], high[X]";
 
 // Offsets from the start of a label to the text of its input line, which keeps one cell of
 // margin, from the dialogs' layouts.
-constexpr int DISTANCE_OFFSET = 15;   // "Position X:" at 2, its line at 16
-constexpr int SPEED_OFFSET = 11;      // "Speed X:" at 26, its line at 36
-constexpr int GOTO_OFFSET = 18;       // "Goto position:" at 2, its line at 19
-constexpr int LIST_MARK_OFFSET = 10;  // " Macro  1" at 24, its mark at 14
+constexpr int DISTANCE_OFFSET = 15;  // "Position X:" at 2, its line at 16
+constexpr int SPEED_OFFSET = 11;     // "Speed X:" at 26, its line at 36
+constexpr int GOTO_OFFSET = 18;      // "Goto position:" at 2, its line at 19
+constexpr int LIST_MARK_OFFSET = 10;
+constexpr int TITLE_ROW =
+    22;  // from 0: three rows above the bottom of 25  // " Macro  1" at 24, its mark at 14
 
 class MacroEditor : public EditorConsoleTest {
 protected:
@@ -236,6 +238,33 @@ TEST_F(MacroEditor, WithBothDistancesOutOfRangeXIsReportedFirstThenY) {
     typeInto('y', "2");
     console->press(Key::Enter);
     EXPECT_TRUE(stepOpen(1, 2));
+}
+
+// Steps stored with OK-Next past the macro's last are kept but not run: the title row says
+// so when the editor closes, until the next key; a macro ended with End has nothing to tell.
+TEST_F(MacroEditor, StepsPastTheLastAreToldOnTheTitleRowWhenTheEditorCloses) {
+    const std::string notice = "Macro 2 ends at step 1; End sets the last step.";
+    startEditing(2);
+    console->press(Key::Enter);  // OK-Next: step 1, the macro's one
+    ASSERT_TRUE(stepOpen(2, 2));
+    console->press(Key::Enter);  // step 2, past it
+    ASSERT_TRUE(stepOpen(2, 3));
+    leaveEditor();
+    EXPECT_TRUE(console->waitForTextOnRow(TITLE_ROW, notice));
+    console->press(Key::Right);
+    EXPECT_TRUE(console->waitUntil("the notice gone", [&](const Screen& s) {
+        return !s.rowContains(TITLE_ROW, notice) && s.rowContains(TITLE_ROW, "Same time");
+    }));
+
+    openEditor();
+    editMacro(2);
+    gotoStep(2, 2);
+    console->press('e', Mod::Alt);  // End: step 2 is the last
+    ASSERT_TRUE(console->waitForText("Select:"));
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Select:"));
+    console->settle();
+    EXPECT_FALSE(screen().rowContains(TITLE_ROW, "ends at step")) << screen().dump();
 }
 
 TEST_F(MacroEditor, OkNextOnStep50OpensStep1AndKeepsTheLength) {

@@ -184,7 +184,7 @@ TEST_F(MotorSetup,
     ASSERT_TRUE(console->waitForText("Communication error !"));
     EXPECT_TRUE(screen().contains("Check the connect !")) << screen().dump();
     // The third line says what was awaited and where.
-    EXPECT_TRUE(screen().contains("no reply to the settings command after 4 s on COM1 = " +
+    EXPECT_TRUE(screen().contains("no reply to the settings command in 4 s on COM1 = " +
                                   controller->slavePath()))
         << screen().dump();
     EXPECT_EQ(received(), Bytes{0x13}) << "nothing follows an unanswered command";

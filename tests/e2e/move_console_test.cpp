@@ -48,8 +48,9 @@ protected:
         ASSERT_TRUE(multiplierShown(shown));
     }
 
-    // The button that shows the focus: the one face unlike the others' (another background,
-    // or framed by the markers a monochrome terminal gets). Empty when none or several are.
+    // The button that shows the focus: the one face unlike the others' (another text or
+    // background colour, or framed by the markers a monochrome terminal gets). Empty when
+    // none or several are.
     std::string focusedButton() {
         const auto multipliers = screen().find("Step multiplier:");
         if (!multipliers) return "<no console>";
@@ -62,11 +63,12 @@ protected:
         std::map<std::string, std::vector<std::string>> byFace;
         for (const auto& [name, at] : buttons) {
             if (!at) return "<no " + name + ">";
-            const Cell cell = screen().cell({at->row, at->col + 1});
             const bool marked =
                 screen().textAt(at->row, at->col - 4, 4).find("►") != std::string::npos;
-            byFace[cell.background.describe() + (cell.reverse ? " reverse" : "") +
-                   (marked ? " marked" : "")]
+            // The name's last cell, never its hot key, which has a colour of its own.
+            const Cell cell = screen().cell({at->row, at->col + int(name.size())});
+            byFace[cell.foreground.describe() + " on " + cell.background.describe() +
+                   (cell.reverse ? " reverse" : "") + (marked ? " marked" : "")]
                 .push_back(name);
         }
         for (const auto& [face, names] : byFace)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -169,6 +170,24 @@ sim::Misbehaviour settingsResult(int reply) {
     sim::Misbehaviour m;
     m.settingsResult = reply;
     return m;
+}
+
+// A wrong sum's line holds it against the image's own.
+TEST_F(ScriptedCommand, TheTraceOfAWrongChecksumGivesTheImagesAndSaysMismatch) {
+    controller->setMisbehaviour(checksum(sim::Checksum::Wrong));
+    workDir.write("torvan.stp", kSameTimeSettings);
+    workDir.write("job1.dat", projectText(false));
+    ASSERT_TRUE(endedWith(run({"--trace", "line.trace", "--download", "job1.dat"}), 1));
+    unsigned sum = 0;
+    for (uint8_t byte : controller->lastTable()) sum += byte;
+    const std::vector<std::string> lines = traceLines(workDir.read("line.trace").value_or(""));
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  "T  RX CHECKSUM 0x%02X after D ms, mismatch: the image's is 0x%02X  | %02X",
+                  (sum + 1) % 256, sum % 256, (sum + 1) % 256);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+        << line << "\n"
+        << testing::PrintToString(lines);
 }
 
 class ScriptedFailure : public ScriptedCommand, public testing::WithParamInterface<Failure> {};
@@ -412,6 +431,17 @@ TEST_F(ScriptedCommand, VersionIsTheProjectsOwn) {
         ASSERT_TRUE(endedWith(version, 0)) << option;
         EXPECT_EQ(version.out, std::string("torvan ") + TORVAN_VERSION + "\n") << option;
     }
+}
+
+// Both spellings show the same text, and it names the short ones beside the long.
+TEST_F(ScriptedCommand, HelpListsTheShortOptionsItTakes) {
+    const PipedRun longHelp = run({"--help"});
+    const PipedRun shortHelp = run({"-h"});
+    ASSERT_TRUE(endedWith(longHelp, 0));
+    ASSERT_TRUE(endedWith(shortHelp, 0));
+    EXPECT_EQ(shortHelp.out, longHelp.out);
+    for (const char* option : {"  -h, --help ", "  -V, --version "})
+        EXPECT_NE(longHelp.out.find(option), std::string::npos) << option << "\n" << longHelp.out;
 }
 
 TEST_F(ScriptedCommand, AnOptionTakesItsValueAfterAnEqualsSignAndThePortADevicePath) {

@@ -94,10 +94,19 @@ TEST_F(TitleRow, ShowsTheProjectAndModeAndASaveNoticeThatGoesAtTheNextKey) {
     ASSERT_TRUE(console->waitForText("Name:  new1.dat"));
     console->press(Key::Enter);
     ASSERT_TRUE(rowShows("Saved "));
-    EXPECT_TRUE(rowHas("new1.dat")) << screen().dump();
+    EXPECT_TRUE(rowHas(" Saved new1.dat ")) << "the name alone, as a load says it\n"
+                                            << screen().dump();
     console->press(Key::Right);
     EXPECT_TRUE(rowLoses("Saved "));
     EXPECT_TRUE(rowShows(", Same time"));
+
+    chooseMenuItem("File", "Load settings data from file");
+    ASSERT_TRUE(console->waitForText("Load edited file"));
+    console->type("new1.dat");
+    console->press(Key::Enter);
+    EXPECT_TRUE(rowShows(" Loaded new1.dat ")) << screen().dump();
+    console->press(Key::Right);
+    ASSERT_TRUE(rowShows(", Same time"));
 
     chooseMenuItem("Config", "Motor control setup");
     ASSERT_TRUE(console->waitForText("Step speed:"));
@@ -107,6 +116,21 @@ TEST_F(TitleRow, ShowsTheProjectAndModeAndASaveNoticeThatGoesAtTheNextKey) {
     ASSERT_TRUE(console->waitForText("Download OK."));
     console->press(Key::Enter);
     EXPECT_TRUE(rowShows(", Different time"));
+}
+
+// At 80 x 25 the Setup dialog's last rows cross row 22: the middle gives way to it, the
+// title and the port stay in front, and the middle comes back when the dialog goes.
+TEST_F(TitleRow, AWindowAcrossTheRowHidesItsMiddleUntilItGoes) {
+    startAtTopLevel();
+    ASSERT_TRUE(rowShows("new1.dat, Same time"));
+    chooseMenuItem("Config", "Motor control setup");
+    ASSERT_TRUE(console->waitForText("Step speed:"));
+    EXPECT_TRUE(rowLoses("Same time"));
+    EXPECT_FALSE(rowHas("new1.dat")) << screen().dump();
+    EXPECT_TRUE(rowHas("Stepper Console") && rowHas("COM1")) << screen().dump();
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Step speed:"));
+    EXPECT_TRUE(rowShows("new1.dat, Same time"));
 }
 
 TEST_F(TitleRow, AStartedMacroCountsDownFromItsEstimateUntilStop) {
@@ -157,6 +181,27 @@ TEST_F(TitleRow, ARepeatingMacroSaysSoAndAPositionCountsItsTime) {
     EXPECT_FALSE(rowHas("Macro 1")) << screen().dump();
     console->press(Key::F6);
     EXPECT_TRUE(rowLoses("Position 2"));
+}
+
+// Each second shows when it begins: the first as long as the next, not a second more.
+TEST_F(TitleRow, TheFirstSecondOfAPositionLastsAsLongAsTheNext) {
+    startAtTopLevel();
+    console->press(Key::F4);
+    ASSERT_TRUE(console->waitForText("Position:"));
+    console->press(Key::Enter);
+    using Clock = std::chrono::steady_clock;
+    const auto shown = [this](const std::string& text) {
+        EXPECT_TRUE(rowShows(text));
+        return Clock::now();
+    };
+    const auto zero = shown("Position 1: 0 s since start");
+    const auto one = shown("Position 1: 1 s since start");
+    const auto two = shown("Position 1: 2 s since start");
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    // The slack is for a busy machine; a late first second is a whole second.
+    EXPECT_LT(ms(one - zero), ms(two - one) + 600) << "0 s, then 1 s, then 2 s";
 }
 
 // A path longer than the room keeps its end; the waiting notice has the row to itself and

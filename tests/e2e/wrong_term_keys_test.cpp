@@ -66,6 +66,48 @@ TEST_P(XtermCodesUnder, TheMoveConsolesKeysJog) {
     EXPECT_TRUE(receivedExactly(expected));
 }
 
+// An xterm names itself in XTERM_VERSION: asked for ESC before Alt it sends ESC c for Alt+c,
+// left as it is it sets the eighth bit, U+00E3 in UTF-8. Both open Config; the setting goes
+// back at the end, and in a line that takes text the same code stays a letter.
+TEST_P(XtermCodesUnder, AltReachesTheMenusInBothOfAnXtermsModes) {
+    startAtTopLevel({{"TERM", GetParam()}, {"XTERM_VERSION", "XTerm(379)"}});
+    EXPECT_NE(console->output().find("\x1b[?1036h"), std::string::npos) << "ESC before Alt asked";
+    for (const char* altC : {"\x1b"
+                             "c",
+                             "\xc3\xa3"}) {
+        console->sendBytes(altC);
+        EXPECT_TRUE(console->waitForText("Select serial port"));
+        console->press(Key::Escape);
+        ASSERT_TRUE(console->waitForTextGone("Select serial port"));
+    }
+    console->sendBytes(
+        "\x1b"
+        "f");  // under these TERMs the mouse is not reported
+    ASSERT_TRUE(console->waitForText("Save settings data to file"));
+    for (Key key : {Key::Down, Key::Down, Key::Enter}) console->press(key);
+    ASSERT_TRUE(console->waitForText("Name:"));
+    console->sendBytes("\xc3\xa3");
+    EXPECT_TRUE(console->waitForText("\xc3\xa3"));
+    EXPECT_FALSE(console->screen().contains("Select serial port")) << console->screen().dump();
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone("Name:"));
+    console->press(Key::F10);
+    ASSERT_TRUE(console->exitsWith(0));
+    const std::string& output = console->output();
+    const std::size_t back = output.rfind("\x1b[?1036r");
+    EXPECT_TRUE(back != std::string::npos && back > output.rfind("\x1b[?1036h")) << "given back";
+}
+
+class OtherTerminal : public ControllerConsoleTest {};
+
+// One that neither names itself an xterm nor answers like one is not asked.
+TEST_F(OtherTerminal, IsNotAskedForEscBeforeAlt) {
+    startAtTopLevel({{"TERM", "vt100"}});
+    console->press(Key::F10);
+    ASSERT_TRUE(console->exitsWith(0));
+    EXPECT_EQ(console->output().find("\x1b[?1036"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, XtermCodesUnder, testing::Values("vt100", "linux", "xterm"));
 
 }  // namespace

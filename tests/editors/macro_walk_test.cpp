@@ -80,4 +80,26 @@ INSTANTIATE_TEST_SUITE_P(Table, GotoText,
                                            GotoCase{"", -1}, GotoCase{"abc", -1},
                                            GotoCase{"-3", -1}, GotoCase{"999", -1}));
 
+class StepsPastTheEnd : public FreshTable {};
+
+// Told for the macro stored in last among those with a step past their last; nothing when
+// every stored step is run.
+TEST_F(StepsPastTheEnd, AreToldForTheMacroStoredInLast) {
+    StoredSteps stored;
+    EXPECT_EQ(stepsPastTheEndNotice(project.stepTable, stored), "");
+    stored.stored(1, 0);  // macro 2, step 1 of its one
+    EXPECT_EQ(stepsPastTheEndNotice(project.stepTable, stored), "");
+    stored.stored(1, 1);
+    EXPECT_EQ(stepsPastTheEndNotice(project.stepTable, stored),
+              "Macro 2 ends at step 1; End sets the last step.");
+    project.stepTable.macroLength[6] = 3;
+    stored.stored(6, 4);
+    stored.stored(6, 2);  // the furthest counts, not the last stored
+    EXPECT_EQ(stepsPastTheEndNotice(project.stepTable, stored),
+              "Macro 7 ends at step 3; End sets the last step.");
+    project.stepTable.macroLength[6] = 5;  // ended further on
+    EXPECT_EQ(stepsPastTheEndNotice(project.stepTable, stored),
+              "Macro 2 ends at step 1; End sets the last step.");
+}
+
 }  // namespace

@@ -16,6 +16,8 @@ check_page() {
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES "SEE ALSO"; do
     printf '%s\n' "$text" | grep -q "^$section\$" || fail "$1.1 has no $section section"
   done
+  printf '%s\n' "$text" | sed -n '/^SEE ALSO$/,$p' | grep -q "/usr/share/doc/torvan/protocol.md" ||
+    fail "$1.1 does not name protocol.md under SEE ALSO"
   for word in $("$program" --help | grep -o -e '--[a-z-]*' -e 'TORVAN_[A-Z0-9]*' -e 'NO_COLOR' | sort -u); do
     printf '%s\n' "$text" | grep -q -e "$word" || fail "$1.1 does not mention $word"
   done

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Debian package as apt-get would install it: the two programs, their manual pages, the
-# help file and the copyright file in their places, programs that run from a tree unpacked
-# with dpkg -x, and no error from lintian.
+# help file, the copyright file and the protocol's description in their places, programs
+# that run from a tree unpacked with dpkg -x, and no error from lintian.
 # Usage: check_package.sh PACKAGE.deb SOURCE_DIR
 set -u
 deb=$1
@@ -27,7 +27,9 @@ done | grep . && fail "the package's libfinal0 bounds exclude the library it was
 contents=$(dpkg-deb -c "$deb" | awk '{ print $1, $NF }')
 for entry in "-rwxr-xr-x ./usr/bin/torvan" "-rwxr-xr-x ./usr/bin/torvan-sim" \
   "-rw-r--r-- ./usr/share/man/man1/torvan.1.gz" "-rw-r--r-- ./usr/share/man/man1/torvan-sim.1.gz" \
-  "-rw-r--r-- ./usr/share/torvan/torvan.hlp" "-rw-r--r-- ./usr/share/doc/torvan/copyright"; do
+  "-rw-r--r-- ./usr/share/torvan/torvan.hlp" "-rw-r--r-- ./usr/share/doc/torvan/copyright" \
+  "-rw-r--r-- ./usr/share/doc/torvan/protocol.md.gz" \
+  "-rw-r--r-- ./usr/share/doc/torvan/journal.md.gz"; do
   printf '%s\n' "$contents" | grep -qxF -e "$entry" || fail "the package has no $entry"
 done
 
@@ -41,6 +43,9 @@ done
 cmp -s "$source/docs/torvan.hlp" "$tree/usr/share/torvan/torvan.hlp" || fail "another torvan.hlp"
 cmp -s "$source/packaging/copyright" "$tree/usr/share/doc/torvan/copyright" ||
   fail "another copyright file"
+for doc in protocol.md journal.md; do
+  gzip -dc "$tree/usr/share/doc/torvan/$doc.gz" | cmp -s "$source/docs/$doc" - || fail "another $doc"
+done
 
 report=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian reports errors:"
 [ -z "$report" ] || printf '%s\n' "$report"

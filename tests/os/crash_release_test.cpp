@@ -119,6 +119,23 @@ INSTANTIATE_TEST_SUITE_P(Crash, ByFault,
                                          Fault{"Fpe", SIGFPE}),
                          [](const testing::TestParamInfo<Fault>& test) { return test.param.name; });
 
+// ESC before Alt, asked of an xterm, goes back to the setting saved before; never asked, it
+// is left alone, since a restore without a save would clear the terminal's own.
+TEST_F(Crash, GivesBackTheAltModeOnlyWhenItWasAsked) {
+    for (const bool asked : {true, false}) {
+        const int status = crashAfter(SIGSEGV, [this, asked] {
+            const int screen = open(terminal.slavePath().c_str(), O_RDWR | O_NOCTTY);
+            static os::TerminalSettingsKept kept(screen, screen);
+            os::giveBackAltModeOnCrash(asked);
+            return screen >= 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        const std::string output = takeOutput(terminal.master());
+        EXPECT_EQ(output.find("\033[?1036r") != std::string::npos, asked) << output;
+        EXPECT_NE(output.find("\033[?1049l"), std::string::npos) << output;
+    }
+}
+
 // Its record goes with the close: a crash later leaves alone the file that has the
 // descriptor's number now.
 TEST_F(Crash, LeavesADeviceClosedBeforeAlone) {

@@ -93,7 +93,7 @@ TEST(WireFrameNamesOfADownload, CountTheBlocksAndEndWithTheLast) {
         EXPECT_TRUE(exchangeGoesOn(frame, 0x00)) << "any byte but NAK accepts a block";
         EXPECT_FALSE(exchangeGoesOn(frame, DEV_NAK));
         if (i == 40) {
-            EXPECT_EQ(awaitedReply(frame), "block 41 of 168 of the download");
+            EXPECT_EQ(awaitedReply(frame), "block 41 of 168");
         }
     }
     EXPECT_EQ(names[0], "BLOCK 1/168 (macro 1)");

@@ -52,7 +52,7 @@ TEST_F(DriverOnPty, SilentLineTimesOutAfterAboutFourSeconds) {
     EXPECT_LT(waited, 10000);
     EXPECT_EQ(link.linkProblem().detail, "") << "a silent controller is not a broken link";
     EXPECT_EQ(link.exchangeProblem().detail,
-              "no reply to what was sent after 4 s on COM1 = " + peer.slavePath());
+              "no reply to what was sent in 4 s on COM1 = " + peer.slavePath());
 }
 
 TEST_F(DriverOnPty, FlushDiscardsWhatWaitsAndDoesNotWait) {

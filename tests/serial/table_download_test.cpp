@@ -99,15 +99,15 @@ const Events eepromError = {"WAIT shown", "WAIT removed", "error: EEPROM write e
 // DEVICE stands for the controller's pseudo-terminal.
 const Events block41Unanswered = {
     "WAIT shown", "WAIT removed",
-    "error: Communication error !\nno reply to block 41 of 168 of the download after 4 s on COM1 = "
+    "error: Communication error !\nno reply to block 41 of 168 in 4 s on COM1 = "
     "DEVICE"};
 const Events checksumError = {"WAIT shown", "WAIT removed", "error: Checksum error !"};
 const Events checksumMissing = {
     "WAIT shown", "WAIT removed",
-    "error: Checksum error !\nno reply to the checksum after the last block after 4 s on COM1 = "
+    "error: Checksum error !\nno reply to the checksum in 4 s on COM1 = "
     "DEVICE"};
 const std::string commandUnanswered =
-    twoLineError + "\nno reply to the download command after 4 s on COM1 = DEVICE";
+    twoLineError + "\nno reply to the download command in 4 s on COM1 = DEVICE";
 
 const DownloadCase downloadCases[] = {
     {"WholeTableSameTime", SameTime, {}, downloadOk, 168, true, false, DownloadOutcome::Confirmed},

@@ -77,7 +77,7 @@ TEST(SimProgram, HelpDocumentsEveryOption) {
     EXPECT_EQ(sim.wait(5000), 0);
     for (const char* option : {"--link", "--transcript", "--no-pacing", "--latency", "--silent",
                                "--delay", "--answer ", "--answer-block", "--answer-settings",
-                               "--answer-index", "--checksum", "--version", "--help"}) {
+                               "--answer-index", "--checksum", "--version", "-h, --help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -38,4 +38,38 @@ TEST(MissingKeyCodes, AddsNothingTheTableHasAndEachCodeOnce) {
               pairs({{HOME, "\x1b[H"}}));
 }
 
+// The letters with the eighth bit set, and their neighbours that are no letter.
+TEST(AltSequenceOfEightBitLetter, TakesOnlyTheLettersWithTheEighthBitSet) {
+    const struct {
+        uint32_t key;
+        const char* sequence;
+    } cases[] = {{0xE3,
+                  "\x1b"
+                  "c"},
+                 {0xE1,
+                  "\x1b"
+                  "a"},
+                 {0xFA,
+                  "\x1b"
+                  "z"},
+                 {0xC3,
+                  "\x1b"
+                  "C"},
+                 {0xC1,
+                  "\x1b"
+                  "A"},
+                 {0xDA,
+                  "\x1b"
+                  "Z"},
+                 {0xE0, ""},
+                 {0xFB, ""},
+                 {0xC0, ""},
+                 {0xDB, ""},
+                 {'c', ""},
+                 {0x1E3, ""},
+                 {0x80 + '1', ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(altSequenceOfEightBitLetter(c.key), c.sequence) << std::hex << c.key;
+}
+
 }  // namespace
