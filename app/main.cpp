@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch/control_client.h"
 #include "app/batch/held_report.h"
 #include "app/batch/scripted_commands.h"
 #include "app/bounded_window_size.h"
@@ -36,10 +37,15 @@ namespace {
 void printHelp() {
     std::printf(
         "Usage: torvan [--trace FILE] [--journal FILE] [--high-contrast] [--operator]\n"
-        "              [--control PATH [--control-group NAME]]\n"
+        "              [--control SOCKET [--control-group NAME]]\n"
         "       torvan [--trace FILE] [--journal FILE] --download PROJECT [--port PORT]\n"
         "       torvan [--trace FILE] [--journal FILE] --send-settings [--port PORT]\n"
+        "       torvan [--trace FILE] [--journal FILE] --run-macro N [--project PROJECT]\n"
+        "              [--port PORT]\n"
+        "       torvan [--trace FILE] [--journal FILE] --run-position N | --go-zero |\n"
+        "              --stop [--port PORT]\n"
         "       torvan [--journal FILE] --held [--port PORT]\n"
+        "       torvan --control SOCKET COMMAND...\n"
         "       torvan --check PROJECT | --print PROJECT\n"
         "The operator console of a two-axis stepper-motor controller on a serial line.\n"
         "It keeps torvan.stp and torvan.cfg in the current directory.\n"
@@ -54,17 +60,29 @@ void printHelp() {
         "  --download PROJECT  without the screen: load the project file, download its\n"
         "                      table into the controller, report on standard error\n"
         "  --send-settings     without the screen: send torvan.stp's settings\n"
-        "  --port PORT         the port of --download, --send-settings and --held: COM1 .. COM4\n"
+        "  --run-macro N       without the screen: start macro N (1 .. 10) as F5 does,\n"
+        "                      and print its estimate\n"
+        "  --project PROJECT   with --run-macro: the project downloaded last, for the\n"
+        "                      estimate where the journal does not know it\n"
+        "  --run-position N    without the screen: start stored position N (1 .. 10)\n"
+        "  --go-zero, --stop   without the screen: Go position 0 (F2), Stop (F6)\n"
+        "  --port PORT         the port of the commands without the screen and --held:\n"
+        "                      COM1 .. COM4\n"
         "                      (the default COM1) or a device path\n"
+        "  --control SOCKET    the console listens at SOCKET, a Unix socket, for a line\n"
+        "                      computer's commands (also TORVAN_CONTROL=SOCKET; see\n"
+        "                      man torvan)\n"
+        "  --control-group NAME  let the members of group NAME use the socket too\n"
+        "  --control SOCKET COMMAND...\n"
+        "                      send COMMAND (its words joined by blanks: status, stop,\n"
+        "                      run macro N, run position N, zero) to the console\n"
+        "                      listening at SOCKET and print its answer; exit 0 when it\n"
+        "                      answers \"ok\":true\n"
         "  --check PROJECT     load the project file as the console would here, in\n"
         "                      torvan.stp's motion mode; exit 0, or 1 with the reason\n"
         "  --print PROJECT     the same, and list its macros and positions\n"
         "  --high-contrast     hot keys, texts and focused items in colours that stand out\n"
         "                      (also TORVAN_HIGH_CONTRAST=1)\n"
-        "  --control PATH      listen on a Unix socket at PATH for a line computer's\n"
-        "                      commands: status, stop, run macro N, run position N,\n"
-        "                      zero (also TORVAN_CONTROL=PATH; see the manual)\n"
-        "  --control-group NAME  let the members of group NAME use the socket too\n"
         "  --operator          operator mode: load, download, run, jog and stop; the\n"
         "                      editors, the Motor control setup, the port choice and\n"
         "                      Save are refused (also TORVAN_OPERATOR=1)\n"
@@ -79,6 +97,9 @@ void printHelp() {
         "While it has a port, torvan asks a USB adapter for low latency (1 ms instead of\n"
         "its latency timer) and gives it back its own setting afterwards; the open line\n"
         "of the trace says whether it took.\n"
+        "\n"
+        "When another console holds the port, a command without the screen names it, and\n"
+        "its control socket where it has one.\n"
         "\n"
         "Exit status: 0 after Quit or a scripted command that succeeded, 1 when a scripted\n"
         "command failed, 2 for a wrong command line or a terminal smaller than 80 x 25,\n"
@@ -243,6 +264,16 @@ int runConsole(ControllerLink& link, ConsoleJournal& journal, char* program, boo
     return status;
 }
 
+// The item number of --run-macro and --run-position, 1..10 as the screen numbers them.
+std::optional<int> parseItem(const std::string& text) {
+    if (text.empty() || text.size() > 2 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int number = std::stoi(text);
+    if (number < 1 || number > 10) return std::nullopt;
+    return number - 1;
+}
+
 // The run's last line in the journal, and, after the screen is given back, what could not
 // be written to it.
 int ended(ConsoleJournal& journal, int status) {
@@ -267,7 +298,13 @@ int main(int argc, char* argv[]) {
     bool sendSettingsOnly = false;
     bool operatorOption = false;
     std::optional<PortChoice> port;
-    ControlChoice control;
+    std::optional<ScriptedRun> scriptedRunAsked;
+    int runsAsked = 0;
+    const char* estimateProject = nullptr;
+    const char* controlPath = nullptr;
+    std::string controlCommand;
+    std::size_t controlWords = 0;  // --control, its path and its command's words
+    std::optional<gid_t> controlGroup;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const char* option = words[i].c_str();
         if (std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0) {
@@ -290,6 +327,25 @@ int main(int argc, char* argv[]) {
             sendSettingsOnly = true;
             continue;
         }
+        if (std::strcmp(option, "--go-zero") == 0 || std::strcmp(option, "--stop") == 0) {
+            scriptedRunAsked = ScriptedRun{
+                option[2] == 'g' ? ScriptedAction::GoZero : ScriptedAction::Stop, 0, {}};
+            ++runsAsked;
+            continue;
+        }
+        if (std::strcmp(option, "--control") == 0) {
+            if (i + 1 >= words.size()) return usageError("--control needs a socket path");
+            controlPath = words[++i].c_str();
+            controlWords = 2;
+            // The words up to the next option are the command of a client; with none, it
+            // is the console's own socket.
+            while (i + 1 < words.size() && words[i + 1].rfind("--", 0) != 0) {
+                if (!controlCommand.empty()) controlCommand += ' ';
+                controlCommand += words[++i];
+                ++controlWords;
+            }
+            continue;
+        }
         if (std::strcmp(option, "--held") == 0) {
             held = true;
             continue;
@@ -297,8 +353,9 @@ int main(int argc, char* argv[]) {
         const bool takesValue =
             std::strcmp(option, "--trace") == 0 || std::strcmp(option, "--download") == 0 ||
             std::strcmp(option, "--port") == 0 || std::strcmp(option, "--check") == 0 ||
-            std::strcmp(option, "--print") == 0 || std::strcmp(option, "--journal") == 0 ||
-            std::strcmp(option, "--control") == 0 || std::strcmp(option, "--control-group") == 0;
+            std::strcmp(option, "--print") == 0 || std::strcmp(option, "--run-macro") == 0 ||
+            std::strcmp(option, "--run-position") == 0 || std::strcmp(option, "--project") == 0 ||
+            std::strcmp(option, "--journal") == 0 || std::strcmp(option, "--control-group") == 0;
         if (!takesValue) return usageError(std::string("unknown option ") + option);
         if (i + 1 >= words.size()) return usageError(std::string(option) + " needs a value");
         const char* value = words[++i].c_str();
@@ -308,14 +365,22 @@ int main(int argc, char* argv[]) {
             checkFile = value;
         } else if (std::strcmp(option, "--print") == 0) {
             printFile = value;
-        } else if (std::strcmp(option, "--control") == 0) {
-            control.path = value;
+        } else if (std::strcmp(option, "--project") == 0) {
+            estimateProject = value;
+        } else if (std::strcmp(option, "--run-macro") == 0 ||
+                   std::strcmp(option, "--run-position") == 0) {
+            const std::optional<int> item = parseItem(value);
+            if (!item) return usageError(std::string(option) + " takes 1 to 10, not " + value);
+            const bool macro = option[6] == 'm';
+            scriptedRunAsked = ScriptedRun{
+                macro ? ScriptedAction::RunMacro : ScriptedAction::RunPosition, *item, {}};
+            ++runsAsked;
+        } else if (std::strcmp(option, "--journal") == 0) {
+            journalFile = value;
         } else if (std::strcmp(option, "--control-group") == 0) {
             const group* found = getgrnam(value);
             if (!found) return usageError(std::string("--control-group: no group ") + value);
-            control.group = found->gr_gid;
-        } else if (std::strcmp(option, "--journal") == 0) {
-            journalFile = value;
+            controlGroup = found->gr_gid;
         } else if (std::strcmp(option, "--port") == 0) {
             port = parsePort(value);
             if (!port)
@@ -326,13 +391,21 @@ int main(int argc, char* argv[]) {
             return EXIT_USAGE;
         }
     }
+    const bool controlClient = !controlCommand.empty();
     if (int(downloadFile != nullptr) + int(sendSettingsOnly) + int(checkFile != nullptr) +
-            int(printFile != nullptr) + int(held) >
+            int(printFile != nullptr) + int(held) + runsAsked + int(controlClient) >
         1)
         return usageError(
-            "--download, --send-settings, --check, --print and --held are separate runs");
-    if (port && !downloadFile && !sendSettingsOnly && !held)
-        return usageError("--port belongs to --download, --send-settings or --held");
+            "--download, --send-settings, --check, --print, --held, the runs and --control "
+            "with a command are separate runs");
+    if (controlClient && words.size() != controlWords)
+        return usageError("--control with a command takes no other option");
+    if (port && !downloadFile && !sendSettingsOnly && !held && !scriptedRunAsked)
+        return usageError("--port belongs to a command without the screen or --held");
+    if (estimateProject &&
+        !(scriptedRunAsked && scriptedRunAsked->action == ScriptedAction::RunMacro))
+        return usageError("--project belongs to --run-macro");
+    if (controlClient) return scriptedControl(controlPath, controlCommand);
     if (checkFile) return scriptedCheck(checkFile);
     if (printFile) return scriptedPrint(printFile);
     journal.open(journalFile);
@@ -346,6 +419,12 @@ int main(int argc, char* argv[]) {
                      scriptedDownload(link, journal, downloadFile, port.value_or(PortChoice{})));
     if (sendSettingsOnly)
         return ended(journal, scriptedSendSettings(link, journal, port.value_or(PortChoice{})));
+    if (scriptedRunAsked) {
+        if (estimateProject) scriptedRunAsked->projectFile = estimateProject;
+        return ended(journal,
+                     scriptedRun(link, journal, *scriptedRunAsked, port.value_or(PortChoice{})));
+    }
+    ControlChoice control{controlPath ? controlPath : "", controlGroup};
     if (control.path.empty())
         if (const char* fromEnvironment = std::getenv("TORVAN_CONTROL"))
             control.path = fromEnvironment;

@@ -14,6 +14,7 @@ struct StartedItem {
     int index = 0;              // 0..9
     int64_t estimateUnits = 0;  // of 200 us; macros only
     bool repeats = false;       // the settings repeat macros: no end to count down to
+    bool estimated = true;      // false: the table the controller runs is not known
 };
 
 StartedItem startedMacro(const StepTable& table, const MotorSettings& settings, int macro);

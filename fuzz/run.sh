@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(project_same_time project_different_time config_file settings_file help_text help_compiled journal_reader control_line)
+[ ${#targets[@]} -eq 0 ] && targets=(project_same_time project_different_time config_file settings_file help_text help_compiled control_line journal_reader)
 build="$root/build/fuzz"
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4

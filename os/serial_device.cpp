@@ -52,7 +52,7 @@ std::string openReason(int error, const std::string& path) {
         return permissionReason(path);
     case EBUSY:
     case EWOULDBLOCK:
-        return "busy (another program holds it)";
+        return DEVICE_BUSY;
     case ENOENT:
     case ENODEV:
     case ENXIO:
@@ -257,6 +257,20 @@ IoResult SerialDevice::write(const uint8_t* bytes, size_t count, size_t& written
 IoResult SerialDevice::writeByte(uint8_t byte, int timeoutMs) {
     size_t written = 0;
     return write(&byte, 1, written, timeoutMs);
+}
+
+bool SerialDevice::waitUntilSent(int timeoutMs) {
+    if (fd_ < 0) return false;
+    const auto deadline = MonotonicClock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued == 0) break;
+        if (MonotonicClock::now() >= deadline) return false;
+        delayMs(1);
+    }
+    // The byte in the transmitter and the one waiting for it.
+    delayMs(int(2 * LINE_BYTE_NANOSECONDS / 1'000'000) + 1);
+    return true;
 }
 
 IoResult SerialDevice::discardInput(std::vector<uint8_t>& discarded) {

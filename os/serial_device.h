@@ -41,6 +41,9 @@
 
 namespace os {
 
+// The detail of an open refused because another program holds the device.
+constexpr const char* DEVICE_BUSY = "busy (another program holds it)";
+
 enum class IoProblem : uint8_t {
     None,
     TimedOut,
@@ -84,6 +87,10 @@ public:
     // nothing for timeoutMs; written says how many went out, whatever the result.
     IoResult write(const uint8_t* bytes, size_t count, size_t& written, int timeoutMs);
     IoResult writeByte(uint8_t byte, int timeoutMs);
+    // Whether what was written has left the driver within timeoutMs, and the last byte the
+    // line: before the close gives the device its own settings back, which may change the
+    // speed under a byte still going out. An adapter's own buffer is not seen.
+    bool waitUntilSent(int timeoutMs);
     // The write(2) calls made so far, over every open: the figure of how the line is fed.
     uint64_t writeCalls() const { return writeCalls_; }
     // Takes what has already arrived without waiting for more.

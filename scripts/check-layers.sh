@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a folder includes a folder above it, or an include of the project does not
 # name its folder ("serial/trace.h", never "trace.h"). The includes run one way:
-#   app -> editors, manual -> ui -> serial -> data -> os, app -> journal -> data (the
-#   record of what reached the controller), and app -> control -> os; the input pipeline
+#   app -> editors, manual -> ui -> serial -> data -> os, app -> control -> os, and
+#   app -> journal -> data (the record of what reached the controller); the input pipeline
 #   (app/input) is below the rest of app, which it reaches only for the status line's keys
 #   and their commands; the virtual controller stands beside the console and shares only
 #   the wire (its bytes and its frames' names) and the clock; the fuzz targets reach only
@@ -14,7 +14,7 @@ cd "$root"
 
 # What each folder may include: a folder, or one header by its path.
 declare -A allowed=(
-  [app]="app editors manual ui serial journal control data os"
+  [app]="app editors manual ui serial control journal data os"
   [app/input]="app/input app/app_commands.h app/menus.h manual ui serial data os"
   [control]="control os"
   [editors]="editors ui serial data os"
@@ -25,7 +25,7 @@ declare -A allowed=(
   [data]="data os"
   [os]="os"
   [sim]="sim os/wire.h os/wire_frames.h os/clock.h"
-  [fuzz]="fuzz app/help data journal control"
+  [fuzz]="fuzz app/help data control journal"
 )
 
 permitted() {

@@ -196,6 +196,14 @@ void ControllerLink::flushInput() {
     if (result.problem == os::IoProblem::Vanished) lost(result);
 }
 
+bool ControllerLink::waitUntilSent() {
+    if (!problem_.empty()) return false;
+    if (device_.waitUntilSent(SEND_TIMEOUT_MS)) return true;
+    problem_ = openName_ + ": the device does not send what it was given";
+    trace.event(problem_);
+    return false;
+}
+
 void ControllerLink::dropDtr() {
     if (!device_.isOpen()) return;
     if (const os::IoResult set = device_.setModemLines(false, false);

@@ -52,6 +52,9 @@ public:
     os::IoResult receiveByte(uint8_t& byte);
     uint16_t recvByte();  // receiveByte's byte 0..255, or RECV_TIMEOUT for any failure
     void flushInput();    // discard what is waiting, without waiting for more
+    // For a command that has no reply to wait for: whether it has gone out on the line
+    // before the device is let go. Sets the link's problem when it has not.
+    bool waitUntilSent();
     void dropDtr();
 
     // Told after every send, taken by the device or not: a command has gone to the controller.

@@ -2,28 +2,12 @@
 
 #include <cstdio>
 
+#include "app/batch/printable.h"
 #include "app/exit_codes.h"
 #include "journal/journal_reader.h"
 #include "os/port_discovery.h"
 
 namespace {
-
-// A journal is any file: what it says reaches the terminal without its control bytes
-// (C0, DEL, and C1 in their UTF-8 form).
-std::string printable(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
-            static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-            shown += '?';
-            ++i;
-        } else {
-            shown += c < 0x20 || c == 0x7F ? '?' : char(c);
-        }
-    }
-    return shown;
-}
 
 int unknown(const std::string& why) {
     std::fprintf(stderr, "torvan: %s\n", printable(why).c_str());

@@ -3,18 +3,30 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/batch/printable.h"
 #include "app/batch/project_listing.h"
 #include "app/batch/stderr_report.h"
 #include "app/exit_codes.h"
 #include "app/journal/console_journal.h"
+#include "app/journal/held_record.h"
 #include "data/file_state.h"
+#include "data/macro_path.h"
 #include "data/motor_settings.h"
 #include "data/program_defaults.h"
 #include "data/project_commands.h"
 #include "data/project_file.h"
+#include "data/run_monitor.h"
 #include "data/settings_file.h"
 #include "data/step_table.h"
+#include "editors/path_legend.h"
+#include "journal/journal_reader.h"
+#include "os/port_holder.h"
+#include "os/serial_device.h"
+#include "os/wire.h"
+#include "serial/controller_holding.h"
 #include "serial/controller_protocol.h"
+#include "serial/exchange_messages.h"
+#include "serial/exchange_reporter.h"
 #include "serial/serial_port.h"
 #include "serial/table_download.h"
 
@@ -39,13 +51,15 @@ void startUp(ControllerLink& link, Project& project, const PortChoice& port) {
 }
 
 // The project into the step table in torvan.stp's motion mode; the reason on failure.
-bool loadProject(Project& project, const std::string& projectFile, MotionMode mode) {
+// quietly: the reason is not said.
+bool loadProject(Project& project, const std::string& projectFile, MotionMode mode,
+                 bool quietly = false) {
     bool loaded = true;
     // A project of the other motion mode is refused with its mode named: its table would go
     // down laid out wrongly.
     loadChosenProject(project, "", projectFile, mode, [&](const std::string& lines) {
         loaded = false;
-        failed(lines);
+        if (!quietly) failed(lines);
     });
     return loaded;
 }
@@ -58,6 +72,105 @@ bool loadedHere(Project& project, const std::string& projectFile, MotorSettings&
     if (!loadProject(project, projectFile, mode)) return false;
     std::printf("%s: a %s project\n", projectFile.c_str(), motionModeName(mode));
     return true;
+}
+
+// A word a shell takes as it is, or else the word in single quotes.
+std::string shellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "abcdefghijklmnopqrstuvwxyz"
+                                            "0123456789_./:@%+=,-") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// After an open refused as busy: who holds the port, and how to reach it where it listens.
+// socketCommand: the control socket's words for what this run meant to do; empty for none.
+void tellHolder(const ControllerLink& link, const PortChoice& port,
+                const std::string& socketCommand) {
+    const Status problem = link.linkProblem();
+    if (problem.ok() || problem.detail.find(os::DEVICE_BUSY) == std::string::npos) return;
+    const auto& devices = link.installedPortTable().devices;
+    const std::size_t index = std::size_t(port.index);
+    if (index >= devices.size()) return;
+    const auto holder = os::findPortHolder(devices[index]);
+    if (!holder) return;
+    const std::string name = link.portName() + " is held by " + printable(holder->program) +
+                             " (pid " + std::to_string(holder->pid) + ")";
+    // A path with control bytes shown as '?' would be no command to copy.
+    if (socketCommand.empty() || holder->controlPath.empty() ||
+        printable(holder->controlPath) != holder->controlPath) {
+        failed(name + ".");
+        return;
+    }
+    failed(name + "; send it the command with: torvan --control " + shellWord(holder->controlPath) +
+           " " + shellWord(socketCommand));
+}
+
+std::string socketCommandOf(const ScriptedRun& run) {
+    const std::string item = std::to_string(run.index + 1);
+    switch (run.action) {
+    case ScriptedAction::RunMacro:
+        return "run macro " + item;
+    case ScriptedAction::RunPosition:
+        return "run position " + item;
+    case ScriptedAction::GoZero:
+        return "zero";
+    case ScriptedAction::Stop:
+        break;
+    }
+    return "stop";
+}
+
+// The table a started macro's estimate is taken from, and whose it is.
+struct EstimateSource {
+    std::optional<StepTable> table;
+    std::string whose;  // or, without a table, why there is no estimate
+};
+
+// What the controller runs is what it holds, which cannot be read back. The journal's last
+// download to the port's device is its witness, taken as a restarted console takes it: the
+// project file still holds the bytes sent, in this mode, and the controller confirmed
+// them. Where the journal knows of no download there, the project named is taken at its
+// word.
+EstimateSource estimateSource(const ControllerLink& link, const ConsoleJournal& journal,
+                              const Project& named, const std::string& namedFile, MotionMode mode) {
+    const std::optional<journal::DownloadRecord> record =
+        journal.active() && !link.chosenDevice().empty()
+            ? journal::lastDownload(journal.path(), link.chosenDevice())
+            : std::nullopt;
+    if (record) {
+        Project sent;
+        fillProgramDefaults(sent);
+        ControllerHolding holding;
+        if (loadProject(sent, record->project, mode, true) &&
+            adoptLoadedProject(journal, link, sent, mode, holding))
+            return {holding.held(link.portName())->table,
+                    "the table of " + record->project + " downloaded " + record->time};
+        return {std::nullopt,
+                "the journal's last download to " + link.portName() + " is not a table known here"};
+    }
+    if (namedFile.empty()) return {std::nullopt, "--project names the project downloaded"};
+    return {named.stepTable, "the table of " + namedFile};
+}
+
+std::string estimateLine(int macro, const EstimateSource& source, const MotorSettings& settings) {
+    const std::string name = "Macro " + std::to_string(macro + 1);
+    if (!source.table) return name + ": no estimate (" + printable(source.whose) + ")";
+    const StepTable& table = *source.table;
+    const int64_t units = runTime(macroPathSteps(table, settings, macro, table.macroLength[macro]));
+    return name + ": about " + runTimeText(units) +
+           (settings.periodicity ? " a run (it repeats)" : "") + ", by " + printable(source.whose);
+}
+
+// As F2 and F6 send it: one byte, no reply to wait for.
+bool sendOneByte(ControllerLink& link, uint8_t command) {
+    link.sendByte(command);
+    if (link.waitUntilSent()) return true;
+    reportCommunicationError(link, msgCommunicationError);
+    return false;
 }
 
 // The exchanges' outcomes reach the journal first, then standard error.
@@ -105,6 +218,7 @@ int scriptedDownload(ControllerLink& link, ConsoleJournal& journal, const std::s
     journal.downloadFollows(projectFile, project.stepTable, mode, false);
     sendStepTable(link, project.stepTable, mode, report);
     journal.nothingFollows();
+    if (!report.confirmed()) tellHolder(link, port, {});
     link.closeUart();
     return outcome(report);
 }
@@ -135,6 +249,7 @@ int scriptedSendSettings(ControllerLink& link, ConsoleJournal& journal, const Po
     journal.settingsFollow(settings);
     sendSettings(link, settings);
     journal.nothingFollows();
+    if (!report.confirmed()) tellHolder(link, port, {});
     link.closeUart();
     return outcome(report);
 }
@@ -152,4 +267,70 @@ int scriptedPrint(const std::string& projectFile) {
     for (const std::string& line : projectListing(project.stepTable, settings))
         std::printf("%s\n", line.c_str());
     return EXIT_DONE;
+}
+
+namespace {
+
+const char* runName(ScriptedAction action) {
+    switch (action) {
+    case ScriptedAction::RunMacro:
+        return "--run-macro";
+    case ScriptedAction::RunPosition:
+        return "--run-position";
+    case ScriptedAction::GoZero:
+        return "--go-zero";
+    case ScriptedAction::Stop:
+        break;
+    }
+    return "--stop";
+}
+
+}  // namespace
+
+int scriptedRun(ControllerLink& link, ConsoleJournal& journal, const ScriptedRun& run,
+                const PortChoice& port) {
+    Project project;
+    startUp(link, project, port);
+    journal.started(runName(run.action));
+    MotorSettings settings;
+    readSettingsFile(settings);
+    if (!run.projectFile.empty() && !loadProject(project, run.projectFile, settings.motionMode)) {
+        link.closeUart();
+        return EXIT_FAILED;
+    }
+    StderrReport report;
+    bool done = false;
+    {
+        const JournalBetween between(journal, report);
+        switch (run.action) {
+        case ScriptedAction::RunMacro: {
+            // A silent controller is reported by the exchange itself.
+            done = startStored(link, DEV_RUN_MACRO, uint16_t(run.index));
+            if (!done) break;
+            const EstimateSource source =
+                estimateSource(link, journal, project, run.projectFile, settings.motionMode);
+            StartedItem started = source.table ? startedMacro(*source.table, settings, run.index)
+                                               : startedMacro(StepTable{}, settings, run.index);
+            started.estimated = source.table.has_value();
+            journal.runStarted(started);
+            std::printf("%s\n", estimateLine(run.index, source, settings).c_str());
+            break;
+        }
+        case ScriptedAction::RunPosition:
+            done = startStored(link, DEV_RUN_POSITION, uint16_t(run.index));
+            if (done) journal.runStarted(startedPosition(run.index));
+            break;
+        case ScriptedAction::GoZero:
+            done = sendOneByte(link, DEV_GO_ZERO);
+            if (done) journal.wentToZero();
+            break;
+        case ScriptedAction::Stop:
+            done = sendOneByte(link, DEV_STOP);
+            if (done) journal.stopSent(StopPlace::AtOnce);
+            break;
+        }
+    }
+    if (!done) tellHolder(link, port, socketCommandOf(run));
+    link.closeUart();
+    return done ? EXIT_DONE : EXIT_FAILED;
 }

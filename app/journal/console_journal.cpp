@@ -138,7 +138,7 @@ void ConsoleJournal::runStarted(const StartedItem& item) {
     journal::JsonObject line = record("run");
     line.text("item", item.macro ? "macro" : "position").number("number", item.index + 1);
     // A position's run depends on where the machine stands: it has no estimate.
-    if (item.macro)
+    if (item.macro && item.estimated)
         line.number("estimate_ms", item.estimateUnits / UNITS_PER_MS).flag("repeats", item.repeats);
     write(line);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "harness/console_launch.h"
+#include "harness/piped_run.h"
 #include "harness/temp_dir.h"
 #include "harness/terminal_session.h"
 #include "sim/virtual_controller.h"
@@ -53,6 +54,14 @@ protected:
         launch.cols = cols;
         console = std::make_unique<TerminalSession>(launch);
         return *console;
+    }
+
+    // The program as a script runs it, without a terminal, with COM1 on the controller.
+    PipedRun runScript(std::vector<std::string> arguments, Environment environment = {}) {
+        environment.insert(environment.begin(), {"TORVAN_COM1", controller->slavePath()});
+        LaunchOptions launch{consoleProgram(TORVAN_BIN), std::move(arguments), workDir.path(),
+                             std::move(environment)};
+        return runPiped(launch, std::chrono::seconds(30));
     }
 
     // Started, greeted with the File menu, and the menu closed again: the top level.

@@ -279,10 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Journal, AnUnwritableJournal,
 class Held : public Journal {
 protected:
     PipedRun run(std::vector<std::string> arguments, Environment environment = {}) {
-        environment.insert(environment.begin(), {"TORVAN_COM1", controller->slavePath()});
-        LaunchOptions launch{consoleProgram(TORVAN_BIN), std::move(arguments), workDir.path(),
-                             std::move(environment)};
-        return runPiped(launch, std::chrono::seconds(30));
+        return runScript(std::move(arguments), std::move(environment));
     }
 
     void SetUp() override {

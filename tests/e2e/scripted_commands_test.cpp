@@ -50,13 +50,6 @@ protected:
     std::unique_ptr<sim::VirtualController> controller;
 };
 
-testing::AssertionResult endedWith(const PipedRun& run, int code) {
-    if (run.status && *run.status == ExitStatus::exited(code)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << (run.status ? run.status->describe() : "still running")
-                                       << ", not exit code " << code << "\nstderr:\n"
-                                       << run.err;
-}
-
 TEST_F(ScriptedCommand, DownloadSendsTheProjectAndCountsTheBlocks) {
     workDir.write("torvan.stp", kSameTimeSettings);
     workDir.write("job1.dat", projectText(false));

@@ -105,4 +105,12 @@ PipedRun runPiped(const LaunchOptions& options, Duration bound) {
     return run;
 }
 
+testing::AssertionResult endedWith(const PipedRun& run, int code) {
+    if (run.status && *run.status == ExitStatus::exited(code)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << (run.status ? run.status->describe() : "still running")
+                                       << ", not exit code " << code << "\nstdout:\n"
+                                       << run.out << "\nstderr:\n"
+                                       << run.err;
+}
+
 }  // namespace e2e

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 
@@ -21,5 +23,8 @@ struct PipedRun {
 // that LaunchOptions describes (rows and cols unused). A program still running at the
 // bound is killed.
 PipedRun runPiped(const LaunchOptions& options, Duration bound = DEFAULT_BOUND);
+
+// Whether the run exited with code; otherwise how it ended, with what it printed.
+testing::AssertionResult endedWith(const PipedRun& run, int code);
 
 }  // namespace e2e
