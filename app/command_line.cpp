@@ -24,7 +24,8 @@ enum class Option : uint8_t {
     GoZero,
     Stop,
     Project,
-    Control
+    Control,
+    ControlGroup
 };
 
 struct OptionName {
@@ -54,6 +55,7 @@ constexpr OptionName OPTIONS[] = {
     {"--stop", Option::Stop, false},
     {"--project", Option::Project, true},
     {"--control", Option::Control, true},
+    {"--control-group", Option::ControlGroup, true},
 };
 
 const OptionName* optionNamed(const std::string& name) {
@@ -123,6 +125,9 @@ std::string take(CommandLine& line, Option option, const std::string& value) {
         break;
     case Option::Control:
         line.control = value;
+        break;
+    case Option::ControlGroup:
+        line.controlGroup = value;
         break;
     default:
         break;

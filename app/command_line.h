@@ -20,10 +20,11 @@ struct CommandLine {
     std::optional<std::string> check;
     std::optional<std::string> print;
     std::optional<PortChoice> port;
-    std::optional<ScriptedRun> run;      // --run-macro, --run-position, --go-zero or --stop
-    std::optional<std::string> project;  // --run-macro's estimate where the journal has none
-    std::optional<std::string> control;  // the socket's path
-    std::string controlCommand;          // the words after it: the console's client
+    std::optional<ScriptedRun> run;           // --run-macro, --run-position, --go-zero or --stop
+    std::optional<std::string> project;       // --run-macro's estimate where the journal has none
+    std::optional<std::string> control;       // the socket's path
+    std::string controlCommand;               // the words after it: the console's client
+    std::optional<std::string> controlGroup;  // a group let in to the console's socket
 };
 
 struct CommandLineReading {

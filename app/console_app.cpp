@@ -9,6 +9,7 @@
 #include "app/app_commands.h"
 #include "app/check_save_dialog.h"
 #include "app/console_reporter.h"
+#include "app/control_answers.h"
 #include "app/desktop.h"
 #include "app/download/download_table.h"
 #include "app/files/project_files.h"
@@ -80,12 +81,13 @@ bool windowTakesKey(const finalcut::FWidget* window, finalcut::FKey key) {
 }  // namespace
 
 TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal,
-                         bool operatorMode)
+                         bool operatorMode, os::ControlSocket* control)
     : finalcut::FApplication(argc, argv),
       link_(link),
       journal_(journal),
       operatorMode_(operatorMode),
-      moves_(link) {
+      moves_(link),
+      control_(control) {
     // 1. The screen: widgets take their colours when they are built, so the theme comes first.
     {
         // The library's start installs handlers that abort, or that deadlock on a resize;
@@ -121,6 +123,18 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJo
             if (!modalDialogOpen()) posted_.push_back(cmStop);
         });
     link_.stopWatch.setWatcher(stopWatcher_.get());
+    if (control_) {
+        controlWatcher_ = std::make_unique<ControlStopWatcher>(
+            *stopWatcher_, *control_,
+            [this](const ControlCommand& command) {
+                return command.verb == ControlVerb::Status
+                           ? controlStatus(true)
+                           : controlError("busy: waiting for the controller's reply");
+            },
+            [this](const std::string& note) { link_.trace.event(note); },
+            [this](const std::string& user) { journal_.fromControlSocket(user); });
+        link_.stopWatch.setWatcher(controlWatcher_.get());
+    }
     link_.setPortLabelSink([this](const std::string& text) { portLabel_->setText(text); });
     reporter.shareRow(titleRow_.get());
     link_.setSendListener([this] { titleRow_->commandSent(); });
@@ -170,6 +184,10 @@ TConsoleApp::~TConsoleApp() {
     setOutOfMemorySink(nullptr);
     link_.closeUart();
     joystick_.closeJoystick();
+}
+
+void TConsoleApp::hearExchangeErrors(std::function<void(const std::string&)> listener) {
+    reporter.setErrorListener(std::move(listener));
 }
 
 bool TConsoleApp::passDue() const { return titleRow_ && titleRow_->windowsMoved(); }
@@ -233,6 +251,7 @@ void TConsoleApp::processExternalUserEvent() {
     acted = titleRow_->dropNoticeAfterKey() || acted;
     acted = titleRow_->followWindows() || acted;
     acted = (stopWatcher_ && stopWatcher_->passOnHeldInput()) || acted;
+    acted = serviceControl() || acted;
     while (!posted_.empty() && !modalDialogOpen()) {
         const int cm = posted_.front();
         posted_.pop_front();
@@ -327,7 +346,9 @@ void TConsoleApp::handleCommand(int cm) {
     case cmDownload:
         journal_.downloadFollows(project_.projectPath, project_.stepTable,
                                  motorSettings_.motionMode, project_.fileEdited == 1);
+        downloading_ = true;
         downloadTable(link_, project_, motorSettings_, holding_);
+        downloading_ = false;
         journal_.nothingFollows();
         break;
     case cmEditMacros:

@@ -5,10 +5,13 @@
 #include <final/final.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/control_stop_watcher.h"
 #include "app/escape_alt.h"
 #include "app/input/keyboard_input.h"
 #include "app/input/loop_pass.h"
@@ -20,6 +23,7 @@
 #include "editors/editor_state.h"
 #include "manual/jog_moves.h"
 #include "manual/stored_items.h"
+#include "os/control_socket.h"
 #include "os/joystick.h"
 #include "serial/controller_holding.h"
 
@@ -31,17 +35,20 @@ class TitleRow;
 
 class TConsoleApp final : public finalcut::FApplication,
                           public HeldInputOwner,
-                          public PassDueOwner {
+                          public PassDueOwner,
+                          public WakeSourceOwner {
 public:
-    // journal: main's, which writes the run's end after the console is gone. operatorMode:
-    // the editors, the setup, the port choice and Save are refused.
+    // journal: main's, which writes the run's end after the console is gone.
+    // operatorMode: the editors, the setup, the port choice and Save are refused.
+    // control: main's control socket, listening, or none.
     TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJournal& journal,
-                bool operatorMode = false);
+                bool operatorMode = false, os::ControlSocket* control = nullptr);
     ~TConsoleApp() override;
 
     const TerminalStopWatcher* heldInput() const override { return stopWatcher_.get(); }
     // A window came or went across the title row, and the row is yet to follow.
     bool passDue() const override;
+    void addWakeDescriptors(std::vector<pollfd>& descriptors) const override;
 
     // Every menu item, status-line key and function key arrives here. The filter acts on
     // it at once; the dispatcher runs it from the main loop, and ignores it while a modal
@@ -79,6 +86,18 @@ private:
     void noteSaved(const std::string& formerPath);
     void tellJournalProblem();  // once, on the title row
 
+    // The control socket (console_control.cpp): what came, answered in its order; whether
+    // anything came.
+    bool serviceControl();
+    void answerControl(const os::ControlLine& line);
+    std::string controlStatus(bool inWait) const;
+    std::string controlBusy() const;  // why a run or zero cannot be taken now; empty if it can
+    // Answers the client itself: when the start fails, before the message box waits.
+    void runFromControl(int client, bool macro, int index);
+    void hearExchangeErrors(std::function<void(const std::string&)> listener);
+    std::string goZeroFromControl();
+    void traceControlNotes();
+
     ControllerLink& link_;  // main's, which outlives the console
     ConsoleJournal& journal_;
     const bool operatorMode_;
@@ -98,6 +117,9 @@ private:
     std::unique_ptr<ConsoleMenus> menus_;  // gone before the library deletes the desktop
     std::deque<int> posted_;               // commands waiting for the main loop
     std::unique_ptr<TerminalStopWatcher> stopWatcher_;
+    os::ControlSocket* control_;
+    std::unique_ptr<ControlStopWatcher> controlWatcher_;  // the link's watcher while control_ is
+    bool downloading_ = false;
     DialogRecords records_;  // for the whole run: what a dialog gave back outlives it
     std::string farewell_;
     std::optional<EscapeBeforeAlt> escapeBeforeAlt_;  // given back before the library's end

@@ -14,7 +14,14 @@ ConsoleReporter::ConsoleReporter() = default;
 
 ConsoleReporter::~ConsoleReporter() = default;
 
-void ConsoleReporter::error(const std::string& lines) { showError(lines); }
+void ConsoleReporter::error(const std::string& lines) {
+    if (errorListener_) errorListener_(lines);
+    showError(lines);
+}
+
+void ConsoleReporter::setErrorListener(std::function<void(const std::string&)> listener) {
+    errorListener_ = std::move(listener);
+}
 
 void ConsoleReporter::confirmation(const std::string& lines) { showConfirmation(lines); }
 

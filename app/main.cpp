@@ -1,6 +1,7 @@
 // torvan: the operator console of a two-axis stepper-motor controller.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "app/operator_mode.h"
 #include "app/screen_size.h"
 #include "data/visible_characters.h"
+#include "os/control_socket.h"
 #include "os/crash_release.h"
 #include "os/port_discovery.h"
 #include "os/resize_signal.h"
@@ -35,6 +37,7 @@ namespace {
 void printHelp() {
     std::printf(
         "Usage: torvan [--trace FILE] [--journal FILE] [--high-contrast] [--operator]\n"
+        "              [--control SOCKET [--control-group NAME]]\n"
         "       torvan [--trace FILE] [--journal FILE] --download PROJECT [--port PORT]\n"
         "       torvan [--trace FILE] [--journal FILE] --send-settings [--port PORT]\n"
         "       torvan [--trace FILE] [--journal FILE] --run-macro N [--project PROJECT]\n"
@@ -66,6 +69,10 @@ void printHelp() {
         "  --port PORT         the port of the commands without the screen and --held:\n"
         "                      COM1 .. COM4\n"
         "                      (the default COM1) or a device path\n"
+        "  --control SOCKET    the console listens at SOCKET, a Unix socket, for a line\n"
+        "                      computer's commands (also TORVAN_CONTROL=SOCKET; see\n"
+        "                      man torvan)\n"
+        "  --control-group NAME  let the members of group NAME use the socket too\n"
         "  --control SOCKET COMMAND...\n"
         "                      send COMMAND (its words joined by blanks: status, stop,\n"
         "                      run macro N, run position N, zero) to the console\n"
@@ -147,12 +154,43 @@ void catchSignals() {
 #endif
 }
 
-int runConsole(ControllerLink& link, ConsoleJournal& journal, char* program, bool operatorMode) {
+// The control socket of the run, when one is asked for: listening before the screen starts,
+// or a message why not. Removed by its destructor at every ending, by the crash handler
+// after a crash.
+struct ControlChoice {
+    std::string path;
+    std::optional<gid_t> group;
+};
+
+struct CrashPathRecord {
+    CrashPathRecord() = default;
+    CrashPathRecord(const CrashPathRecord&) = delete;
+    CrashPathRecord& operator=(const CrashPathRecord&) = delete;
+    ~CrashPathRecord() { os::forgetPathForCrash(); }
+};
+
+bool listenForControl(os::ControlSocket& socket, const ControlChoice& choice, Trace& trace) {
+    if (choice.path.empty()) return true;
+    const os::ControlResult listened = socket.listen(choice.path, choice.group);
+    if (!listened.ok()) {
+        std::fprintf(stderr, "torvan: no control socket: %s\n", listened.detail.c_str());
+        return false;
+    }
+    trace.event("control socket: listening at " + choice.path);
+    os::keepPathForCrash(choice.path.c_str());
+    return true;
+}
+
+int runConsole(ControllerLink& link, ConsoleJournal& journal, char* program, bool operatorMode,
+               const ControlChoice& control) {
     if (const std::string problem = terminalProblem(); !problem.empty()) {
         std::fprintf(stderr, "torvan: %s; the console needs one.\n", printable(problem).c_str());
         return EXIT_NO_TERMINAL;
     }
     if (!screenLargeEnough()) return EXIT_USAGE;
+    const CrashPathRecord forgotLast;  // after the socket has removed its path
+    os::ControlSocket socket;
+    if (!listenForControl(socket, control, link.trace)) return EXIT_USAGE;
     // Said before the screen is drawn over it; a terminal with an alternate screen shows it
     // again at the end.
     const ReplacementCheck replacements = checkLibraryReplacements();
@@ -180,7 +218,8 @@ int runConsole(ControllerLink& link, ConsoleJournal& journal, char* program, boo
     std::string farewell;
     boundWindowSize();
     try {
-        TConsoleApp app(2, screenArgs, link, journal, operatorMode);
+        TConsoleApp app(2, screenArgs, link, journal, operatorMode,
+                        socket.listening() ? &socket : nullptr);
         try {
             status = app.exec();  // 0 after Quit, 128 + the signal after a request to end
         } catch (...) {
@@ -242,5 +281,16 @@ int main(int argc, char* argv[]) {
     if (line.download) return ended(journal, scriptedDownload(link, journal, *line.download, port));
     if (line.sendSettings) return ended(journal, scriptedSendSettings(link, journal, port));
     if (line.run) return ended(journal, scriptedRun(link, journal, *line.run, port));
-    return ended(journal, runConsole(link, journal, argv[0], operatorModeAsked(line.operatorMode)));
+    ControlChoice control{line.control.value_or(""), std::nullopt};
+    if (control.path.empty())
+        if (const char* fromEnvironment = std::getenv("TORVAN_CONTROL"))
+            control.path = fromEnvironment;
+    if (line.controlGroup) {
+        if (control.path.empty()) return usageError("--control-group belongs to --control");
+        const group* found = getgrnam(line.controlGroup->c_str());
+        if (!found) return usageError("--control-group: no group " + *line.controlGroup);
+        control.group = found->gr_gid;
+    }
+    return ended(journal,
+                 runConsole(link, journal, argv[0], operatorModeAsked(line.operatorMode), control));
 }

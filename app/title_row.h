@@ -43,8 +43,9 @@ public:
     // What a start of the item counts from: the downloaded table, as far as it is known.
     StartedItem itemStarted(bool macro, int index) const;
     void runStarted(bool macro, int index);
-    void commandSent();  // whatever goes to the controller ends the run's account
-    void lend();         // to the waiting notice, until giveBack
+    std::string runText() const;  // the started item as the row shows it; empty for none
+    void commandSent();           // whatever goes to the controller ends the run's account
+    void lend();                  // to the waiting notice, until giveBack
     void giveBack();
     void markOperatorMode();  // named before the project for the whole run
     // Each pass of the loop: a window across the row hides it until the window goes.
@@ -55,7 +56,6 @@ public:
 private:
     void onTimer(finalcut::FTimerEvent* event) override;
     void endRun();
-    std::string runText() const;  // empty when no run is shown
     finalcut::FString projectText(std::size_t room) const;
     finalcut::FString currentText() const;
     bool crossedByWindow() const;

@@ -25,6 +25,14 @@ inline RunFigures figuresOf(std::vector<double> values) {
     return figures;
 }
 
+// The value below which `share` of them lie (0.99 for p99), the nearest of the runs.
+inline double percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(share * double(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
 // "n=5  min 1.20  median 1.50  max 2.00 ms", with `precision` decimals;
 // without a unit, nothing follows the greatest.
 inline std::string figuresText(const std::vector<double>& values, const char* unit,

@@ -53,11 +53,18 @@ void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectio
         const bool macro = command == DEV_RUN_MACRO;
         if (changed && changed(selection.index) && !runChangedItem(macro, selection.index))
             continue;
-        StopNotice stops(moves);
-        // A silent controller is reported by the exchange itself.
-        const bool started = startStored(moves.link(), command, selection.index).ok();
-        if (started && onAnswered) onAnswered(macro, selection.index);
-        if (started && !stops.stoppedSinceLastLook() && onStarted)
-            onStarted(macro, selection.index);
+        startChosenItem(moves, command, selection.index, onStarted, onAnswered);
     }
+}
+
+StoredStart startChosenItem(JogMoves& moves, uint8_t command, int index,
+                            const StartedSink& onStarted, const StartedSink& onAnswered) {
+    const bool macro = command == DEV_RUN_MACRO;
+    StopNotice stops(moves);
+    // A silent controller is reported by the exchange itself.
+    if (!startStored(moves.link(), command, uint16_t(index)).ok()) return StoredStart::NoReply;
+    if (onAnswered) onAnswered(macro, index);
+    if (stops.stoppedSinceLastLook()) return StoredStart::Stopped;
+    if (onStarted) onStarted(macro, index);
+    return StoredStart::Started;
 }

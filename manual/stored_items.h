@@ -22,4 +22,10 @@ using ChangedCheck = std::function<bool(int index)>;
 void runStored(JogMoves& moves, const char* label, uint8_t command, ListSelectionRecord& selection,
                const StartedSink& onStarted, const ChangedCheck& changed,
                const StartedSink& onAnswered = {});
+// The same start without the dialog, for an item already chosen: whether the controller
+// accepted it and no Stop followed at once. onAnswered and onStarted are told as above. A
+// silent controller is reported by the exchange itself, as for the dialog's start.
+enum class StoredStart { Started, Stopped, NoReply };
+StoredStart startChosenItem(JogMoves& moves, uint8_t command, int index,
+                            const StartedSink& onStarted, const StartedSink& onAnswered = {});
 std::unique_ptr<ConsoleDialog> selectDialog(const char* label, ListSelectionRecord& selection);

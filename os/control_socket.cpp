@@ -16,6 +16,9 @@
 namespace os {
 namespace {
 
+// What one client's reads take in a pass: 8 KB.
+constexpr int READS_A_PASS = 16;
+
 std::string reason() { return std::strerror(errno); }
 
 std::optional<sockaddr_un> addressOf(const std::string& path) {
@@ -135,14 +138,21 @@ void ControlSocket::addDescriptors(std::vector<pollfd>& descriptors) const {
 std::vector<ControlLine> ControlSocket::service() {
     std::vector<ControlLine> lines;
     if (listener_ < 0) return lines;
+    const auto serve = [this, &lines](std::size_t from) {
+        for (std::size_t i = from; i < clients_.size(); ++i) {
+            Client& client = clients_[i];
+            if (client.fd >= 0) flush(client);
+            if (client.fd >= 0) read(client, lines);
+        }
+        clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
+                                      [](const Client& client) { return client.fd < 0; }),
+                       clients_.end());
+    };
+    // Who has gone makes room before who waits is let in.
+    serve(0);
+    const std::size_t known = clients_.size();
     accept();
-    for (auto& client : clients_) {
-        if (client.fd >= 0) flush(client);
-        if (client.fd >= 0) read(client, lines);
-    }
-    clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
-                                  [](const Client& client) { return client.fd < 0; }),
-                   clients_.end());
+    serve(known);
     return lines;
 }
 
@@ -189,7 +199,8 @@ void ControlSocket::accept() {
 
 void ControlSocket::read(Client& client, std::vector<ControlLine>& lines) {
     char buffer[512];
-    for (;;) {
+    // A client that writes without end waits for the next pass, behind the others.
+    for (int reads = 0; reads < READS_A_PASS; ++reads) {
         const ssize_t got = recv(client.fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
             drop(client, {});

@@ -44,7 +44,7 @@ struct ControlLine {
 
 constexpr std::size_t CONTROL_LINE_LIMIT = 256;
 constexpr std::size_t CONTROL_CLIENT_LIMIT = 16;
-constexpr std::size_t CONTROL_ANSWER_BACKLOG = 64 * 1024;
+constexpr std::size_t CONTROL_ANSWER_BACKLOG = std::size_t{64} * 1024;
 
 class ControlSocket {
 public:

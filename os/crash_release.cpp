@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 
 namespace os {
 
@@ -33,8 +34,14 @@ struct TerminalRecord {
     volatile sig_atomic_t altModeAsked = 0;  // ESC before Alt, of an xterm
 };
 
+struct PathRecord {
+    char path[108] = {};  // as a Unix socket's address holds it
+    volatile sig_atomic_t complete = 0;
+};
+
 std::array<DeviceRecord, DEVICE_RECORDS> devices;
 TerminalRecord terminal;
+PathRecord socketPath;
 
 // Attributes off, mouse reports off, cursor keys and keypad normal, cursor shown,
 // the main screen back.
@@ -61,6 +68,7 @@ void giveBack(int signal) {
         (void)!write(terminal.outputFd, SCREEN_BACK, sizeof SCREEN_BACK - 1);
         tcsetattr(terminal.settingsFd, TCSANOW, &terminal.found);
     }
+    if (socketPath.complete) unlink(socketPath.path);
     // The handler was reset on entry: the signal, raised again or met again when the
     // faulting instruction runs once more, now ends the program.
     raise(signal);
@@ -112,5 +120,17 @@ void keepTerminalForCrash(int settingsFd, int outputFd, const termios& found) {
 void forgetTerminalForCrash() { terminal.complete = 0; }
 
 void giveBackAltModeOnCrash(bool asked) { terminal.altModeAsked = asked ? 1 : 0; }
+
+void keepPathForCrash(const char* path) {
+    socketPath.complete = 0;
+    std::atomic_signal_fence(std::memory_order_release);
+    const std::size_t length = std::strlen(path);
+    if (length == 0 || length >= sizeof socketPath.path) return;
+    std::memcpy(socketPath.path, path, length + 1);
+    std::atomic_signal_fence(std::memory_order_release);
+    socketPath.complete = 1;
+}
+
+void forgetPathForCrash() { socketPath.complete = 0; }
 
 }  // namespace os

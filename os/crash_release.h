@@ -26,4 +26,9 @@ void forgetTerminalForCrash();
 // crash then gives the terminal's own setting back too.
 void giveBackAltModeOnCrash(bool asked);
 
+// A file to remove, the control socket's: a crash must not leave it for the next console to
+// find. The path is copied; a longer one than a socket's address holds is not kept.
+void keepPathForCrash(const char* path);
+void forgetPathForCrash();
+
 }  // namespace os

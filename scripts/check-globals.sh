@@ -17,6 +17,8 @@ allowed=(
   os/crash_release.cpp:devices
   # The crash handler reads it to give the terminal back its settings.
   os/crash_release.cpp:terminal
+  # The crash handler reads it to remove the control socket's file.
+  os/crash_release.cpp:socketPath
   # The one application-context pointer: an exchange deep in the protocol, and the reply
   # wait inside recvByte, tell the operator through it.
   serial/exchange_reporter.cpp:current

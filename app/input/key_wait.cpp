@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "app/input/keyboard_input.h"
 #include "app/input/loop_pass.h"
@@ -79,9 +80,12 @@ bool FKeyboard::isKeyPressed(uInt64 blocking_time) {
             std::chrono::duration_cast<microseconds>(*due - FObject::getCurrentTime());
         wait = std::clamp(untilDue, microseconds(0), wait);
     }
-    pollfd terminal{FTermios::getStdIn(), POLLIN, 0};
+    // The terminal first; what else wakes the loop is served in its next pass.
+    std::vector<pollfd> descriptors{{FTermios::getStdIn(), POLLIN, 0}};
+    addConsoleWakeDescriptors(descriptors);
     const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-    has_pending_input = poll(&terminal, 1, int(waitMs)) > 0;
+    has_pending_input = poll(descriptors.data(), nfds_t(descriptors.size()), int(waitMs)) > 0 &&
+                        descriptors[0].revents != 0;
     heldKeyTimedOut = waitsForHeldKey && !has_pending_input;
     return has_pending_input;
 }

@@ -327,3 +327,9 @@ bool consoleHoldsInput() {
     const TerminalStopWatcher* held = owner ? owner->heldInput() : nullptr;
     return held && held->holdsInput();
 }
+
+void addConsoleWakeDescriptors(std::vector<pollfd>& descriptors) {
+    const auto* owner =
+        dynamic_cast<const WakeSourceOwner*>(finalcut::FApplication::getApplicationObject());
+    if (owner) owner->addWakeDescriptors(descriptors);
+}

@@ -1,6 +1,8 @@
 #pragma once
 // How the console takes keys from the library's keyboard reader.
 
+#include <poll.h>
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -45,6 +47,9 @@ public:
     bool passOnHeldInput();
     // Whether it has more to hand on: the loop's next pass then does not wait.
     bool holdsInput() const;
+    // A Stop from elsewhere, its byte gone ahead: it takes its turn after what is held now,
+    // as the status line's Stop pressed at this moment would.
+    void holdStopTurn() { held_.push_back({"", true}); }
     // A key read that stands for another, given as the terminal's bytes for that one:
     // handed on in its turn after what is held.
     void holdInstead(const std::string& bytes);
@@ -91,5 +96,17 @@ protected:
     ~HeldInputOwner() = default;
 };
 
+// The application that takes input from elsewhere than the terminal (the control socket):
+// the key wait wakes for these descriptors too, and the loop's next pass serves them.
+class WakeSourceOwner {
+public:
+    virtual void addWakeDescriptors(std::vector<pollfd>& descriptors) const = 0;
+
+protected:
+    ~WakeSourceOwner() = default;
+};
+
 // Whether the application holds input to hand on (the key wait then does not wait).
 bool consoleHoldsInput();
+// The application's descriptors besides the terminal that end the key wait.
+void addConsoleWakeDescriptors(std::vector<pollfd>& descriptors);

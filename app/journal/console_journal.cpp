@@ -48,7 +48,9 @@ void ConsoleJournal::open(const char* path) {
 journal::JsonObject ConsoleJournal::record(std::string_view event) {
     journal_.witness.port = link_.portName();
     journal_.witness.device = link_.chosenDevice();
-    return journal_.record(event);
+    journal::JsonObject line = journal_.record(event);
+    if (!outsideUser_.empty()) line.text("from", "control socket").text("user", outsideUser_);
+    return line;
 }
 
 void ConsoleJournal::write(const journal::JsonObject& line) {

@@ -51,6 +51,9 @@ public:
     void runStarted(const StartedItem& item);
     void wentToZero();
     void stopSent(StopPlace place);
+    // While set, each line names the control socket and the peer's user as where it came
+    // from; empty: the console's own.
+    void fromControlSocket(const std::string& user) { outsideUser_ = user; }
 
     // The first line that could not be written, once: the title row says it.
     std::string takeNewProblem();
@@ -66,6 +69,7 @@ private:
     journal::Journal journal_;
     ExchangeReporter* shown_ = nullptr;
     std::function<void(journal::JsonObject&, const journal::Outcome&)> pending_;
+    std::string outsideUser_;
     std::string pendingEvent_;
     bool started_ = false;
 };

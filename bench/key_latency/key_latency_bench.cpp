@@ -58,12 +58,6 @@ struct Console {
     ~Console() { session.press(e2e::Key::F10); }
 };
 
-double percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(share * double(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
-
 // Each press comes at a random moment, so a beat in the console's loop shows as spread.
 std::vector<double> stopLatencies(const Place& place, int presses) {
     Console console(place.journal);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "os/wire.h"
+#include "tests/e2e/control_client.h"
 #include "tests/e2e/editor_console.h"
 
 namespace e2e {
@@ -41,10 +42,10 @@ protected:
     }
 
     // new1.dat loaded as the last edited file, its notice dismissed with a key.
-    void loadProject() {
+    void loadProject(Environment environment = {}) {
         workDir.write("new1.dat", projectText());
         workDir.write("torvan.cfg", "Serialport:COM1\r\nnew1.dat\r\nnew2.dat\r\n");
-        startAtTopLevel();
+        startAtTopLevel(std::move(environment));
         reloadProject();
     }
 
@@ -294,6 +295,37 @@ TEST_F(HeldTable, AChangedPositionAsksInItsOwnWords) {
     ASSERT_TRUE(controller->waitForBytes(downloaded + 12, 10000));
     EXPECT_FALSE(screen().contains("Run it?")) << screen().dump();
     EXPECT_EQ(receivedAfter(downloaded + 6), (Bytes{0x07, 2, 2, 2, 2, 2}));
+}
+
+// From the control socket nobody is there to be asked: a changed item is refused with the
+// reason, and an unchanged one runs.
+TEST_F(HeldTable, TheControlSocketRefusesAChangedItemWithTheReason) {
+    const std::string path = workDir.path() + "/line.sock";
+    loadProject({{"TORVAN_CONTROL", path}});
+    download();
+    workDir.write("new1.dat", projectText(250));
+    reloadProject();
+    ASSERT_TRUE(rowShows("edited since the download"));
+    const std::size_t downloaded = controller->receivedBytes().size();
+    ControlClient client(path);
+    ASSERT_TRUE(client.connected());
+    const auto ask = [&](const std::string& command) {
+        EXPECT_TRUE(client.send(command + "\n"));
+        std::optional<std::string> answer;
+        EXPECT_TRUE(console->waitUntil("the answer to " + command, [&](const Screen&) {
+            if (!answer) answer = client.takeLine();
+            return answer.has_value();
+        }));
+        return answer.value_or("");
+    };
+    EXPECT_NE(ask("status").find(R"("controller":"edited since the download")"), std::string::npos);
+    EXPECT_EQ(ask("run position 2"),
+              R"({"ok":false,"error":"Position 2 was changed after the download; the controller )"
+              R"(runs the downloaded one: download the table first"})");
+    EXPECT_FALSE(screen().contains("Run it?")) << screen().dump();
+    EXPECT_EQ(ask("run position 3").rfind(R"({"ok":true,"started":"Position 3")", 0), 0u);
+    ASSERT_TRUE(controller->waitForBytes(downloaded + 6, 10000));
+    EXPECT_EQ(receivedAfter(downloaded), (Bytes{0x07, 2, 2, 2, 2, 2}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -282,6 +283,10 @@ class HeldPort : public ScriptedRun, public testing::WithParamInterface<HolderCa
 TEST_P(HeldPort, TheRunNamesTheConsoleAndItsControlSocket) {
     const HolderCase& c = GetParam();
     workDir.write("torvan.stp", kSameTimeSettings);
+    // The console listens there, so the socket's folder must be there.
+    if (const auto slash = c.socket.rfind('/'); slash != std::string::npos) {
+        ASSERT_TRUE(std::filesystem::create_directories(workDir.pathOf(c.socket.substr(0, slash))));
+    }
     startConsole(c.environment, c.arguments);
     ASSERT_TRUE(console->waitUntil("the first screen", firstScreenDrawn));
     const std::string pid = std::to_string(console->pid());

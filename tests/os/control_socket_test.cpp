@@ -136,6 +136,14 @@ TEST_F(ControlSocketTest, ClientsPastTheLimitAreToldBusy) {
     socket.service();
     EXPECT_EQ(late.read(), "{\"ok\":false,\"error\":\"busy: too many clients\"}\n");
     EXPECT_TRUE(late.closedByPeer());
+
+    // One that has gone makes room in the same pass for one that waits.
+    clients.pop_back();
+    Client next(path());
+    next.write("status\n");
+    const auto lines = linesFrom(socket, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "status");
 }
 
 TEST_F(ControlSocketTest, TheSocketGoesWithTheConsoleAndAStaleOneIsReplaced) {
