@@ -157,6 +157,9 @@ std::string combinationRefusal(const CommandLine& line, int otherOptions) {
         return "--download, --send-settings, --check, --print, --held, the runs and --control "
                "with a command are separate runs";
     if (client && otherOptions > 0) return "--control with a command takes no other option";
+    if (line.control && !client &&
+        (line.download || line.sendSettings || line.check || line.print || line.held || line.run))
+        return "--control without a command belongs to the console";
     if (line.port && !line.download && !line.sendSettings && !line.held && !line.run)
         return "--port belongs to a command without the screen or --held";
     if (line.project && !(line.run && line.run->action == ScriptedAction::RunMacro))

@@ -263,6 +263,17 @@ int main(int argc, char* argv[]) {
     }
     if (line.highContrast) preferHighContrast();
     if (!line.controlCommand.empty()) return scriptedControl(*line.control, line.controlCommand);
+    // Told before any file is touched, as every other wrong word of the line.
+    ControlChoice control{line.control.value_or(""), std::nullopt};
+    if (control.path.empty())
+        if (const char* fromEnvironment = std::getenv("TORVAN_CONTROL"))
+            control.path = fromEnvironment;
+    if (line.controlGroup) {
+        if (control.path.empty()) return usageError("--control-group belongs to --control");
+        const group* found = getgrnam(line.controlGroup->c_str());
+        if (!found) return usageError("--control-group: no group " + *line.controlGroup);
+        control.group = found->gr_gid;
+    }
     if (line.check) return scriptedCheck(*line.check);
     if (line.print) return scriptedPrint(*line.print);
     // The one link of the run; its trace tells a write error as main returns, after the
@@ -281,16 +292,6 @@ int main(int argc, char* argv[]) {
     if (line.download) return ended(journal, scriptedDownload(link, journal, *line.download, port));
     if (line.sendSettings) return ended(journal, scriptedSendSettings(link, journal, port));
     if (line.run) return ended(journal, scriptedRun(link, journal, *line.run, port));
-    ControlChoice control{line.control.value_or(""), std::nullopt};
-    if (control.path.empty())
-        if (const char* fromEnvironment = std::getenv("TORVAN_CONTROL"))
-            control.path = fromEnvironment;
-    if (line.controlGroup) {
-        if (control.path.empty()) return usageError("--control-group belongs to --control");
-        const group* found = getgrnam(line.controlGroup->c_str());
-        if (!found) return usageError("--control-group: no group " + *line.controlGroup);
-        control.group = found->gr_gid;
-    }
     return ended(journal,
                  runConsole(link, journal, argv[0], operatorModeAsked(line.operatorMode), control));
 }

@@ -350,6 +350,8 @@ TEST_F(ScriptedCommand, AWrongWordAnywhereRefusesTheLineAndTouchesNoFile) {
         {{"--trace=line.trace", "--control-group", "root"}, "--control-group belongs to --control"},
         {{"--trace=line.trace", "--control", "line.sock", "--control-group", "no-such-group"},
          "--control-group: no group no-such-group"},
+        {{"--trace=line.trace", "--control", "line.sock", "--check", "job1.dat"},
+         "--control without a command belongs to the console"},
         {{"--held=COM1"}, "--held takes no value"},
         {{"--trace", "line.trace", "--journal"}, "--journal needs a value"},
         {{""}, "an empty argument"},
