@@ -164,7 +164,7 @@ TConsoleApp::TConsoleApp(int argc, char* argv[], ControllerLink& link, ConsoleJo
     // 8. The line; nothing is sent to the controller.
     link_.initUart();
     reportPortProblem(link_);
-    journal_.started("console");
+    journal_.started("console", operatorMode_);
     takeJournalForPort(journal_, link_, holding_);
     tellJournalProblem();
     titleRow_->refresh();

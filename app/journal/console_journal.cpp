@@ -93,10 +93,12 @@ void ConsoleJournal::waitOver() {
     if (shown_) shown_->waitOver();
 }
 
-void ConsoleJournal::started(const char* run) {
+void ConsoleJournal::started(const char* run, std::optional<bool> operatorMode) {
     if (!active()) return;
     started_ = true;
-    write(record("start").text("version", TORVAN_VERSION).text("run", run));
+    journal::JsonObject start = record("start").text("version", TORVAN_VERSION).text("run", run);
+    if (operatorMode) start.flag("operator", *operatorMode);
+    write(start);
 }
 
 void ConsoleJournal::ended(int exitStatus) {

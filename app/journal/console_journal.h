@@ -5,6 +5,7 @@
 // moment its outcome is known, before the message waits for the operator.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "journal/journal.h"
@@ -37,7 +38,8 @@ public:
 
     // run: "console", "--download" or "--send-settings". The end is written only after a
     // start: a console that never came up has nothing to end.
-    void started(const char* run);
+    // operatorMode: the console's own run says whether it is in operator mode.
+    void started(const char* run, std::optional<bool> operatorMode = std::nullopt);
     void ended(int exitStatus);
     // event: "load" or "save"; path: the project file as the console names it.
     void filed(const char* event, const std::string& path);

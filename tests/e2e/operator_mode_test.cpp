@@ -70,6 +70,18 @@ TEST_F(OperatorMode, ZeroInTheEnvironmentLeavesTheSetterMode) {
     EXPECT_TRUE(console->waitForText("Step speed:"));
 }
 
+TEST_F(OperatorMode, TheJournalRecordsIt) {
+    const std::string journal = workDir.pathOf("line.journal");
+    startAsOperator({}, {"--operator", "--journal", journal});
+    console->press(Key::F10);
+    ASSERT_TRUE(console->exitsWith(0));
+    const auto lines = workDir.read("line.journal");
+    ASSERT_TRUE(lines);
+    const std::string start = lines->substr(0, lines->find('\n'));
+    EXPECT_NE(start.find("\"event\":\"start\""), std::string::npos) << start;
+    EXPECT_NE(start.find("\"operator\":true"), std::string::npos) << start;
+}
+
 TEST_F(OperatorMode, KeepsTheOperatorsWork) {
     startAsOperator();
     EXPECT_TRUE(console->waitUntil("the mode on the title row", [](const Screen& s) {
