@@ -23,7 +23,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr --strip >/dev/null
 doc=$stage/usr/share/doc/torvan
 install -D -m 644 "$root/packaging/copyright" "$doc/copyright"
 gzip -9n -c "$root/packaging/changelog" >"$doc/changelog.gz"
-gzip -9n "$doc/protocol.md" "$doc/journal.md"  # as Debian keeps documentation of their size
+gzip -9n "$doc/protocol.md" "$doc/journal.md" "$doc/control.md"  # as Debian keeps documentation of their size
 gzip -9n "$stage"/usr/share/man/man1/*.1
 find "$stage" -type d -exec chmod 755 {} +
 find "$stage/usr" -type f -exec chmod 644 {} +

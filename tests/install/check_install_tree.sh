@@ -1,7 +1,7 @@
 #!/bin/sh
 # cmake --install into a fresh prefix, as the README gives it: the two programs, their
-# manual pages, the help file, the protocol's description and the journal's format, and
-# programs that run from there.
+# manual pages, the help file, the protocol's description, the journal's format and the
+# control socket's commands, and programs that run from there.
 # Usage: check_install_tree.sh BUILD_DIR PREFIX VERSION SOURCE_DIR
 set -u
 build=$1
@@ -20,7 +20,7 @@ for program in torvan torvan-sim; do
   [ "$got" = "$program $version" ] || fail "$program --version says \"$got\""
 done
 cmp -s "$source/docs/torvan.hlp" "$prefix/share/torvan/torvan.hlp" || fail "no share/torvan/torvan.hlp"
-for doc in protocol.md journal.md; do
+for doc in protocol.md journal.md control.md; do
   cmp -s "$source/docs/$doc" "$prefix/share/doc/torvan/$doc" || fail "no share/doc/torvan/$doc"
 done
 [ "$failures" -eq 0 ] && echo "Installed under $prefix."

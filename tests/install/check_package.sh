@@ -29,7 +29,8 @@ for entry in "-rwxr-xr-x ./usr/bin/torvan" "-rwxr-xr-x ./usr/bin/torvan-sim" \
   "-rw-r--r-- ./usr/share/man/man1/torvan.1.gz" "-rw-r--r-- ./usr/share/man/man1/torvan-sim.1.gz" \
   "-rw-r--r-- ./usr/share/torvan/torvan.hlp" "-rw-r--r-- ./usr/share/doc/torvan/copyright" \
   "-rw-r--r-- ./usr/share/doc/torvan/protocol.md.gz" \
-  "-rw-r--r-- ./usr/share/doc/torvan/journal.md.gz"; do
+  "-rw-r--r-- ./usr/share/doc/torvan/journal.md.gz" \
+  "-rw-r--r-- ./usr/share/doc/torvan/control.md.gz"; do
   printf '%s\n' "$contents" | grep -qxF -e "$entry" || fail "the package has no $entry"
 done
 
@@ -43,7 +44,7 @@ done
 cmp -s "$source/docs/torvan.hlp" "$tree/usr/share/torvan/torvan.hlp" || fail "another torvan.hlp"
 cmp -s "$source/packaging/copyright" "$tree/usr/share/doc/torvan/copyright" ||
   fail "another copyright file"
-for doc in protocol.md journal.md; do
+for doc in protocol.md journal.md control.md; do
   gzip -dc "$tree/usr/share/doc/torvan/$doc.gz" | cmp -s "$source/docs/$doc" - || fail "another $doc"
 done
 
