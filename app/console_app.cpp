@@ -66,6 +66,10 @@ bool isMetaLetter(finalcut::FKey key) {
            (key >= finalcut::FKey::Meta_A && key <= finalcut::FKey::Meta_A + 25);
 }
 
+bool isMetaDigit(finalcut::FKey key) {
+    return key >= finalcut::FKey::Meta_1 && key <= finalcut::FKey::Meta_9;
+}
+
 bool isPlainLetter(finalcut::FKey key) {
     const auto code = uint32_t(key);
     return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
@@ -218,6 +222,14 @@ void TConsoleApp::onKeyDown(finalcut::FKeyEvent* event) {
         // The status line's keys are live everywhere and must not reach the menu bar (F10).
         event->accept();
         command(cm);
+        return;
+    }
+    // The library's Alt-1..9 raises its n-th dialog over the one that runs, a modal box
+    // included; the box closed from below it is then deleted while not the active window,
+    // and the library goes on to the focus of a window that is gone. Every view of the
+    // console runs over the one it came from, so none is switched to so.
+    if (isMetaDigit(key)) {
+        event->accept();
         return;
     }
     // An xterm not asked for ESC before Alt sets the letter's eighth bit; where no line

@@ -3,6 +3,7 @@
 #include <final/final.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "app/input/mouse_button_filter.h"
 
@@ -24,13 +25,37 @@ void dropReport(MouseButtonFilter::Encoding encoding, char* buffer, std::size_t 
     std::memset(buffer + size - length, 0, length);
 }
 
+// The uppermost modal dialog on the screen: the one whose loop runs.
+const finalcut::FDialog* runningDialog() {
+    const auto* windows = finalcut::FVTerm::getWindowList();
+    if (!windows) return nullptr;
+    for (auto window = windows->crbegin(); window != windows->crend(); ++window) {
+        const auto* dialog = dynamic_cast<const finalcut::FDialog*>(*window);
+        if (dialog && dialog->isModal() && !dialog->isWindowHidden()) return dialog;
+    }
+    return nullptr;
+}
+
+// The library lets the mouse reach every modal window, also one below the modal box that
+// runs: a press there raises that window over the box, and its keys can then end the box's
+// loop. The box is then deleted while not the active window, and the library goes on to its
+// focus, a button already gone. Of the modal dialogs only the running one takes the mouse.
+bool landsBelowTheRunningDialog(MouseButtonFilter::Encoding encoding, std::string_view raw) {
+    const MouseReport report = parseMouseReport(encoding, raw);
+    if (report.code < 0 || isRelease(encoding, report)) return false;
+    const auto* dialog = dynamic_cast<const finalcut::FDialog*>(
+        finalcut::FWindow::getWindowWidgetAt(report.x, report.y));
+    return dialog && dialog->isModal() && dialog != runningDialog();
+}
+
 // What the library does with the report at the start of buffer, through its public
 // interface, once the filter has let it pass.
 void takeMouseReport(MouseButtonFilter::Encoding encoding, finalcut::FKeyboard::keybuffer& buffer,
                      const TimeValue& time) {
     using finalcut::FMouse;
     static MouseButtonFilter filter;
-    if (!filter.pass(encoding, std::string_view(buffer, strnlen(buffer, sizeof buffer)))) {
+    const std::string_view raw(buffer, strnlen(buffer, sizeof buffer));
+    if (!filter.pass(encoding, raw) || landsBelowTheRunningDialog(encoding, raw)) {
         dropReport(encoding, buffer, sizeof buffer);
         return;
     }

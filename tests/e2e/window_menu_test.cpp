@@ -1,7 +1,8 @@
 // The library's window menu (Ctrl-^, Shift-F10) opens on no window of the console: its keys,
 // and each of its entries' keys after them, leave every kind of window as it was or let it
-// go its own way, and a hot key afterwards finds no window that is gone. The console then
-// still draws its screen, sends the stop on F6 and ends on a signal.
+// go its own way, and a hot key afterwards finds no window that is gone. Neither Alt-1..9
+// nor a click raises a dialog over the box that runs above it. The console then still draws
+// its screen, sends the stop on F6 and ends on a signal.
 #include <signal.h>
 
 #include <algorithm>
@@ -220,6 +221,64 @@ INSTANTIATE_TEST_SUITE_P(WindowMenu, BoxesOfTheLibrary,
                          testing::Values(windowNamed("MessageBox"), windowNamed("FileDialog"),
                                          windowNamed("FileDialogsOwnBox")),
                          windowName);
+
+// A message box over a dialog that runs is the only window that takes keys and clicks: the
+// library's Alt-1..9 dialog switch and a press on the dialog below raise neither over it.
+// Were the dialog raised, its Enter would end the box's loop from below, and the box would be
+// deleted while not the active window, the library going on to a focus already gone.
+struct WayBelow {
+    const char* name;
+    std::function<void(TerminalSession&)> reach;
+};
+
+void PrintTo(const WayBelow& way, std::ostream* out) { *out << way.name; }
+
+const WayBelow kWaysBelow[] = {
+    // Alt-1 is the first of the library's dialogs: the one below the box.
+    {"AltOne", [](TerminalSession& c) { c.press('1', Mod::Alt); }},
+    {"ClickOnTheDialog",
+     [](TerminalSession& c) {
+         // The dialog is the larger: the row above the box's title bar is its own.
+         const auto title = c.screen().find("Error");
+         ASSERT_TRUE(title) << c.screen().dump();
+         ASSERT_TRUE(c.click({title->row - 1, title->col + 2}));
+     }},
+};
+
+class BoxOverADialog : public WindowMenuTest,
+                       public testing::WithParamInterface<std::tuple<WindowKind, WayBelow>> {};
+
+TEST_P(BoxOverADialog, KeepsTheKeysAndClicksUntilItCloses) {
+    const WindowKind& window = std::get<0>(GetParam());
+    const char* const box = "Can't open torvan.hlp !";  // no help file in the folder
+    startAtTopLevel();
+    window.open(*console, workDir);
+    ASSERT_TRUE(console->waitForText(window.shown));
+    console->press(Key::F1);
+    ASSERT_TRUE(console->waitForText(box));
+    const std::size_t sent = received().size();
+
+    std::get<1>(GetParam()).reach(*console);
+    console->press(Key::Enter);
+    ASSERT_TRUE(console->waitForTextGone(box)) << console->report();
+    EXPECT_TRUE(screen().contains(window.shown)) << "the dialog took the Enter\n"
+                                                 << screen().dump();
+    console->press(Key::Escape);
+    ASSERT_TRUE(console->waitForTextGone(window.shown)) << console->report();
+    EXPECT_EQ(received().size(), sent) << "the dialog below the box sent to the controller";
+    expectConsoleAnswers();
+}
+
+std::string boxCaseName(const testing::TestParamInfo<BoxOverADialog::ParamType>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowMenu, BoxOverADialog,
+    testing::Combine(testing::Values(windowNamed("StoredPositions"), windowNamed("StoredMacros"),
+                                     windowNamed("MotorSetup"), windowNamed("MacroList")),
+                     testing::ValuesIn(kWaysBelow)),
+    boxCaseName);
 
 std::string caseName(const testing::TestParamInfo<EveryWindow::ParamType>& info) {
     return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
