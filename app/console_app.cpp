@@ -194,7 +194,9 @@ void TConsoleApp::hearExchangeErrors(std::function<void(const std::string&)> lis
     reporter.setErrorListener(std::move(listener));
 }
 
-bool TConsoleApp::passDue() const { return titleRow_ && titleRow_->windowsMoved(); }
+bool TConsoleApp::passDue() const {
+    return (stopWatcher_ && stopWatcher_->holdsInput()) || (titleRow_ && titleRow_->windowsMoved());
+}
 
 bool TConsoleApp::modalDialogOpen() const { return getModalDialogCounter() > 0; }
 
@@ -389,8 +391,7 @@ void TConsoleApp::handleCommand(int cm) {
         directMove(moves_, joystick_);
         break;
     case cmGoZero:
-        link_.sendByte(DEV_GO_ZERO);
-        journal_.wentToZero();
+        goToZero();
         break;
     case cmStop:
         moves_.repeatStop();
@@ -411,6 +412,11 @@ void TConsoleApp::loaded() {
 void TConsoleApp::filed(const char* notice, const char* event) {
     titleRow_->noteFiled(notice);
     journal_.filed(event, project_.projectPath);
+}
+
+void TConsoleApp::goToZero() {
+    link_.sendByte(DEV_GO_ZERO);
+    journal_.wentToZero();
 }
 
 void TConsoleApp::quitApp() {

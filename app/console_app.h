@@ -33,10 +33,7 @@ class Desktop;
 class FixedLabel;
 class TitleRow;
 
-class TConsoleApp final : public finalcut::FApplication,
-                          public HeldInputOwner,
-                          public PassDueOwner,
-                          public WakeSourceOwner {
+class TConsoleApp final : public finalcut::FApplication, public LoopPassOwner {
 public:
     // journal: main's, which writes the run's end after the console is gone.
     // operatorMode: the editors, the setup, the port choice and Save are refused.
@@ -45,8 +42,8 @@ public:
                 bool operatorMode = false, os::ControlSocket* control = nullptr);
     ~TConsoleApp() override;
 
-    const TerminalStopWatcher* heldInput() const override { return stopWatcher_.get(); }
-    // A window came or went across the title row, and the row is yet to follow.
+    // Held input to hand on, or a window came or went across the title row and the row is
+    // yet to follow.
     bool passDue() const override;
     void addWakeDescriptors(std::vector<pollfd>& descriptors) const override;
 
@@ -73,6 +70,7 @@ private:
 
     void handleCommand(int command);  // the dispatcher
     void quitApp();
+    void goToZero();  // F2, the menu and the control socket: the byte and its journal line
     void loaded();
     void filed(const char* notice, const char* event);
     bool endsOnSignal();  // whether a signal came, after which the loops end

@@ -12,16 +12,13 @@
 #include "app/journal/console_journal.h"
 #include "app/title_row.h"
 #include "control/control_command.h"
+#include "data/run_monitor.h"
 #include "manual/stored_items.h"
 #include "os/wire.h"
 #include "serial/holding_text.h"
 #include "serial/serial_port.h"
 
 namespace {
-
-std::string itemName(bool macro, int index) {
-    return (macro ? "Macro " : "Position ") + std::to_string(index + 1);
-}
 
 // The title of the dialog in front, as its frame shows it.
 std::string frontDialogTitle() {
@@ -94,14 +91,13 @@ std::string TConsoleApp::controlBusy() const {
 }
 
 std::string TConsoleApp::goZeroFromControl() {
-    link_.sendByte(DEV_GO_ZERO);
-    journal_.wentToZero();
+    goToZero();
     titleRow_->tell("Go position 0 from the control socket");
     return controlAnswer().text("sent", "go position 0").json();
 }
 
 void TConsoleApp::runFromControl(int client, bool macro, int index) {
-    const std::string name = itemName(macro, index);
+    const std::string name = storedItemName(macro, index);
     // Asked on the screen for F5 and F4; from outside nobody is there to say Yes.
     if (changedCheck(macro)(index))
         return control_->answer(

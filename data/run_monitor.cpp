@@ -25,6 +25,10 @@ StartedItem startedMacro(const StepTable& table, const MotorSettings& settings, 
     return item;
 }
 
+std::string storedItemName(bool macro, int index) {
+    return (macro ? "Macro " : "Position ") + std::to_string(index + 1);
+}
+
 StartedItem startedPosition(int position) {
     StartedItem item;
     item.macro = false;
@@ -33,7 +37,7 @@ StartedItem startedPosition(int position) {
 }
 
 std::string runMonitorText(const StartedItem& item, int64_t elapsedMs) {
-    const std::string name = (item.macro ? "Macro " : "Position ") + std::to_string(item.index + 1);
+    const std::string name = storedItemName(item.macro, item.index);
     if (!item.macro) return name + ": " + durationText(elapsedMs / 1000) + " since start";
     if (item.repeats) return name + ": repeats";
     const int64_t leftMs = item.estimateUnits / UNITS_PER_MS - elapsedMs;

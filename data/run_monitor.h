@@ -17,6 +17,9 @@ struct StartedItem {
     bool estimated = true;      // false: the table the controller runs is not known
 };
 
+// "Macro 3", "Position 10": an item as the screen numbers it, from its index 0..9.
+std::string storedItemName(bool macro, int index);
+
 StartedItem startedMacro(const StepTable& table, const MotorSettings& settings, int macro);
 StartedItem startedPosition(int position);
 

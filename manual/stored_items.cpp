@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/run_monitor.h"
 #include "manual/jog_moves.h"
 #include "os/wire.h"
 #include "serial/controller_protocol.h"
@@ -30,11 +31,11 @@ namespace {
 
 // Asked when the controller holds the item otherwise than the screen shows it.
 bool runChangedItem(bool macro, int index) {
-    const std::string item = (macro ? "Macro " : "Position ") + std::to_string(index + 1);
     return execDialog(questionBox(macro ? "Run Macro" : "Run Position",
-                                  item + " was changed after the download.\n"
-                                         "The controller runs the downloaded one.\n"
-                                         "Run it?")) == cmYes;
+                                  storedItemName(macro, index) +
+                                      " was changed after the download.\n"
+                                      "The controller runs the downloaded one.\n"
+                                      "Run it?")) == cmYes;
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ EstimateSource estimateSource(const ControllerLink& link, const ConsoleJournal& 
 }
 
 std::string estimateLine(int macro, const EstimateSource& source, const MotorSettings& settings) {
-    const std::string name = "Macro " + std::to_string(macro + 1);
+    const std::string name = storedItemName(true, macro);
     if (!source.table) return name + ": no estimate (" + printable(source.whose) + ")";
     const StepTable& table = *source.table;
     const int64_t units = runTime(macroPathSteps(table, settings, macro, table.macroLength[macro]));

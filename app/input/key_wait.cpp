@@ -52,12 +52,6 @@ const TimerView& timerView() {
 
 }  // namespace
 
-bool consolePassDue() {
-    const auto* owner =
-        dynamic_cast<const PassDueOwner*>(finalcut::FApplication::getApplicationObject());
-    return owner && owner->passDue();
-}
-
 namespace finalcut {
 
 bool FKeyboard::isKeyPressed(uInt64 blocking_time) {
@@ -65,7 +59,9 @@ bool FKeyboard::isKeyPressed(uInt64 blocking_time) {
     using std::chrono::microseconds;
     auto wait = microseconds(blocking_time);
     bool waitsForHeldKey = false;
-    if (heldKeyTimedOut || consoleHoldsInput() || consolePassDue()) {
+    const auto* owner =
+        dynamic_cast<const LoopPassOwner*>(finalcut::FApplication::getApplicationObject());
+    if (heldKeyTimedOut || (owner && owner->passDue())) {
         wait = microseconds(0);
     } else if (fifo_offset > 0) {
         const auto heldFor =
@@ -82,7 +78,7 @@ bool FKeyboard::isKeyPressed(uInt64 blocking_time) {
     }
     // The terminal first; what else wakes the loop is served in its next pass.
     std::vector<pollfd> descriptors{{FTermios::getStdIn(), POLLIN, 0}};
-    addConsoleWakeDescriptors(descriptors);
+    if (owner) owner->addWakeDescriptors(descriptors);
     const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
     has_pending_input = poll(descriptors.data(), nfds_t(descriptors.size()), int(waitMs)) > 0 &&
                         descriptors[0].revents != 0;

@@ -320,16 +320,3 @@ bool TerminalStopWatcher::takeKeptStop() {
     --stopsKept_;
     return true;
 }
-
-bool consoleHoldsInput() {
-    const auto* owner =
-        dynamic_cast<const HeldInputOwner*>(finalcut::FApplication::getApplicationObject());
-    const TerminalStopWatcher* held = owner ? owner->heldInput() : nullptr;
-    return held && held->holdsInput();
-}
-
-void addConsoleWakeDescriptors(std::vector<pollfd>& descriptors) {
-    const auto* owner =
-        dynamic_cast<const WakeSourceOwner*>(finalcut::FApplication::getApplicationObject());
-    if (owner) owner->addWakeDescriptors(descriptors);
-}

@@ -1,8 +1,6 @@
 #pragma once
 // How the console takes keys from the library's keyboard reader.
 
-#include <poll.h>
-
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -85,28 +83,3 @@ private:
     // When the last key handed on was a lone Esc, and when it came.
     std::optional<std::chrono::steady_clock::time_point> loneEscapeAt_;
 };
-
-// The application that owns the held input, as the library's own callbacks find it: through
-// the one application object the library knows.
-class HeldInputOwner {
-public:
-    virtual const TerminalStopWatcher* heldInput() const = 0;
-
-protected:
-    ~HeldInputOwner() = default;
-};
-
-// The application that takes input from elsewhere than the terminal (the control socket):
-// the key wait wakes for these descriptors too, and the loop's next pass serves them.
-class WakeSourceOwner {
-public:
-    virtual void addWakeDescriptors(std::vector<pollfd>& descriptors) const = 0;
-
-protected:
-    ~WakeSourceOwner() = default;
-};
-
-// Whether the application holds input to hand on (the key wait then does not wait).
-bool consoleHoldsInput();
-// The application's descriptors besides the terminal that end the key wait.
-void addConsoleWakeDescriptors(std::vector<pollfd>& descriptors);
