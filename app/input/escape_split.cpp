@@ -10,22 +10,15 @@ bool startsWith(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
 }
 
-bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 // The character `rest` starts with: its lead and the continuation bytes that follow, as many
 // as the lead announces, or 0 while more may come. A byte that leads nothing stands alone,
 // and so does a lead whose sequence a byte that continues nothing cuts: that byte starts the
 // next key, which may be the Stop.
 std::size_t characterLength(std::string_view rest) {
-    const auto lead = static_cast<unsigned char>(rest[0]);
-    const std::size_t announced = lead >= 0xF8   ? 1
-                                  : lead >= 0xF0 ? 4
-                                  : lead >= 0xE0 ? 3
-                                  : lead >= 0xC0 ? 2
-                                                 : 1;
+    const std::size_t announced = announcedLength(static_cast<unsigned char>(rest[0]));
     for (std::size_t i = 1; i < announced; ++i) {
         if (i >= rest.size()) return 0;
-        if (!continues(rest[i])) return i;
+        if (!continuesCharacter(rest[i])) return i;
     }
     return announced;
 }
@@ -40,6 +33,12 @@ std::size_t unknownSequenceLength(std::string_view rest) {
 }
 
 }  // namespace
+
+std::size_t announcedLength(unsigned char lead) {
+    return lead >= 0xF8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 std::size_t inputLength(std::string_view rest, const std::vector<std::string>& known) {
     if (rest[0] != ESC) return characterLength(rest);

@@ -9,6 +9,11 @@
 #include <string_view>
 #include <vector>
 
+// How many bytes a character with this lead byte takes as the screen library's parser
+// counts them, whatever follows; and whether a byte continues a character begun before it.
+std::size_t announcedLength(unsigned char lead);
+bool continuesCharacter(char byte);
+
 // The length of the key or mouse report at the start of `rest` (not empty), or 0 when it
 // is not complete yet. `known` holds the sequences the terminal's keys send.
 std::size_t inputLength(std::string_view rest, const std::vector<std::string>& known);

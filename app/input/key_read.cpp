@@ -13,20 +13,7 @@
 #include <array>
 #include <cstring>
 
-namespace {
-
-// How many bytes the library's parser takes for a character with this lead byte, whatever
-// follows it.
-std::size_t takenForLead(unsigned char lead) {
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
-}
-
-bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-}  // namespace
+#include "app/input/escape_split.h"
 
 namespace finalcut {
 
@@ -47,8 +34,9 @@ void FKeyboard::parseKeyBuffer() {
             // A character the next byte cuts short is the replacement character: the parser
             // would take the bytes of the key after it, the Stop's among them, as its rest.
             const char next = bytes[std::size_t(i)];
-            if (fifo_offset > 0 && !continues(next) &&
-                std::size_t(fifo_offset) < takenForLead(static_cast<unsigned char>(fifo_buf[0]))) {
+            if (fifo_offset > 0 && !continuesCharacter(next) &&
+                std::size_t(fifo_offset) <
+                    announcedLength(static_cast<unsigned char>(fifo_buf[0]))) {
                 std::memcpy(fifo_buf, "\xEF\xBF\xBD", 3);
                 fifo_offset = 3;
                 fkey_queue.push(keyCorrection(parseKeyString()));
