@@ -1,8 +1,12 @@
 #include "app/batch/control_client.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "app/exit_codes.h"
+#include "data/visible_characters.h"
+#include "journal/json_line.h"
 #include "os/control_socket.h"
 
 namespace {
@@ -10,25 +14,21 @@ namespace {
 // A run's answer follows the controller's reply, which may take its two 4 s waits.
 constexpr int ANSWER_TIMEOUT_MS = 20000;
 
-// The console writes its answers without blanks; a line computer's proxy may add some.
-bool answeredOk(const std::string& answer) {
-    std::string compact;
-    for (const char c : answer)
-        if (c != ' ' && c != '\t') compact += c;
-    return compact.find("\"ok\":true") != std::string::npos;
+// Whether the answer says "ok":true, and its "error" when it has one. An answer that is no
+// JSON object is a no.
+bool answeredOk(const std::optional<journal::JsonMembers>& answer) {
+    if (!answer) return false;
+    const auto ok = answer->find("ok");
+    return ok != answer->end() && ok->second.kind == journal::JsonValue::Kind::Boolean &&
+           ok->second.text == "true";
 }
 
-// The answer's "error" text, its escapes read; empty when it has none.
-std::string errorOf(const std::string& answer) {
-    const std::string key = "\"error\":\"";
-    const std::size_t start = answer.find(key);
-    if (start == std::string::npos) return {};
-    std::string text;
-    for (std::size_t i = start + key.size(); i < answer.size() && answer[i] != '"'; ++i) {
-        if (answer[i] == '\\' && i + 1 < answer.size()) ++i;
-        text += answer[i];
-    }
-    return text;
+std::string errorOf(const std::optional<journal::JsonMembers>& answer) {
+    if (!answer) return {};
+    const auto error = answer->find("error");
+    return error != answer->end() && error->second.kind == journal::JsonValue::Kind::String
+               ? error->second.text
+               : std::string();
 }
 
 }  // namespace
@@ -40,10 +40,12 @@ int scriptedControl(const std::string& path, const std::string& command) {
         std::fprintf(stderr, "torvan: %s\n", asked.detail.c_str());
         return EXIT_FAILED;
     }
-    std::printf("%s\n", answer.c_str());
-    if (answeredOk(answer)) return EXIT_DONE;
-    const std::string error = errorOf(answer);
+    // What another program wrote: its bytes are shown, not obeyed.
+    std::printf("%s\n", printable(answer).c_str());
+    const std::optional<journal::JsonMembers> members = journal::parseJsonObject(answer);
+    if (answeredOk(members)) return EXIT_DONE;
+    const std::string error = errorOf(members);
     std::fprintf(stderr, "torvan: the console did not do it: %s\n",
-                 error.empty() ? "its answer says no" : error.c_str());
+                 error.empty() ? "its answer says no" : printable(error).c_str());
     return EXIT_FAILED;
 }
